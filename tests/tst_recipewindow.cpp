@@ -7,10 +7,14 @@
 #include "platform/navigatorbar.h"
 #include "platform/numbertext.h"
 #include "recipes/tfrezeptur.h"
+#include "support/realdialogs.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -235,11 +239,129 @@ private slots:
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         QCOMPARE(amounts(w), (QStringList{"", "", "", "", ""}));
 
-        // Entering the box recalculates.
+        // Entering the box recalculates when the user moves there; focus that comes back
+        // after a box or a window activation does not.
         w->JvEdit1->setText(QStringLiteral("250"));
         w->JvDBUltimGrid1->setFocus();
-        w->JvEdit1->setFocus();
+        w->JvEdit1->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(amounts(w).first(), QString());
+        w->JvDBUltimGrid1->setFocus();
+        w->JvEdit1->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(amounts(w).first(), QStringLiteral("  83,333"));
+    }
+
+    // Real boxes, closed by a timer, and real focus: an error box must never come back by
+    // itself when the focus returns to the total box.
+    void errorBoxesDoNotReopen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("calculate, then click into the box") << "calculate" << "-" << 1;
+        QTest::newRow("next recipe, then click into the box") << "next" << "1,2,3" << 1;
+        QTest::newRow("a lone separator") << "calculate" << "," << 1;
+        QTest::newRow("context menu of the box") << "context menu" << "-" << 1;
+        QTest::newRow("info button") << "info" << "-" << 1;
+        QTest::newRow("stored share that is not a number") << "bad share" << "1000" << 1;
+    }
+
+    void errorBoxesDoNotReopen()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, total);
+        QFETCH(int, errors);
+        QSqlDatabase db = Database::connection();
+        TFRezeptur *w = open("Rezeptur1K1");
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        QTRY_VERIFY(w->JvEdit1->hasFocus()); // a new window starts in the total box
+
+        QWidget *elsewhere = w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"));
+        RealDialogs real;
+        w->JvEdit1->setText(total);
+        if (how == QLatin1String("calculate")) {
+            QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        } else if (how == QLatin1String("next")) {
+            QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
+        } else if (how == QLatin1String("context menu")) {
+            // Right-click into the box from elsewhere, then the menu is closed.
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+            QTest::mouseClick(w->JvEdit1, Qt::RightButton);
+            QTRY_VERIFY(real.modalsClosed >= 1);
+        } else if (how == QLatin1String("info")) {
+            QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button2")), Qt::LeftButton);
+        } else if (how == QLatin1String("bad share")) {
+            // Written by another tool: a share that is not a number.
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("update T_Farben set \"Anteil-1\" = 'abc' where Rezeptname = 'azur'")));
+            w->ADOQuery1->refresh();
+            QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
+            QCOMPARE(nameBox(w), QStringLiteral("azur"));
+        }
+        // The user clicks elsewhere, then into the total box to correct it.
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        QTRY_VERIFY(elsewhere->hasFocus());
+        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(real.errors.size(), errors);
+
+        if (how == QLatin1String("bad share")) {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("update T_Farben set \"Anteil-1\" = 12.3456 where Rezeptname = 'azur'")));
+            w->ADOQuery1->refresh();
+        }
+        // Corrected, the amounts follow and no further box appears.
+        w->JvEdit1->selectAll();
+        QTest::keyClicks(w->JvEdit1, QStringLiteral("250"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QVERIFY(!amounts(w).first().isEmpty());
+        QCOMPARE(real.errors.size(), errors);
+    }
+
+    void amountsShowWhole()
+    {
+        TFRezeptur *w = open("Rezeptur1K1");
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Müller's Rot")));
+        // Every box holds the longest amount a total up to 999999 gives, sign included.
+        for (QLineEdit *box : w->JvME_Menge) {
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("-9999999,000")) + 2 * frame + 4
+                    <= box->width());
+        }
+        w->JvEdit1->setText(QStringLiteral("16000"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(amounts(w), (QStringList{"10000,000", "6000,000", "", "", ""}));
+        // Far beyond any bench, the number still shows, starting with its leading digits.
+        w->JvEdit1->setText(QStringLiteral("1e200"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QVERIFY(amounts(w).first().startsWith(QLatin1String("6249999999")));
+        QCOMPARE(w->JvME_Menge[0]->cursorPosition(), 0);
+
+        // The total share shows as the general number, the shares with three decimals.
+        const DataSet *ds = w->ADOQuery1;
+        QCOMPARE(ds->fieldByName(QStringLiteral("Anteil gesamt")).displayText(), QStringLiteral("1000"));
+        QCOMPARE(ds->fieldByName(QStringLiteral("Anteil-1")).displayText(), QStringLiteral("625,000"));
+        // Read-only boxes keep the normal text colour.
+        QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"))->isEnabled());
+        QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"))->isReadOnly());
+    }
+
+    void keyboardMovesThroughTheWindow()
+    {
+        TFRezeptur *w = open("Rezeptur1K1");
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        // Tab leaves the grid instead of walking its rows.
+        w->JvDBUltimGrid1->setFocus(Qt::TabFocusReason);
+        const int row = w->ADOQuery1->currentRow();
+        QTest::keyClick(w->JvDBUltimGrid1, Qt::Key_Tab);
+        QVERIFY(!w->JvDBUltimGrid1->hasFocus());
+        QCOMPARE(w->ADOQuery1->currentRow(), row);
+        w->JvDBUltimGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->JvDBUltimGrid1, Qt::Key_Down);
+        QCOMPARE(w->ADOQuery1->currentRow(), row + 1);
     }
 
     void infoAndPrintButtons()

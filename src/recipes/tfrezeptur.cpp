@@ -11,6 +11,7 @@
 #include "platform/guard.h"
 #include "platform/navigatorbar.h"
 #include "platform/numbertext.h"
+#include "platform/userfocus.h"
 #include "recipes/recipeicons.h"
 #include "recipes/tfinfo.h"
 
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,14 +42,25 @@ protected:
     }
 };
 
+// Shown in the normal text colour, which reads better at the bench than greyed text; the
+// mouse may select and copy, Tab passes by.
 QLineEdit *readOnlyBox(QWidget *parent, const QString &name, int x, int y, int width)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setGeometry(x, y, width, 21);
     box->setReadOnly(true);
-    box->setEnabled(false);
+    box->setFocusPolicy(Qt::ClickFocus);
     return box;
+}
+
+// Wide enough for the longest amount a total up to 999999 gives, sign included: a
+// right-aligned box that is too narrow hides the leading digits.
+int amountBoxWidth(const QWidget *box)
+{
+    const QString longest = QStringLiteral("-9999999") + NumberText::decimalSeparator() + QStringLiteral("000");
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8;
 }
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, QWidget *buddy)
@@ -104,6 +117,7 @@ TFRezeptur::TFRezeptur(QWidget *parent) : QWidget(parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     auto *body = new RecipeBody;
     body->setMinimumSize(545, 388 + 75 + 12);
@@ -145,7 +159,7 @@ void TFRezeptur::declareFields()
         declare(QStringLiteral("Farbe-%1").arg(i), 10, i <= 5);
         declare(QStringLiteral("Anteil-%1").arg(i), 10, i <= 5)->setDisplayFormat(QStringLiteral("0.000"));
     }
-    declare(QStringLiteral("Anteil gesamt"), 10, true)->setDisplayFormat(QStringLiteral("0.000"));
+    declare(QStringLiteral("Anteil gesamt"), 10, true); // the general number: 100, 99,5
     declare(QStringLiteral("Bemerkung"), 10, false);
     declare(QStringLiteral("Farbtyp"), 2, false);
 }
@@ -168,7 +182,7 @@ void TFRezeptur::buildRecordPanel(QWidget *panel)
     red.setColor(QPalette::Text, Qt::red);
     JvEdit1->setPalette(red);
     NumericKeyFilter::attach(JvEdit1);
-    JvEdit1->installEventFilter(this);
+    UserFocus::onEnter(JvEdit1, [this] { JvEdit1Enter(); });
     label(panel, tr("Rezeptmenge gesamt"), right, 16, JvEdit1);
 
     JvBitBtn1 = new QPushButton(panel);
@@ -194,7 +208,7 @@ void TFRezeptur::buildRecordPanel(QWidget *panel)
 
         auto *amount = new QLineEdit(panel);
         amount->setObjectName(QStringLiteral("JvME_Menge%1").arg(n));
-        amount->setGeometry(right, y + 16, 60, 21);
+        amount->setGeometry(right, y + 16, amountBoxWidth(amount), 21);
         amount->setReadOnly(true);
         amount->setFocusPolicy(Qt::NoFocus);
         amount->setAlignment(Qt::AlignRight);
@@ -209,7 +223,8 @@ void TFRezeptur::buildRecordPanel(QWidget *panel)
     m_remark->setObjectName(QStringLiteral("DBMemoBemerkung"));
     m_remark->setGeometry(left, 293, 516, 60);
     m_remark->setReadOnly(true);
-    m_remark->setEnabled(false);
+    m_remark->setFocusPolicy(Qt::ClickFocus);
+    m_remark->setTabChangesFocus(true);
     label(panel, tr("Bemerkung"), left, 274, m_remark);
 }
 
@@ -259,6 +274,8 @@ void TFRezeptur::OpenRecipes()
         JvFormStorage1->restore();
     if (TFMain *main = TFMain::instance())
         JvEdit1->setText(QString::number(main->MengeStartwert));
+    // The total is what the user changes first.
+    JvEdit1->setFocus(Qt::OtherFocusReason);
     JvBitBtn1Click();
 }
 
@@ -267,13 +284,21 @@ void TFRezeptur::JvBitBtn1Click()
     const QString text = JvEdit1->text();
     if (text.isEmpty())
         return;
+    // Counts as failed until the amounts are shown.
+    m_failedTotal = std::pair{text, ADOQuery1->currentRow()};
     const double total = NumberText::toDouble(text);
     QString amounts[6];
     if (ADOQuery1->isActive() && !ADOQuery1->isEmpty())
         TFMain::CalculateAmounts(*ADOQuery1, total, amounts[0], amounts[1], amounts[2], amounts[3], amounts[4],
                                  amounts[5]);
-    for (size_t i = 0; i < JvME_Menge.size(); ++i)
-        JvME_Menge[i]->setText(amounts[i]);
+    for (size_t i = 0; i < JvME_Menge.size(); ++i) {
+        QLineEdit *box = JvME_Menge[i];
+        box->setText(amounts[i]);
+        // Should a number ever be wider than the box, its leading digits stay in view.
+        box->setCursorPosition(0);
+        box->setToolTip(amounts[i].trimmed());
+    }
+    m_failedTotal.reset();
 }
 
 void TFRezeptur::ADOQuery1AfterScroll()
@@ -284,6 +309,10 @@ void TFRezeptur::ADOQuery1AfterScroll()
 
 void TFRezeptur::JvEdit1Enter()
 {
+    // Coming back to correct a total that just failed on this recipe: the user has seen
+    // the error once already.
+    if (m_failedTotal && m_failedTotal->first == JvEdit1->text() && m_failedTotal->second == ADOQuery1->currentRow())
+        return;
     JvBitBtn1Click();
 }
 
@@ -299,13 +328,6 @@ void TFRezeptur::wwDBNavigator1Button2Click()
 void TFRezeptur::wwDBNavigator1Button3Click()
 {
     Dialogs::instance().information(this, tr("Das Drucken von Rezepturen ist noch nicht verfügbar."));
-}
-
-bool TFRezeptur::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == JvEdit1 && event->type() == QEvent::FocusIn)
-        Guard::run([this] { JvEdit1Enter(); }, this);
-    return QWidget::eventFilter(watched, event);
 }
 
 void TFRezeptur::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DataGrid;
 class DataSet;
@@ -48,7 +50,6 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setup(int inkSystem);
@@ -61,6 +62,8 @@ private:
     // Data-bound boxes: field name -> box.
     QList<std::pair<QString, QLineEdit *>> m_boundBoxes;
     QPlainTextEdit *m_remark = nullptr;
+    // The total text and row of the last recalculation that raised an error.
+    std::optional<std::pair<QString, int>> m_failedTotal;
 
 public:
     // Last member: it saves on destruction while everything it reads still exists.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+// The program's real modal boxes, each closed by a timer soon after it opens, so that a
+// test goes through what a user sees: the box takes the focus and hands it back when it
+// closes. Scripted dialogs never move the focus and so cannot show faults that come from
+// the focus coming back.
+class RealDialogs : public QObject, public DesktopDialogs
+{
+    Q_OBJECT
+
+public:
+    // After this many error boxes no further box is shown: a box that reopens on its own
+    // then ends in a failed count instead of a test that never stops.
+    static constexpr int errorLimit = 5;
+
+    RealDialogs();
+    ~RealDialogs() override;
+
+    QStringList errors;   // texts of the error boxes, in order
+    int modalsClosed = 0; // boxes, dialogs and menus the timer closed
+
+    void error(QWidget *parent, const QString &text) override;
+    void information(QWidget *parent, const QString &text) override;
+
+private:
+    void closeWhatIsOpen();
+
+    Dialogs *m_previous = nullptr;
+    QTimer m_closer;
+};
