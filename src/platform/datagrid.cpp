@@ -16,10 +16,14 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(17);
-    verticalHeader()->setFixedWidth(12);
+    // The row numbers size their column themselves, so 10 and 100000 show whole.
     horizontalHeader()->setFixedHeight(17);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(true);
+    // Tab leaves the grid like any other control; the arrow keys move between rows.
+    setTabKeyNavigation(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &DataGrid::onSectionMoved);
 }
 
 void DataGrid::setDataSet(DataSet *dataSet)
@@ -115,4 +119,29 @@ void DataGrid::onSectionResized(int logical, int, int newSize)
     const int charWidth = qMax(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
     const QSignalBlocker block(m_ds);
     f->setDisplayWidth(qMax(1, (newSize - 6 + charWidth / 2) / charWidth));
+}
+
+// A column the user drags to another place moves its field, so the order is the data set's
+// (and the layout storage keeps it). The header itself goes back to its plain order, as
+// the model's columns follow the fields.
+void DataGrid::onSectionMoved(int logical, int oldVisual, int newVisual)
+{
+    if (m_syncing || !m_model || oldVisual == newVisual)
+        return;
+    DataField *moved = m_model->fieldAt(logical);
+    DataField *target = m_model->fieldAt(horizontalHeader()->logicalIndex(oldVisual < newVisual ? newVisual - 1 : newVisual + 1));
+    {
+        QScopedValueRollback guard(m_syncing, true);
+        horizontalHeader()->moveSection(newVisual, oldVisual);
+    }
+    if (!moved || !target)
+        return;
+    const int column = currentIndex().column();
+    const DataField *current = m_model->fieldAt(column);
+    m_ds->moveField(*moved, target->index());
+    // Keep the cursor on the column it was on.
+    if (current)
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (m_model->fieldAt(c) == current && currentIndex().row() >= 0)
+                setCurrentIndex(m_model->index(currentIndex().row(), c));
 }

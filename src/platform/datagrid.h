@@ -30,6 +30,7 @@ private:
     void selectCurrentRow();
     void onCurrentRowChanged(const QModelIndex &current);
     void onSectionResized(int logical, int oldSize, int newSize);
+    void onSectionMoved(int logical, int oldVisual, int newVisual);
 
     DataSet *m_ds = nullptr;
     DataSetModel *m_model = nullptr;
