@@ -11,7 +11,6 @@ namespace AppSetup {
 void configure(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     NumberText::initFromSystemLocale();
 

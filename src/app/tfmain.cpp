@@ -4,6 +4,7 @@
 #include "app/placeholderwindow.h"
 #include "app/tfabout.h"
 #include "common/helpers.h"
+#include "common/windowarrangement.h"
 #include "common/windowregistry.h"
 #include "data/amountcalculation.h"
 #include "data/database.h"
@@ -106,6 +107,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
                                    [] { return QVariant(false); }, [](const QVariant &) {});
 
     m_mdiArea = new BackgroundArea(this);
+    // A child moved partly out of view stays within reach.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     createMenus();
     statusBar();
@@ -411,22 +415,11 @@ void TFMain::tileLinear(bool sideBySide)
         anyMinimised = anyMinimised || w->isMinimized();
     if (anyMinimised)
         area.setBottom(area.bottom() - m_mdiArea->fontMetrics().height() * 2);
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *w = windows.at(i);
-        if (w->isMaximized())
-            w->showNormal();
-        QRect r;
-        if (sideBySide) {
-            const int x0 = area.left() + area.width() * i / n;
-            const int x1 = area.left() + area.width() * (i + 1) / n;
-            r = QRect(x0, area.top(), x1 - x0, area.height());
-        } else {
-            const int y0 = area.top() + area.height() * i / n;
-            const int y1 = area.top() + area.height() * (i + 1) / n;
-            r = QRect(area.left(), y0, area.width(), y1 - y0);
-        }
-        w->setGeometry(r);
+    const QList<QRect> rects = WindowArrangement::tile(int(windows.size()), area, sideBySide);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(rects[i]);
     }
 }
 
@@ -442,7 +435,23 @@ void TFMain::Untereinander1Click()
 
 void TFMain::Uebereinander1Click()
 {
-    m_mdiArea->cascadeSubWindows();
+    // Qt's own cascade also shrinks every window; here each keeps its size and only moves.
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!w->isMinimized() && w->isVisible())
+            windows << w;
+    QList<QSize> sizes;
+    for (QMdiSubWindow *w : windows) {
+        if (w->isMaximized())
+            w->showNormal();
+        sizes << w->size();
+    }
+    const int step = windows.isEmpty() ? 0 : windows.first()->contentsMargins().top();
+    const QList<QRect> rects = WindowArrangement::cascade(sizes, m_mdiArea->viewport()->rect(), qMax(step, 20));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        windows[i]->move(rects[i].topLeft());
+        windows[i]->raise();
+    }
 }
 
 void TFMain::IconsAnordnen1Click()

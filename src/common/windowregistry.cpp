@@ -1,11 +1,13 @@
 #include "common/windowregistry.h"
 
+#include "common/windowarrangement.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
+#include <QSet>
 
 #include <array>
 
@@ -17,7 +19,19 @@ std::array<QPointer<QWidget>, size_t(Slot::Count)> &registrySlots()
     return s;
 }
 
-const char *const closedProperty = "velmoraClosed";
+// Windows the registry made, and those of them closed for good. Membership is decided by
+// address alone, so a reference to a window already freed is answered without touching it.
+QSet<const QObject *> &liveWindows()
+{
+    static QSet<const QObject *> s;
+    return s;
+}
+
+QSet<const QObject *> &closedWindows()
+{
+    static QSet<const QObject *> s;
+    return s;
+}
 
 // Hourglass while a window is being made; back to normal on every path.
 class WaitCursor
@@ -41,7 +55,18 @@ QWidget *window(Slot slot)
 
 bool WindowIsAlive(const QWidget *w)
 {
-    return w && !w->property(closedProperty).toBool();
+    return w && liveWindows().contains(w) && !closedWindows().contains(w);
+}
+
+void track(QWidget *w)
+{
+    if (!w || liveWindows().contains(w))
+        return;
+    liveWindows().insert(w);
+    QObject::connect(w, &QObject::destroyed, [w](QObject *) {
+        liveWindows().remove(w);
+        closedWindows().remove(w);
+    });
 }
 
 QWidget *ShowAsChild(Slot slot, QMdiArea *area, const std::function<QWidget *()> &factory)
@@ -52,17 +77,24 @@ QWidget *ShowAsChild(Slot slot, QMdiArea *area, const std::function<QWidget *()>
         w = window(slot);
         if (!w) {
             w = factory();
-            // The window's own size is its client area; the frame grows around it.
+            track(w);
+            // The window's own size is its client area; the frame grows around it. It is
+            // sized before it is shown: shown beside a maximised window it comes up
+            // maximised too, and must still return to this size.
             const QSize designed = w->size();
+            const bool sized = w->testAttribute(Qt::WA_Resized);
             auto *frame = new ChildFrame;
             frame->setWidget(w);
             frame->setAttribute(Qt::WA_DeleteOnClose);
             frame->setWindowIcon(w->windowIcon());
             area->addSubWindow(frame);
+            if (sized)
+                frame->resize(designed.grownBy(frame->contentsMargins()));
             registrySlots()[size_t(slot)] = w;
             frame->show();
-            if (w->testAttribute(Qt::WA_Resized))
-                frame->resize(frame->size() - w->size() + designed);
+            // A new window opens where the user sees all of it.
+            if (!(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                frame->move(WindowArrangement::fitInside(frame->geometry(), area->viewport()->rect()).topLeft());
         }
     }
     if (QMdiSubWindow *frame = subWindowOf(w)) {
@@ -85,6 +117,7 @@ int ShowAsModal(Slot slot, const std::function<QDialog *()> &factory)
         dialog = qobject_cast<QDialog *>(window(slot));
         if (!dialog) {
             dialog = factory();
+            track(dialog);
             registrySlots()[size_t(slot)] = dialog;
         }
         if (dialog->isMinimized())
@@ -108,7 +141,8 @@ void release(const QWidget *w)
 {
     if (!w)
         return;
-    const_cast<QWidget *>(w)->setProperty(closedProperty, true);
+    if (liveWindows().contains(w))
+        closedWindows().insert(w);
     for (auto &s : registrySlots())
         if (s == w)
             s = nullptr;

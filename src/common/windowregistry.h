@@ -28,8 +28,13 @@ namespace WindowRegistry {
 // The window a slot names, or nullptr.
 QWidget *window(Slot slot);
 
-// True when w is a live window that has not been closed for good.
+// True when w is a live window the registry knows (made through it or given to track())
+// that has not been closed for good. w may point to a window already freed: it is only
+// compared, never read.
 bool WindowIsAlive(const QWidget *w);
+
+// Makes w known to WindowIsAlive until it is destroyed.
+void track(QWidget *w);
 
 // Creates the slot's window with factory when the slot holds no live window, shows it as a
 // child of area, restores it when minimised and brings it to the front. Returns the window.

@@ -245,6 +245,9 @@ void FormStorage::applyPlacement(const WindowPlacement &p)
         // An area not laid out yet has no meaningful size to check against.
         if (QMdiArea *area = sub->mdiArea(); area && area->viewport()->isVisible())
             areas.append(area->viewport()->rect());
+        // Shown beside a maximised window, the area maximised it too; it stays so, as the
+        // user works maximised, and the stored rectangle is where it returns to.
+        const bool maximisedByArea = (sub->windowState() & Qt::WindowMaximized) && p.showCmd == WindowPlacement::Normal;
         if (sub->windowState() & MinMax)
             sub->setWindowState(sub->windowState() & ~MinMax);
         if (p.normalRect.isValid()) {
@@ -252,7 +255,7 @@ void FormStorage::applyPlacement(const WindowPlacement &p)
             sub->setGeometry(r);
             m_subNormalGeometry = r;
         }
-        if (p.showCmd == WindowPlacement::Maximized) {
+        if (p.showCmd == WindowPlacement::Maximized || maximisedByArea) {
             sub->setWindowState(Qt::WindowMaximized);
         } else if (p.showCmd == WindowPlacement::Minimized) {
             sub->setWindowState(Qt::WindowMinimized);
