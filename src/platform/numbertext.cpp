@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace NumberText {
 
@@ -140,11 +142,14 @@ int toInt32(const QString &text)
 
 QString formatAmount(long double value)
 {
-    char buf[128];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    // Room for every finite long double in fixed notation (up to about 4933 digits before
+    // the point): an amount is never dropped for being long.
+    std::vector<char> buf(5000);
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 3);
     if (res.ec != std::errc())
-        return QString();
-    QString out = withSeparator(std::string(buf, res.ptr));
+        throw AppError(floatErrorText(QString::fromLatin1("%1").arg(double(value))));
+    const std::string_view digits(buf.data(), size_t(res.ptr - buf.data()));
+    QString out = withSeparator(std::string(digits));
     if (out.size() < 8)
         out = QString(8 - out.size(), QLatin1Char(' ')) + out;
     return out;
