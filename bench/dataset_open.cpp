@@ -1,5 +1,6 @@
 // Opens a data set over 100,000 recipes sorted with the GERMAN collation and walks 1,000
 // rows; prints the times and the peak resident memory. Run by hand.
+#include "benchsupport.h"
 #include "data/database.h"
 #include "platform/dataset.h"
 
@@ -11,27 +12,16 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-// The schema: the first argument, or found from the source or the build folder.
-static QString schemaText(const QStringList &args)
-{
-    QStringList candidates = args.mid(1, 1);
-    candidates << QStringLiteral("data/schema.sql") << QStringLiteral("../data/schema.sql");
-    for (const QString &candidate : candidates)
-        if (QFile::exists(candidate))
-            return Database::readTextFile(candidate);
-    return {};
-}
-
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
-    const QString schema = schemaText(app.arguments());
-    if (schema.isEmpty()) {
-        std::fprintf(stderr, "schema.sql not found; pass its path or run from the source or build folder\n");
+    const QString schemaFile = BenchSupport::schemaPath(app.arguments().value(1));
+    if (schemaFile.isEmpty())
         return 1;
-    }
+    return BenchSupport::run([&] {
+    const QString schema = Database::readTextFile(schemaFile);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-create"));
         db.setDatabaseName(path);
@@ -93,4 +83,5 @@ int main(int argc, char *argv[])
     db = QSqlDatabase();
     Database::close();
     return 0;
+    });
 }

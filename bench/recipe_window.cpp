@@ -2,6 +2,7 @@
 // shown, time per row move with recalculation over 1,000 moves, and peak memory.
 // Run by hand from the build folder: QT_QPA_PLATFORM=offscreen ./bench_recipe_window
 #include "app/tfmain.h"
+#include "benchsupport.h"
 #include "data/database.h"
 #include "platform/dataset.h"
 #include "platform/numbertext.h"
@@ -59,14 +60,16 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     NumberText::setDecimalSeparator(QLatin1Char(','));
-    const QString schema = QFile::exists(QStringLiteral("../data/schema.sql")) ? QStringLiteral("../data/schema.sql")
-                                                                               : QStringLiteral("data/schema.sql");
+    const QString schema = BenchSupport::schemaPath(app.arguments().value(1));
+    if (schema.isEmpty())
+        return 1;
+    return BenchSupport::run([&] {
     QTemporaryDir program, home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     const int rows = 100000;
     {
         if (!makeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows)) {
-            std::fprintf(stderr, "cannot build the benchmark database (run from the build folder)\n");
+            std::fprintf(stderr, "cannot build the benchmark database in %s\n", qPrintable(program.path()));
             return 1;
         }
     }
@@ -99,4 +102,5 @@ int main(int argc, char *argv[])
     std::printf("peak memory: %.1f MiB (before opening the window: %.1f MiB)\n", peakKiB() / 1024.0,
                 before / 1024.0);
     return 0;
+    });
 }

@@ -1,0 +1,46 @@
+#pragma once
+// Shared by the benchmarks: finding the data files from any working folder, and turning
+// an error into a message instead of an uncaught exception.
+
+#include "platform/apperror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace BenchSupport {
+
+// The schema file: the given path when there is one, else the source tree's (known at
+// build time), else data/schema.sql seen from the working folder or its parent.
+inline QString schemaPath(const QString &given = {})
+{
+    QStringList candidates;
+    if (!given.isEmpty())
+        candidates << given;
+    candidates << QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql") << QStringLiteral("data/schema.sql")
+               << QStringLiteral("../data/schema.sql");
+    for (const QString &candidate : candidates)
+        if (QFile::exists(candidate))
+            return candidate;
+    std::fprintf(stderr, "schema.sql not found; looked at: %s\n",
+                 qPrintable(candidates.join(QStringLiteral(", "))));
+    return {};
+}
+
+// Runs body; an error is printed and gives exit status 1.
+inline int run(const std::function<int()> &body)
+{
+    try {
+        return body();
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.text()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+    }
+    return 1;
+}
+
+} // namespace BenchSupport
