@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Settings across runs of the whole program: the frame's values, the end-of-run sequence
@@ -192,6 +193,17 @@ private slots:
         const QStringList keys = store.keyNames(QStringLiteral("Rezeptur1K\\TFRezeptur"));
         QCOMPARE(keys.size(), 17);
         QCOMPARE(keys.first(), QStringLiteral("ADOQuery1Rezeptname"));
+        // The hand-written fixture the settings tests read has exactly the program's keys.
+        QTemporaryDir copyDir;
+        const QString copy = copyDir.filePath(QStringLiteral("velmora.ini"));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/velmora.ini"), copy));
+        IniStore fixture;
+        QVERIFY(fixture.setFileName(copy));
+        QStringList fixtureKeys = fixture.keyNames(QStringLiteral("Rezeptur1K\\TFRezeptur"));
+        QStringList sortedKeys = keys;
+        fixtureKeys.sort();
+        sortedKeys.sort();
+        QCOMPARE(fixtureKeys, sortedKeys);
         QCOMPARE(store.readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Anteil gesamt")),
                  QStringLiteral("2,10,1"));
         QVERIFY(store.readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Bemerkung")).endsWith(",0"));
