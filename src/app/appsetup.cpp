@@ -3,6 +3,7 @@
 #include "platform/numbertext.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -12,6 +13,8 @@ void configure(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    // Child windows and boxes carry the program's icon, not the toolkit's.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
     NumberText::initFromSystemLocale();
 
     // The interface is German: standard buttons ("Ja", "Abbrechen") and Qt's own dialogs too.

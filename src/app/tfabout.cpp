@@ -1,6 +1,7 @@
 #include "app/tfabout.h"
 
 #include "app/tfmain.h"
+#include "platform/fixedtext.h"
 #include "platform/formstorage.h"
 
 #include <QFrame>
@@ -48,10 +49,7 @@ TFAbout::TFAbout(QWidget *parent) : QDialog(parent)
     note->setGeometry(8, 98, 185, 55);
     note->setFrameStyle(QFrame::NoFrame);
     note->setPlainText(tr("Entwicklung:\nVelmora Farbtechnik\ninfo@velmora.example"));
-    note->setEnabled(false);
-    QPalette pal = note->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    note->setPalette(pal);
+    showAsFixedText(note);
 
     auto *close = new QPushButton(tr("&Schließen"), this);
     close->setObjectName(QStringLiteral("CloseButton"));

@@ -1,5 +1,7 @@
 #include "recipes/tfinfo.h"
 
+#include "platform/fixedtext.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -17,10 +19,7 @@ TFInfo::TFInfo(const QString &name, const QString &caption, const QString &text,
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(text);
-    Memo1->setEnabled(false);
-    QPalette pal = Memo1->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    Memo1->setPalette(pal);
+    showAsFixedText(Memo1);
 
     JvBitBtn1 = new QPushButton(tr("OK"), this);
     JvBitBtn1->setObjectName(QStringLiteral("JvBitBtn1"));
