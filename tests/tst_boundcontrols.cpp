@@ -1,0 +1,167 @@
+#include "data/database.h"
+#include "platform/boundcontrols.h"
+#include "platform/dataset.h"
+#include "platform/dialogs.h"
+#include "platform/numbertext.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Controls bound to fields: they follow the row and write only while it is edited.
+class TestBoundControls : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+    ScriptedDialogs *m_dialogs = nullptr;
+
+    void fill()
+    {
+        Database::exec(m_db, QStringLiteral("DELETE FROM T_FarbenEigen"));
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO T_FarbenEigen (Rezeptname, \"Anteil-1\", Bemerkung, Farbtyp) "
+                                 "VALUES (?, ?, ?, ?)"));
+        const QList<QVariantList> rows = {
+            {"Alpha", 62.5, "erste", "1K"},
+            {"Bravo", 37.5, QVariant(), "2K"},
+            {"Charlie", QVariant(), "dritte", "3K"},
+        };
+        for (const auto &r : rows) {
+            for (const auto &v : r)
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+    }
+
+    static void open(DataSet &ds)
+    {
+        ds.setStatement(
+            {QStringLiteral("select * from T_FarbenEigen"), QStringLiteral("order by Rezeptname")});
+        ds.declareField(QStringLiteral("Anteil-1")).setDisplayFormat(QStringLiteral("0.000"));
+        ds.open();
+    }
+
+    QVariant stored(const QString &name, const QString &column)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT \"%1\" FROM T_FarbenEigen WHERE Rezeptname = ?").arg(column));
+        q.addBindValue(name);
+        return q.exec() && q.next() ? q.value(0) : QVariant(QStringLiteral("<missing>"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = TestSupport::createDatabase(m_dir.path());
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+    }
+
+    void init()
+    {
+        m_dialogs = new ScriptedDialogs;
+        fill();
+    }
+
+    void cleanup() { delete m_dialogs; }
+
+    void cleanupTestCase()
+    {
+        m_db = QSqlDatabase();
+        Database::close();
+    }
+
+    void textBoxAndMemoFollowAndWriteOnlyWhileEditing()
+    {
+        DataSet ds;
+        open(ds);
+        BoundLineEdit name, share;
+        BoundMemo remark;
+        name.bind(&ds, QStringLiteral("Rezeptname"));
+        share.bind(&ds, QStringLiteral("Anteil-1"));
+        remark.bind(&ds, QStringLiteral("Bemerkung"));
+        QCOMPARE(name.text(), QStringLiteral("Alpha"));
+        QCOMPARE(share.text(), QStringLiteral("62,500"));
+        QCOMPARE(remark.toPlainText(), QStringLiteral("erste"));
+        QVERIFY(name.isReadOnly());
+
+        ds.next();
+        QCOMPARE(name.text(), QStringLiteral("Bravo"));
+        QCOMPARE(remark.toPlainText(), QString());
+
+        // Typing while browsing changes nothing.
+        QTest::keyClicks(&name, QStringLiteral("xyz"));
+        QCOMPARE(ds.fieldByName(QStringLiteral("Rezeptname")).asString(), QStringLiteral("Bravo"));
+
+        ds.edit();
+        QVERIFY(!name.isReadOnly());
+        QCOMPARE(share.text(), QStringLiteral("37,5")); // the plain value while editing
+        name.selectAll();
+        QTest::keyClicks(&name, QStringLiteral("Bravo 2"));
+        share.selectAll();
+        QTest::keyClicks(&share, QStringLiteral("40,25"));
+        remark.setPlainText(QStringLiteral("neu"));
+        ds.post();
+        QCOMPARE(stored(QStringLiteral("Bravo 2"), QStringLiteral("Anteil-1")).toDouble(), 40.25);
+        QCOMPARE(stored(QStringLiteral("Bravo 2"), QStringLiteral("Bemerkung")).toString(),
+                 QStringLiteral("neu"));
+        QVERIFY(name.isReadOnly());
+        QCOMPARE(share.text(), QStringLiteral("40,250"));
+
+        // A cancelled edit shows the row as it was.
+        ds.edit();
+        name.selectAll();
+        QTest::keyClicks(&name, QStringLiteral("weg"));
+        ds.cancel();
+        QCOMPARE(name.text(), QStringLiteral("Bravo 2"));
+
+        ds.close();
+        QCOMPARE(name.text(), QString());
+    }
+
+    void mapComboShowsOneTextAndStoresAnother()
+    {
+        DataSet ds;
+        open(ds);
+        BoundMapComboBox type;
+        type.addMapping(QStringLiteral("Farbtyp 1K"), QStringLiteral("1K"));
+        type.addMapping(QStringLiteral("Farbtyp 2K"), QStringLiteral("2K"));
+        type.bind(&ds, QStringLiteral("Farbtyp"));
+        QCOMPARE(type.currentText(), QStringLiteral("Farbtyp 1K"));
+        QVERIFY(!type.isEnabled());
+        ds.next();
+        QCOMPARE(type.currentText(), QStringLiteral("Farbtyp 2K"));
+        ds.next();
+        QCOMPARE(type.currentText(), QStringLiteral("3K")); // unknown: shown as stored
+
+        ds.first();
+        ds.edit();
+        QVERIFY(type.isEnabled());
+        emit type.activated(1);
+        ds.post();
+        QCOMPARE(stored(QStringLiteral("Alpha"), QStringLiteral("Farbtyp")).toString(), QStringLiteral("2K"));
+        QCOMPARE(type.currentText(), QStringLiteral("Farbtyp 2K"));
+    }
+
+    void lookupComboMovesItsDataSet()
+    {
+        DataSet ds;
+        open(ds);
+        LookupComboBox mesh;
+        mesh.bind(&ds, QStringLiteral("Rezeptname"));
+        QCOMPARE(mesh.count(), 3);
+        QCOMPARE(mesh.currentText(), QStringLiteral("Alpha"));
+        mesh.setCurrentIndex(2);
+        emit mesh.activated(2);
+        QCOMPARE(ds.currentRow(), 2);
+        ds.first();
+        QCOMPARE(mesh.currentText(), QStringLiteral("Alpha"));
+        ds.refresh();
+        QCOMPARE(mesh.count(), 3);
+    }
+};
+
+QTEST_MAIN(TestBoundControls)
+#include "tst_boundcontrols.moc"
