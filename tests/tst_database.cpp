@@ -2,14 +2,63 @@
 #include "platform/apperror.h"
 #include "support/testsupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The connection's German ordering and values that must simply work.
+#include <unistd.h>
+
+// How a fixture database refuses changes.
+enum class Protection { NewerFormat, FileWriteProtected, FolderWriteProtected };
+Q_DECLARE_METATYPE(Protection)
+
+// The connection: German ordering, journal and sync, write-protected files, and locks
+// held by another program.
 class TestDatabase : public QObject
 {
     Q_OBJECT
+
+    // A database file at path with one 1K recipe named marker; wal leaves it in WAL mode,
+    // as an earlier build did.
+    static void makeDatabase(const QString &path, const QString &marker, bool wal)
+    {
+        TestSupport::createDatabaseFile(path, [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("insert into T_Farben (Rezeptname, Farbtyp) values (?, '1K')"));
+            q.addBindValue(marker);
+            QVERIFY(q.exec());
+            if (wal)
+                QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        });
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QStringList recipeNames(const QSqlDatabase &db)
+    {
+        QSqlQuery q(db);
+        QStringList names;
+        if (q.exec(QStringLiteral("select Rezeptname from T_Farben order by Rezeptname")))
+            while (q.next())
+                names << q.value(0).toString();
+        return names;
+    }
+
+    static bool insertRecipe(const QSqlDatabase &db, const QString &name)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into T_Farben (Rezeptname, Farbtyp) values (?, '1K')"));
+        q.addBindValue(name);
+        return q.exec();
+    }
 
 private slots:
     void germanCompare_data()
@@ -61,6 +110,141 @@ private slots:
         find.addBindValue(QStringLiteral("müller's rot"));
         QVERIFY(find.exec() && find.next());
         QCOMPARE(find.value(0).toInt(), 1); // NOCASE in the schema
+        Database::close();
+    }
+
+    void keepsTheRollbackJournal_data()
+    {
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("rollback file") << false;
+        QTest::newRow("file an earlier build switched to WAL") << true;
+    }
+
+    void keepsTheRollbackJournal()
+    {
+        QFETCH(bool, wal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.db"));
+        makeDatabase(path, QStringLiteral("Blau"), wal);
+        try {
+            QSqlDatabase db = Database::open(path);
+            QVERIFY(!Database::isReadOnly(db));
+            QVERIFY(insertRecipe(db, QStringLiteral("Rot")));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 2); // FULL
+        } catch (const AppError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        Database::close();
+        // Header bytes 18 and 19 read 1 for a rollback journal, 2 for WAL.
+        const QByteArray header = readAll(path).left(20);
+        QCOMPARE(int(header.at(18)), 1);
+        QCOMPARE(int(header.at(19)), 1);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(recipeNames(Database::open(path)), (QStringList{"Blau", "Rot"}));
+        Database::close();
+    }
+
+    void walFileStillOpenElsewhereIsUsedAsItIs()
+    {
+        // Leaving WAL needs the file to itself; until then it works as it is.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.db"));
+        makeDatabase(path, QStringLiteral("Blau"), true);
+        const QString other = QStringLiteral("other program");
+        {
+            QSqlDatabase elsewhere = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            elsewhere.setDatabaseName(path);
+            QVERIFY(elsewhere.open());
+            QCOMPARE(recipeNames(elsewhere), QStringList{"Blau"});
+            try {
+                QSqlDatabase db = Database::open(path);
+                QVERIFY(!Database::isReadOnly(db));
+                QVERIFY(insertRecipe(db, QStringLiteral("Rot")));
+            } catch (const AppError &e) {
+                QFAIL(qPrintable(e.text()));
+            }
+            Database::close();
+            elsewhere.close();
+        }
+        QSqlDatabase::removeDatabase(other);
+        QCOMPARE(int(readAll(path).at(19)), 2);
+        QCOMPARE(recipeNames(Database::open(path)), (QStringList{"Blau", "Rot"}));
+        Database::close();
+        QCOMPARE(int(readAll(path).at(19)), 1);
+    }
+
+    void writeProtectedDatabaseOpensForReading_data()
+    {
+        QTest::addColumn<Protection>("protection");
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("newer format") << Protection::NewerFormat << false;
+        QTest::newRow("newer format, WAL") << Protection::NewerFormat << true;
+        QTest::newRow("file write-protected") << Protection::FileWriteProtected << false;
+        QTest::newRow("file write-protected, WAL") << Protection::FileWriteProtected << true;
+        QTest::newRow("folder write-protected") << Protection::FolderWriteProtected << false;
+        QTest::newRow("folder write-protected, WAL") << Protection::FolderWriteProtected << true;
+    }
+
+    void writeProtectedDatabaseOpensForReading()
+    {
+        QFETCH(Protection, protection);
+        QFETCH(bool, wal);
+        if (protection != Protection::NewerFormat && geteuid() == 0)
+            QSKIP("root writes whatever the permission bits say");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Velmora.db");
+        makeDatabase(path, QStringLiteral("Blau"), wal);
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        switch (protection) {
+        case Protection::NewerFormat:
+            TestSupport::markFormatReadOnly(path);
+            break;
+        case Protection::FileWriteProtected:
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+            break;
+        case Protection::FolderWriteProtected:
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            break;
+        }
+        const QByteArray before = readAll(path);
+        try {
+            QSqlDatabase db = Database::open(path);
+            QVERIFY(Database::isReadOnly(db));
+            QCOMPARE(recipeNames(db), QStringList{"Blau"});
+            QVERIFY(!insertRecipe(db, QStringLiteral("Rot")));
+        } catch (const AppError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        Database::close();
+        QCOMPARE(readAll(path), before);
+    }
+
+    void lockHeldPastTheTimeoutIsReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.db"));
+        makeDatabase(path, QStringLiteral("Blau"), false);
+        TestSupport::ForeignWriter writer(path, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Rot"),
+                                          60000);
+        QVERIFY(writer.holding());
+        try {
+            Database::open(path, Database::connectionName(), 100);
+            QFAIL("opened a database another program holds locked");
+        } catch (const AppError &e) {
+            QVERIFY2(e.text().contains(QDir(dir.path()).absoluteFilePath(QStringLiteral("Velmora.db"))) &&
+                         e.text().contains(QStringLiteral("von einem anderen Programm gesperrt")),
+                     qPrintable(e.text()));
+        }
+        QVERIFY(!Database::connection().isValid());
+        QVERIFY(writer.release());
+        QCOMPARE(recipeNames(Database::open(path)), (QStringList{"Blau", "Rot"}));
         Database::close();
     }
 };

@@ -38,7 +38,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // Work on a copy: opening sets the journal mode, which must not touch the build's file.
+        // Work on a copy, so the build's file stays exactly as the build made it.
         QVERIFY2(QFile::exists(QStringLiteral("Velmora.db")), "Velmora.db is not in the working directory");
         const QString copy = m_dir.filePath(QStringLiteral("Velmora.db"));
         QVERIFY(QFile::copy(QStringLiteral("Velmora.db"), copy));

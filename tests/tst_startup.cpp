@@ -1,6 +1,8 @@
 #include "app/tfmain.h"
 #include "data/database.h"
+#include "platform/dataset.h"
 #include "platform/dialogs.h"
+#include "recipes/tfrezeptur.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -75,11 +77,11 @@ private slots:
         QCOMPARE(firstRecipe(), QStringLiteral("shipped"));
         QCOMPARE(w.MengeStartwert, 0);
         QVERIFY(w.ImportFileRezeptur.isEmpty());
-        // No temporary file is left beside the copy (SQLite's own -wal and -shm aside).
-        QStringList files = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden);
-        files.removeAll(QStringLiteral("Velmora.db-wal"));
-        files.removeAll(QStringLiteral("Velmora.db-shm"));
-        QCOMPARE(files, QStringList{QStringLiteral("Velmora.db")});
+        QCOMPARE(dialogs.texts("information"), QStringList());
+        // No temporary file is left beside the copy, and no WAL files: the file keeps its
+        // rollback journal.
+        QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Velmora.db")});
     }
 
     void dataHomeIsCreatedWithItsParents()
@@ -123,6 +125,68 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.findChild<QAction *>(QStringLiteral("EigeneRezeptur1"))->trigger();
         QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    }
+
+    void readOnlyDatabaseIsBrowsedWithOneNotice()
+    {
+        QDir().mkpath(dataFolder());
+        const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
+        makeDatabase(dbFile, QStringLiteral("mine"));
+        TestSupport::markFormatReadOnly(dbFile);
+        const QByteArray before = readAll(dbFile);
+        ScriptedDialogs dialogs;
+        {
+            TFMain w;
+            QCOMPARE(dialogs.texts("error"), QStringList());
+            QVERIFY(w.isConnected());
+            const QStringList notices = dialogs.texts("information");
+            QCOMPARE(notices.size(), 1);
+            QVERIFY2(notices.first().contains(QDir::toNativeSeparators(dbFile)) &&
+                         notices.first().contains(QStringLiteral("schreibgeschützt")),
+                     qPrintable(notices.first()));
+            // The recipe windows show the data and say nothing more.
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
+            w.findChild<QAction *>(QStringLiteral("Rezeptur2K1"))->trigger();
+            QCOMPARE(dialogs.texts("error"), QStringList());
+            QCOMPARE(dialogs.texts("information").size(), 1);
+            const QList<TFRezeptur *> windows = w.findChildren<TFRezeptur *>();
+            QCOMPARE(windows.size(), 2);
+            for (TFRezeptur *recipes : windows)
+                QCOMPARE(recipes->ADOQuery1->recordCount(), recipes->InkSystem == 1 ? 1 : 0);
+        }
+        QCOMPARE(readAll(dbFile), before);
+    }
+
+    void databaseInAnotherProgramsWriteTransaction_data()
+    {
+        QTest::addColumn<QString>("begin");
+        // Others may still read: nothing to wait for unless start-up writes.
+        QTest::newRow("reserved") << QStringLiteral("BEGIN IMMEDIATE");
+        // Nobody may read: start-up waits for the commit.
+        QTest::newRow("exclusive") << QStringLiteral("BEGIN EXCLUSIVE");
+    }
+
+    void databaseInAnotherProgramsWriteTransaction()
+    {
+        QFETCH(QString, begin);
+        QDir().mkpath(dataFolder());
+        const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
+        makeDatabase(dbFile, QStringLiteral("mine"));
+        ScriptedDialogs dialogs;
+        TestSupport::ForeignWriter writer(dbFile, begin, QStringLiteral("theirs"), 300);
+        QVERIFY(writer.holding());
+        TFMain w;
+        QCOMPARE(dialogs.texts("error"), QStringList());
+        QCOMPARE(dialogs.texts("information"), QStringList());
+        QVERIFY(w.isConnected());
+        QVERIFY(writer.release());
+        QSqlDatabase db = Database::connection();
+        QVERIFY(!Database::isReadOnly(db));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("select count(*) from T_Farben")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
     }
 
     void invalidDatabaseIsReportedAndKept_data()

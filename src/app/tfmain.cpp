@@ -156,8 +156,15 @@ void TFMain::FormCreate()
     // 4.
     IniFileName = DataFolder + QStringLiteral("/Velmora.ini");
     // 5.
-    Database::open(dbFile);
+    const QSqlDatabase db = Database::open(dbFile);
     m_connected = true;
+    // Said once here rather than by every window that later cannot save.
+    if (Database::isReadOnly(db))
+        Dialogs::instance().information(this,
+                                        tr("Die Datenbank %1 ist schreibgeschützt. Sie können Rezepturen "
+                                           "ansehen und berechnen, Änderungen können aber nicht "
+                                           "gespeichert werden.")
+                                            .arg(QDir::toNativeSeparators(dbFile)));
     // 6. The settings file is read into memory once; it is written at the end of the run.
     JvAppIniFileStorage1->setFileName(IniFileName);
     // 8. navigator texts for the language in force; German before any is chosen.

@@ -3,11 +3,14 @@
 #include "platform/apperror.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -138,19 +141,123 @@ QString tr(const char *text)
     return QCoreApplication::translate("Database", text);
 }
 
-bool looksLikeSqlite(const QString &path, QString &reason)
+// Reads the file's header without going through SQLite, so that nothing is written to a
+// file that is not a database. wal tells whether the header asks for WAL mode.
+bool looksLikeSqlite(const QString &path, QString &reason, bool &wal)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         reason = f.errorString();
         return false;
     }
-    const QByteArray header = f.read(16);
-    if (header != QByteArray("SQLite format 3\0", 16)) {
+    const QByteArray header = f.read(20);
+    if (!header.startsWith(QByteArray("SQLite format 3\0", 16))) {
         reason = f.size() == 0 ? tr("Die Datei ist leer.") : tr("Die Datei ist keine Velmora-Datenbank.");
         return false;
     }
+    wal = header.size() == 20 && header.at(19) == 2;
     return true;
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.data());
+    return nullptr;
+}
+
+int primaryCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+QString describe(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return tr("Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch "
+                  "einmal.");
+    return error.text();
+}
+
+// Every change makes SQLite create its journal beside the file, so a folder that refuses
+// new files makes the database read-only even when the file itself could be written. A
+// write-protected file needs no probe: SQLite then opens it read-only by itself.
+bool folderAcceptsFiles(const QString &path)
+{
+    QTemporaryFile probe(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".velmora-XXXXXX")));
+    return probe.open();
+}
+
+enum class Access {
+    ReadWrite,
+    ReadOnly,
+    // Read-only without locks or the WAL index: the one way to read a WAL file in a folder
+    // where SQLite cannot create that index.
+    Unchanging,
+};
+
+void discard(QSqlDatabase &db, const QString &name)
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase openConnection(const QString &path, const QString &name, Access access, int busyTimeoutMs)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs)};
+    if (access != Access::ReadWrite)
+        options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (access == Access::Unchanging) {
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+        db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?immutable=1"));
+    } else {
+        db.setDatabaseName(path);
+    }
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (!db.open()) {
+        const QString text = describe(db.lastError());
+        discard(db, name);
+        throw AppError(text);
+    }
+    return db;
+}
+
+// The names of db's tables; the first read of the file, so a damaged file or a lock that
+// outlasts the timeout shows up here, before anything is written.
+QStringList tableNames(QSqlDatabase &db, QSqlError &error)
+{
+    QSqlQuery q(db);
+    QStringList found;
+    if (!q.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
+        error = q.lastError();
+        return found;
+    }
+    while (q.next())
+        found << q.value(0).toString();
+    error = q.lastError();
+    return found;
+}
+
+// Shops keep the file on a server share, where WAL does not work. While another program
+// still has the file open in WAL mode the switch fails; it is tried again next start.
+void leaveWal(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next() &&
+        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
 }
 
 } // namespace
@@ -169,10 +276,7 @@ int germanCompare(QStringView a, QStringView b)
 
 void registerGermanCollation(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *h = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        h = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *h = handleOf(db);
     if (!h || sqlite3_create_collation(h, "GERMAN", SQLITE_UTF8, nullptr, collationCallback) != SQLITE_OK)
         throw AppError(tr("Die Sortierung für die Datenbank kann nicht eingerichtet werden."));
 }
@@ -184,49 +288,58 @@ void exec(QSqlDatabase &db, const QString &sql)
         throw AppError(q.lastError().text());
 }
 
-QSqlDatabase open(const QString &path, const QString &name)
+QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
 {
     close(name);
     const QString shown = QFileInfo(path).absoluteFilePath();
+    const auto failure = [&shown](const QString &reason) {
+        return AppError(tr("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(shown, reason));
+    };
     QString reason;
+    bool wal = false;
     if (!QFileInfo::exists(path))
-        throw AppError(tr("Die Datenbank %1 kann nicht geöffnet werden: %2")
-                           .arg(shown, tr("Die Datei ist nicht vorhanden.")));
-    if (!looksLikeSqlite(path, reason))
-        throw AppError(tr("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(shown, reason));
+        throw failure(tr("Die Datei ist nicht vorhanden."));
+    if (!looksLikeSqlite(path, reason, wal))
+        throw failure(reason);
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    if (!db.open()) {
-        const QString text = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw AppError(tr("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(shown, text));
-    }
+    const Access access = folderAcceptsFiles(path) ? Access::ReadWrite : Access::ReadOnly;
+    QSqlDatabase db;
     try {
-        // A damaged file fails here, before anything is written to it.
-        QSqlQuery q(db);
+        db = openConnection(path, name, access, busyTimeoutMs);
+        QSqlError error;
+        QStringList found = tableNames(db, error);
+        const int code = primaryCode(error);
+        if (error.isValid() && wal && access == Access::ReadOnly &&
+            (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+            discard(db, name);
+            db = openConnection(path, name, Access::Unchanging, busyTimeoutMs);
+            found = tableNames(db, error);
+        }
+        if (error.isValid())
+            throw AppError(describe(error));
         const QStringList needed{QStringLiteral("T_Farben"), QStringLiteral("T_FarbenEigen"),
                                  QStringLiteral("T_Farbverbrauch")};
-        QStringList found;
-        if (!q.exec(QStringLiteral("select name from sqlite_master where type = 'table'")))
-            throw AppError(q.lastError().text());
-        while (q.next())
-            found << q.value(0).toString();
         for (const QString &table : needed)
             if (!found.contains(table, Qt::CaseInsensitive))
                 throw AppError(tr("Die Tabelle %1 fehlt.").arg(table));
-        q.finish();
-        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!isReadOnly(db))
+            leaveWal(db);
+        // With a rollback journal only full sync keeps a committed recipe through a power cut.
+        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
         registerGermanCollation(db);
     } catch (const AppError &e) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw AppError(tr("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(shown, e.text()));
+        discard(db, name);
+        throw failure(e.text());
     }
     return db;
+}
+
+bool isReadOnly(const QSqlDatabase &db)
+{
+    // SQLite knows once the file has been read: a write-protected file, a read-only
+    // connection, or a file format newer than this SQLite may write.
+    sqlite3 *h = handleOf(db);
+    return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
 void close(const QString &name)

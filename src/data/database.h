@@ -10,10 +10,22 @@ namespace Database {
 // Name of the program's connection in QSqlDatabase's registry.
 QString connectionName();
 
+// How long a statement waits for a lock another program holds before it gives up.
+constexpr int defaultBusyTimeoutMs = 5000;
+
 // Opens path as the program's connection (replacing an open one). The file must exist and
 // be a Velmora database; otherwise an AppError naming the file is raised and nothing is
-// written to it. Registers the GERMAN collation and sets WAL and synchronous=NORMAL.
-QSqlDatabase open(const QString &path, const QString &name = connectionName());
+// written to it. Keeps SQLite's rollback journal with full sync (a file an earlier build
+// left in WAL mode is switched back when it can be written) and registers the GERMAN
+// collation. Every statement, the checks here included, waits up to busyTimeoutMs for a
+// lock another program holds. A file that cannot be written, or whose folder refuses the
+// journal, is opened read-only: see isReadOnly().
+QSqlDatabase open(const QString &path, const QString &name = connectionName(),
+                  int busyTimeoutMs = defaultBusyTimeoutMs);
+
+// Whether db refuses every change (file or folder write-protected); false for a connection
+// that is not open.
+bool isReadOnly(const QSqlDatabase &db);
 
 // Closes and removes a connection.
 void close(const QString &name = connectionName());

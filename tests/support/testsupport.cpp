@@ -3,6 +3,12 @@
 #include "data/database.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <future>
 
 #ifndef VELMORA_SOURCE_DIR
 #error VELMORA_SOURCE_DIR must be defined
@@ -35,6 +41,64 @@ QSqlDatabase createDatabase(const QString &dir)
     const QString path = QDir(dir).filePath(QStringLiteral("test.db"));
     createDatabaseFile(path);
     return Database::open(path);
+}
+
+void markFormatReadOnly(const QString &path)
+{
+    // Byte 18 is the file format write version; above 2 SQLite treats the file as read-only.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(18) || f.write("\x03", 1) != 1)
+        qFatal("cannot mark %s read-only", qPrintable(path));
+}
+
+ForeignWriter::ForeignWriter(const QString &path, const QString &beginSql, const QString &marker, int holdMs)
+{
+    std::promise<bool> started;
+    std::future<bool> holding = started.get_future();
+    m_thread = std::thread([this, file = path.toUtf8(), begin = beginSql.toUtf8(), name = marker.toUtf8(),
+                            holdMs, started = std::move(started)]() mutable {
+        sqlite3 *h = nullptr;
+        bool ok = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  sqlite3_exec(h, begin.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt *insert = nullptr;
+        if (ok)
+            ok = sqlite3_prepare_v2(h, "insert into T_Farben (Rezeptname, Farbtyp) values (?, '1K')", -1,
+                                    &insert, nullptr) == SQLITE_OK &&
+                 sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) ==
+                     SQLITE_OK &&
+                 sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_finalize(insert);
+        started.set_value(ok);
+        bool committed = false;
+        if (ok) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(holdMs), [this] { return m_released; });
+            lock.unlock();
+            committed = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        sqlite3_close(h);
+        std::lock_guard lock(m_mutex);
+        m_committed = committed;
+    });
+    m_holding = holding.get();
+}
+
+ForeignWriter::~ForeignWriter()
+{
+    release();
+}
+
+bool ForeignWriter::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    std::lock_guard lock(m_mutex);
+    return m_committed;
 }
 
 } // namespace TestSupport

@@ -3,7 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace TestSupport {
 
@@ -17,5 +20,33 @@ void createDatabaseFile(const QString &path, const std::function<void(QSqlDataba
 
 // The schema text from the source tree.
 QString schemaSql();
+
+// Marks the file's format as newer than SQLite may write: SQLite still reads it but refuses
+// every change, whoever runs the test (root ignores permission bits, not this).
+void markFormatReadOnly(const QString &path);
+
+// Another program's write transaction on a database file, on its own thread: begins with
+// beginSql ("BEGIN IMMEDIATE" or "BEGIN EXCLUSIVE"), inserts a 1K recipe named marker,
+// and commits after holdMs or on release(), whichever comes first. The constructor
+// returns once the lock is held.
+class ForeignWriter
+{
+public:
+    ForeignWriter(const QString &path, const QString &beginSql, const QString &marker, int holdMs);
+    ~ForeignWriter();
+
+    // Whether the transaction was begun and the row inserted.
+    bool holding() const { return m_holding; }
+    // Commits now (if still holding) and waits for the thread; returns whether the commit worked.
+    bool release();
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    bool m_holding = false;
+    bool m_committed = false;
+};
 
 } // namespace TestSupport
