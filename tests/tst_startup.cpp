@@ -139,14 +139,16 @@ private slots:
             TFMain w;
             QCOMPARE(dialogs.texts("error"), QStringList());
             QVERIFY(w.isConnected());
+            // The notice comes once the frame is on the screen.
+            QCOMPARE(dialogs.texts("information"), QStringList());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTRY_COMPARE(dialogs.texts("information").size(), 1);
             const QStringList notices = dialogs.texts("information");
-            QCOMPARE(notices.size(), 1);
             QVERIFY2(notices.first().contains(QDir::toNativeSeparators(dbFile)) &&
                          notices.first().contains(QStringLiteral("schreibgeschützt")),
                      qPrintable(notices.first()));
             // The recipe windows show the data and say nothing more.
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
             w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
             w.findChild<QAction *>(QStringLiteral("Rezeptur2K1"))->trigger();
             QCOMPARE(dialogs.texts("error"), QStringList());

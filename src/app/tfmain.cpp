@@ -31,9 +31,11 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <type_traits>
+#include <utility>
 
 namespace {
 TFMain *g_instance = nullptr;
@@ -158,13 +160,12 @@ void TFMain::FormCreate()
     // 5.
     const QSqlDatabase db = Database::open(dbFile);
     m_connected = true;
-    // Said once here rather than by every window that later cannot save.
+    // Said once, over the shown frame, rather than by every window that later cannot save.
     if (Database::isReadOnly(db))
-        Dialogs::instance().information(this,
-                                        tr("Die Datenbank %1 ist schreibgeschützt. Sie können Rezepturen "
-                                           "ansehen und berechnen, Änderungen können aber nicht "
-                                           "gespeichert werden.")
-                                            .arg(QDir::toNativeSeparators(dbFile)));
+        m_startupNotice = tr("Die Datenbank %1 ist schreibgeschützt. Sie können Rezepturen "
+                             "ansehen und berechnen, Änderungen können aber nicht "
+                             "gespeichert werden.")
+                              .arg(QDir::toNativeSeparators(dbFile));
     // 6. The settings file is read into memory once; it is written at the end of the run.
     JvAppIniFileStorage1->setFileName(IniFileName);
     // 8. navigator texts for the language in force; German before any is chosen.
@@ -490,6 +491,19 @@ void TFMain::AlleVerkleinern1Click()
 void TFMain::Homepage1Click()
 {
     Dialogs::instance().openUrl(QUrl(QString::fromLatin1(homepage)));
+}
+
+void TFMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startupNotice.isEmpty())
+        return;
+    // After the frame is on the screen, so the notice has something to stand over.
+    QTimer::singleShot(0, this, [this] {
+        const QString notice = std::exchange(m_startupNotice, QString());
+        if (!notice.isEmpty())
+            Dialogs::instance().information(this, notice);
+    });
 }
 
 void TFMain::closeEvent(QCloseEvent *event)

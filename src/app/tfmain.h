@@ -75,6 +75,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -93,6 +94,7 @@ private:
     QList<QAction *> m_windowCommands;
     QPointer<QWidget> m_editTarget;
     bool m_connected = false;
+    QString m_startupNotice; // shown once the frame is first on the screen
     int m_languageIndex = -1;
     // The store outlives every form storage; the frame's own storage goes before it.
     std::unique_ptr<IniStore> JvAppIniFileStorage1;
