@@ -1,6 +1,7 @@
 // The 1K recipe window over 100,000 recipes: time from the menu command to the window
 // shown, time per row move with recalculation over 1,000 moves, and peak memory.
 // Run by hand from the build folder: QT_QPA_PLATFORM=offscreen ./bench_recipe_window
+#include "app/appstate.h"
 #include "app/tfmain.h"
 #include "benchsupport.h"
 #include "data/database.h"
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
     QSqlDatabase::removeDatabase(QStringLiteral("bench-create"));
     TFMain::setProgramFolder(program.path());
     TFMain main;
-    main.MengeStartwert = 1000;
+    main.state().MengeStartwert = 1000;
     main.show();
     QCoreApplication::processEvents();
     const long before = peakKiB();

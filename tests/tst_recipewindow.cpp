@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "app/tfmain.h"
 #include "common/windowregistry.h"
 #include "data/database.h"
@@ -129,7 +130,7 @@ private slots:
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         // After the first show, which reads the stored settings.
-        m_main->MengeStartwert = 1000;
+        m_main->state().MengeStartwert = 1000;
     }
 
     void cleanup()

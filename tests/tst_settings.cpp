@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "app/tfmain.h"
 #include "platform/dataset.h"
 #include "platform/dialogs.h"
@@ -83,7 +84,7 @@ private slots:
     void firstRunWritesEveryKey()
     {
         start();
-        QCOMPARE(m_main->MengeStartwert, 0);
+        QCOMPARE(m_main->state().MengeStartwert, 0);
         QCOMPARE(m_main->languageIndex(), -1);
         QCOMPARE(NavigatorTexts::instance().language(), NavigatorTexts::Language::German);
         QVERIFY(!QFile::exists(iniFile())); // nothing reaches the disk before the end
@@ -111,15 +112,15 @@ private slots:
                  "[Zuletzt]\nSchluss=ja\n\n");
         NavigatorTexts::instance().switchInfoPowerTexts(1);
         start();
-        QCOMPARE(m_main->MengeStartwert, -5);
-        QCOMPARE(m_main->ImportFileRezeptur, QStringLiteral("/home/druck/rezepte.csv"));
+        QCOMPARE(m_main->state().MengeStartwert, -5);
+        QCOMPARE(m_main->state().ImportFileRezeptur, QStringLiteral("/home/druck/rezepte.csv"));
         // An empty "Sprache" reads 0: German.
         QCOMPARE(m_main->languageIndex(), 0);
         QCOMPARE(NavigatorTexts::instance().language(), NavigatorTexts::Language::German);
         // The default total reaches a recipe window unchanged.
         TFRezeptur *w = openRecipes("Rezeptur1K1");
         QCOMPARE(w->JvEdit1->text(), QStringLiteral("-5"));
-        m_main->ImportFileFarbverbrauch = QStringLiteral("/home/druck/verbrauch.csv");
+        m_main->state().ImportFileFarbverbrauch = QStringLiteral("/home/druck/verbrauch.csv");
         stop();
 
         IniStore store;
@@ -136,8 +137,8 @@ private slots:
 
         // The next run reads what this one wrote.
         start();
-        QCOMPARE(m_main->ImportFileFarbverbrauch, QStringLiteral("/home/druck/verbrauch.csv"));
-        QCOMPARE(m_main->MengeStartwert, -5);
+        QCOMPARE(m_main->state().ImportFileFarbverbrauch, QStringLiteral("/home/druck/verbrauch.csv"));
+        QCOMPARE(m_main->state().MengeStartwert, -5);
     }
 
     void badIntegerIsShownOnceAndRewritten()
@@ -146,8 +147,8 @@ private slots:
         start();
         QCOMPARE(m_dialogs->texts("error"), QStringList{QStringLiteral("''abc'' ist kein gültiger Integer-Wert")});
         // The rest of the frame's values keep their defaults.
-        QCOMPARE(m_main->MengeStartwert, 0);
-        QVERIFY(m_main->ImportFileRezeptur.isEmpty());
+        QCOMPARE(m_main->state().MengeStartwert, 0);
+        QVERIFY(m_main->state().ImportFileRezeptur.isEmpty());
         QCOMPARE(m_main->languageIndex(), -1);
         stop();
         IniStore store;

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "app/tfmain.h"
 #include "data/database.h"
 #include "platform/dataset.h"
@@ -71,12 +72,12 @@ private slots:
         TFMain w;
         QCOMPARE(dialogs.texts("error"), QStringList());
         QVERIFY(w.isConnected());
-        QCOMPARE(w.DataFolder, dataFolder());
-        QCOMPARE(w.IniFileName, dataFolder() + QStringLiteral("/Velmora.ini"));
+        QCOMPARE(w.state().DataFolder, dataFolder());
+        QCOMPARE(w.state().IniFileName, dataFolder() + QStringLiteral("/Velmora.ini"));
         QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/Velmora.db")));
         QCOMPARE(firstRecipe(), QStringLiteral("shipped"));
-        QCOMPARE(w.MengeStartwert, 0);
-        QVERIFY(w.ImportFileRezeptur.isEmpty());
+        QCOMPARE(w.state().MengeStartwert, 0);
+        QVERIFY(w.state().ImportFileRezeptur.isEmpty());
         QCOMPARE(dialogs.texts("information"), QStringList());
         // No temporary file is left beside the copy, and no WAL files: the file keeps its
         // rollback journal.

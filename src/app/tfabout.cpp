@@ -1,6 +1,5 @@
 #include "app/tfabout.h"
 
-#include "app/tfmain.h"
 #include "platform/fixedtext.h"
 #include "platform/formstorage.h"
 
@@ -12,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-TFAbout::TFAbout(QWidget *parent) : QDialog(parent)
+TFAbout::TFAbout(IniStore *settings, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(tr("Info über"));
@@ -59,8 +58,8 @@ TFAbout::TFAbout(QWidget *parent) : QDialog(parent)
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    if (TFMain *main = TFMain::instance())
-        JvFormStorage1 = std::make_unique<FormStorage>(main->settingsStore(), this);
+    if (settings)
+        JvFormStorage1 = std::make_unique<FormStorage>(*settings, this);
 }
 
 TFAbout::~TFAbout() = default;

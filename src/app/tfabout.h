@@ -4,13 +4,15 @@
 #include <memory>
 
 class FormStorage;
+class IniStore;
 
 // The About box, run modally from the help menu.
 class TFAbout : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFAbout(QWidget *parent = nullptr);
+    // The settings store keeps the box's placement, when given.
+    explicit TFAbout(IniStore *settings = nullptr, QWidget *parent = nullptr);
     ~TFAbout() override;
 
 protected:

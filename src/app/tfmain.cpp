@@ -1,5 +1,6 @@
 #include "app/tfmain.h"
 
+#include "app/appstate.h"
 #include "app/backgroundarea.h"
 #include "app/placeholderwindow.h"
 #include "app/tfabout.h"
@@ -98,8 +99,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
 
-    JvAppIniFileStorage1 = std::make_unique<IniStore>();
-    JvFormStorage1 = std::make_unique<FormStorage>(*JvAppIniFileStorage1, this, QStringLiteral("Test\\"));
+    m_state = std::make_unique<AppState>();
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state->store(), this, QStringLiteral("Test\\"));
     JvFormStorage1->onRestore = [this](IniStore &store, const QString &group) { ReadSettings(store, group); };
     JvFormStorage1->onSave = [this](IniStore &store, const QString &group) { WriteSettings(store, group); };
     // Two values the frame has always kept; they have no further effect.
@@ -137,7 +138,7 @@ TFMain::~TFMain()
     // storages the settings. Then the frame's storage, then the store writes the file.
     qDeleteAll(m_mdiArea->subWindowList());
     JvFormStorage1.reset();
-    JvAppIniFileStorage1.reset();
+    m_state.reset();
     Database::close();
     if (g_instance == this)
         g_instance = nullptr;
@@ -146,6 +147,7 @@ TFMain::~TFMain()
 void TFMain::FormCreate()
 {
     // 1. The per-user data folder.
+    QString &DataFolder = m_state->DataFolder;
     DataFolder = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                                  + QStringLiteral("/Velmora"));
     // 2. With its parents: on a fresh account ~/.local/share may not exist yet. A failure
@@ -156,7 +158,7 @@ void TFMain::FormCreate()
     if (!QFileInfo::exists(dbFile))
         CopyFileStream(QDir(programFolder()).filePath(QStringLiteral("Velmora.db")), dbFile);
     // 4.
-    IniFileName = DataFolder + QStringLiteral("/Velmora.ini");
+    m_state->IniFileName = DataFolder + QStringLiteral("/Velmora.ini");
     // 5.
     const QSqlDatabase db = Database::open(dbFile);
     m_connected = true;
@@ -167,24 +169,15 @@ void TFMain::FormCreate()
                              "gespeichert werden.")
                               .arg(QDir::toNativeSeparators(dbFile));
     // 6. The settings file is read into memory once; it is written at the end of the run.
-    JvAppIniFileStorage1->setFileName(IniFileName);
+    m_state->store().setFileName(m_state->IniFileName);
     // 8. navigator texts for the language in force; German before any is chosen.
-    SwitchInfoPowerTexts(m_languageIndex);
+    SwitchInfoPowerTexts(m_state->languageIndex);
 }
 
 void TFMain::CalculateAmounts(const DataSet &recipe, double total, QString &amount1, QString &amount2,
                               QString &amount3, QString &amount4, QString &amount5, QString &amount6)
 {
-    std::array<double, 6> shares{};
-    // Fields are only read when there is something to compute.
-    double gesamt = 0;
-    if (total > 0) {
-        gesamt = recipe.fieldByName(QStringLiteral("Anteil gesamt")).asDouble();
-        if (gesamt != 0)
-            for (int i = 0; i < 6; ++i)
-                shares[size_t(i)] = recipe.fieldByName(QStringLiteral("Anteil-%1").arg(i + 1)).asDouble();
-    }
-    const AmountCalculation::Amounts a = AmountCalculation::calculate(gesamt, shares, total);
+    const AmountCalculation::Amounts a = AmountCalculation::forRecipe(recipe, total);
     amount1 = a[0];
     amount2 = a[1];
     amount3 = a[2];
@@ -195,22 +188,18 @@ void TFMain::CalculateAmounts(const DataSet &recipe, double total, QString &amou
 
 void TFMain::ReadSettings(IniStore &store, const QString &group)
 {
-    MengeStartwert = store.readInteger(group + QStringLiteral("Menge Startwert"), 0);
-    ImportFileRezeptur = store.readString(group + QStringLiteral("ImportFileRezeptur"));
-    ImportFileFarbverbrauch = store.readString(group + QStringLiteral("ImportFileFarbverbrauch"));
-    const int language = store.readInteger(group + QStringLiteral("Sprache"), -1);
-    if (language >= 0) {
-        m_languageIndex = language;
-        SwitchInfoPowerTexts(m_languageIndex);
-    }
+    // A stored "no language chosen" (or any negative index) keeps the language in force.
+    const int language = m_state->languageIndex;
+    m_state->readSettings(store, group);
+    if (m_state->languageIndex < 0)
+        m_state->languageIndex = language;
+    else
+        SwitchInfoPowerTexts(m_state->languageIndex);
 }
 
 void TFMain::WriteSettings(IniStore &store, const QString &group)
 {
-    store.writeInteger(group + QStringLiteral("Menge Startwert"), MengeStartwert);
-    store.writeString(group + QStringLiteral("ImportFileRezeptur"), ImportFileRezeptur);
-    store.writeString(group + QStringLiteral("ImportFileFarbverbrauch"), ImportFileFarbverbrauch);
-    store.writeInteger(group + QStringLiteral("Sprache"), m_languageIndex);
+    m_state->writeSettings(store, group);
 }
 
 void TFMain::FilterNumericKey(QChar &key)
@@ -396,7 +385,7 @@ void TFMain::openRecipeWindow(Slot slot, int inkSystem)
         return;
     }
     auto *w = static_cast<TFRezeptur *>(
-        WindowRegistry::ShowAsChild(slot, m_mdiArea, [] { return new TFRezeptur; }));
+        WindowRegistry::ShowAsChild(slot, m_mdiArea, [this] { return new TFRezeptur(*m_state); }));
     if (inkSystem == 1)
         w->Setup1K();
     else
@@ -405,7 +394,7 @@ void TFMain::openRecipeWindow(Slot slot, int inkSystem)
 
 void TFMain::Info1Click()
 {
-    WindowRegistry::ShowAsModal(Slot::About, [this] { return new TFAbout(this); });
+    WindowRegistry::ShowAsModal(Slot::About, [this] { return new TFAbout(&m_state->store(), this); });
 }
 
 void TFMain::tileLinear(bool sideBySide)
@@ -515,4 +504,14 @@ void TFMain::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+IniStore &TFMain::settingsStore() const
+{
+    return m_state->store();
+}
+
+int TFMain::languageIndex() const
+{
+    return m_state->languageIndex;
 }

@@ -8,6 +8,7 @@
 
 #include "common/windowregistry.h"
 
+class AppState;
 class DataSet;
 class FormStorage;
 class IniStore;
@@ -33,11 +34,8 @@ public:
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
-    QString DataFolder;
-    QString IniFileName;
-    QString ImportFileRezeptur;
-    int MengeStartwert = 0;
-    QString ImportFileFarbverbrauch;
+    // What the windows share: settings, default total, import paths, language.
+    AppState &state() const { return *m_state; }
 
     // The amounts of the data set's current recipe for total, as six texts; every output is
     // assigned on every call.
@@ -49,7 +47,7 @@ public:
     static void SwitchInfoPowerTexts(int languageIndex);
 
     // The settings held in memory for the whole run, written once at the end.
-    IniStore &settingsStore() const { return *JvAppIniFileStorage1; }
+    IniStore &settingsStore() const;
     FormStorage &formStorage() const { return *JvFormStorage1; }
 
     // The main window's own values, read when it is first shown and written at the end.
@@ -57,7 +55,7 @@ public:
     void WriteSettings(IniStore &store, const QString &group);
 
     // -1 until a language has been chosen, then its index (0 German, 1 English).
-    int languageIndex() const { return m_languageIndex; }
+    int languageIndex() const;
 
     // Whether start-up connected to the database.
     bool isConnected() const { return m_connected; }
@@ -95,8 +93,8 @@ private:
     QPointer<QWidget> m_editTarget;
     bool m_connected = false;
     QString m_startupNotice; // shown once the frame is first on the screen
-    int m_languageIndex = -1;
-    // The store outlives every form storage; the frame's own storage goes before it.
-    std::unique_ptr<IniStore> JvAppIniFileStorage1;
+    // The state (and its settings store) outlives every form storage; the frame's own
+    // storage goes before it.
+    std::unique_ptr<AppState> m_state;
     std::unique_ptr<FormStorage> JvFormStorage1;
 };

@@ -1,5 +1,7 @@
 #include "data/amountcalculation.h"
 
+#include "platform/dataset.h"
+
 #include "platform/dialogs.h"
 #include "platform/numbertext.h"
 
@@ -35,6 +37,19 @@ Amounts calculate(double anteilGesamt, const std::array<double, 6> &shares, doub
         out[i] = NumberText::formatAmount(amount);
     }
     return out;
+}
+
+Amounts forRecipe(const DataSet &recipe, double total)
+{
+    std::array<double, 6> shares{};
+    double gesamt = 0;
+    if (total > 0) {
+        gesamt = recipe.fieldByName(QStringLiteral("Anteil gesamt")).asDouble();
+        if (gesamt != 0)
+            for (int i = 0; i < 6; ++i)
+                shares[size_t(i)] = recipe.fieldByName(QStringLiteral("Anteil-%1").arg(i + 1)).asDouble();
+    }
+    return calculate(gesamt, shares, total);
 }
 
 bool isAcceptedKey(QChar c)

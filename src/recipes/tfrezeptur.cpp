@@ -1,6 +1,6 @@
 #include "recipes/tfrezeptur.h"
 
-#include "app/tfmain.h"
+#include "app/appstate.h"
 #include "common/windowregistry.h"
 #include "data/amountcalculation.h"
 #include "platform/datagrid.h"
@@ -73,7 +73,7 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, QWidget *buddy
 
 } // namespace
 
-TFRezeptur::TFRezeptur(QWidget *parent) : QWidget(parent)
+TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("FRezeptur"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -132,10 +132,8 @@ TFRezeptur::TFRezeptur(QWidget *parent) : QWidget(parent)
 
     // Placement and grid layout: "FRezeptur" until set up, then the ink system's own group.
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFRezeptur"));
-    if (TFMain *main = TFMain::instance()) {
-        JvFormStorage1 = std::make_unique<FormStorage>(main->settingsStore(), this);
-        JvFormStorage1->addLayoutTarget(ADOQuery1);
-    }
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
+    JvFormStorage1->addLayoutTarget(ADOQuery1);
 
     connect(ADOQuery1, &DataSet::afterScroll, this, [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
     connect(ADOQuery1, &DataSet::dataReset, this, [this] { showRecord(); });
@@ -272,8 +270,7 @@ void TFRezeptur::OpenRecipes()
     ADOQuery1->open(); // its after-scroll shows the first recipe
     if (JvFormStorage1)
         JvFormStorage1->restore();
-    if (TFMain *main = TFMain::instance())
-        JvEdit1->setText(QString::number(main->MengeStartwert));
+    JvEdit1->setText(QString::number(m_state.MengeStartwert));
     // The total is what the user changes first.
     JvEdit1->setFocus(Qt::OtherFocusReason);
     JvBitBtn1Click();
@@ -287,10 +284,9 @@ void TFRezeptur::JvBitBtn1Click()
     // Counts as failed until the amounts are shown.
     m_failedTotal = std::pair{text, ADOQuery1->currentRow()};
     const double total = NumberText::toDouble(text);
-    QString amounts[6];
+    AmountCalculation::Amounts amounts;
     if (ADOQuery1->isActive() && !ADOQuery1->isEmpty())
-        TFMain::CalculateAmounts(*ADOQuery1, total, amounts[0], amounts[1], amounts[2], amounts[3], amounts[4],
-                                 amounts[5]);
+        amounts = AmountCalculation::forRecipe(*ADOQuery1, total);
     for (size_t i = 0; i < JvME_Menge.size(); ++i) {
         QLineEdit *box = JvME_Menge[i];
         box->setText(amounts[i]);
@@ -318,11 +314,12 @@ void TFRezeptur::JvEdit1Enter()
 
 void TFRezeptur::wwDBNavigator1Button2Click()
 {
-    TFMain *main = TFMain::instance();
+    // Centred on the frame, which is the window this child lives in.
+    QWidget *frame = window();
     if (InkSystem == 1)
-        WindowRegistry::ShowAsModal(Slot::Info1k, [main] { return new TFInfo1k(main); });
+        WindowRegistry::ShowAsModal(Slot::Info1k, [frame] { return new TFInfo1k(frame); });
     else if (InkSystem == 2)
-        WindowRegistry::ShowAsModal(Slot::Info2k, [main] { return new TFInfo2k(main); });
+        WindowRegistry::ShowAsModal(Slot::Info2k, [frame] { return new TFInfo2k(frame); });
 }
 
 void TFRezeptur::wwDBNavigator1Button3Click()

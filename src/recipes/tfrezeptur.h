@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+class AppState;
 class DataGrid;
 class DataSet;
 class FormStorage;
@@ -23,7 +24,7 @@ class TFRezeptur : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFRezeptur(QWidget *parent = nullptr);
+    explicit TFRezeptur(AppState &state, QWidget *parent = nullptr);
     ~TFRezeptur() override;
 
     void Setup1K();
@@ -57,6 +58,7 @@ private:
     void buildRecordPanel(QWidget *panel);
     void showRecord();
 
+    AppState &m_state;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     // Data-bound boxes: field name -> box.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <variant>
+
+class IniStore;
+
+// What the windows share, without any window: the settings held in memory, the default
+// total, the remembered import paths, the language and the data folder. The frame owns
+// one and hands it to every window it opens.
+class AppState
+{
+public:
+    AppState();
+    ~AppState();
+    AppState(const AppState &) = delete;
+    AppState &operator=(const AppState &) = delete;
+
+    IniStore &store() const { return *m_store; }
+
+    QString DataFolder;
+    QString IniFileName;
+    // The default total of the recipe windows ("Menge Startwert").
+    int MengeStartwert = 0;
+    QString ImportFileRezeptur;
+    QString ImportFileFarbverbrauch;
+    // -1 until a language has been chosen, then 0 German, 1 English.
+    int languageIndex = -1;
+
+    // One settings key: its name, and the member that holds it.
+    struct Setting
+    {
+        const char *key;
+        std::variant<int AppState::*, QString AppState::*> member;
+        int defaultNumber = 0; // for numbers: what a missing key reads as
+    };
+    // The frame's own keys, in the order they are read and written.
+    static const Setting (&settings())[4];
+
+    // Reads every key under group (ending in a backslash) in order; an invalid number
+    // raises AppError, and the keys after it keep their values.
+    void readSettings(const IniStore &store, const QString &group);
+    void writeSettings(IniStore &store, const QString &group) const;
+
+private:
+    std::unique_ptr<IniStore> m_store;
+};
