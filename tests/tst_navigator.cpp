@@ -174,6 +174,7 @@ private slots:
         ds.next();
         QTest::mouseClick(btn(bar, B::Delete), Qt::LeftButton);
         QCOMPARE(dialogs.texts("confirm"), QStringList{question});
+        QCOMPARE(dialogs.shown.first().buttons, Dialogs::ConfirmButtons::OkCancel);
         QCOMPARE(ds.recordCount(), answer ? 24 : 25);
         QCOMPARE(current(ds), answer ? QStringLiteral("Gewebe 02") : QStringLiteral("Gewebe 01"));
         QSqlQuery q(QStringLiteral("SELECT count(*) FROM T_Farbverbrauch"), m_db);

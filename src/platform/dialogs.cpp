@@ -37,8 +37,14 @@ void DesktopDialogs::information(QWidget *parent, const QString &text)
     QMessageBox::information(parent, caption(), text);
 }
 
-bool DesktopDialogs::confirm(QWidget *parent, const QString &text)
+bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButtons buttons)
 {
+    if (buttons == ConfirmButtons::OkCancel) {
+        // Cancel is the default button and Escape presses it.
+        return QMessageBox::question(parent, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel)
+               == QMessageBox::Ok;
+    }
     return QMessageBox::question(parent, caption(), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;
@@ -112,9 +118,9 @@ void ScriptedDialogs::information(QWidget *, const QString &text)
     shown.append({QStringLiteral("information"), text});
 }
 
-bool ScriptedDialogs::confirm(QWidget *, const QString &text)
+bool ScriptedDialogs::confirm(QWidget *, const QString &text, ConfirmButtons buttons)
 {
-    shown.append({QStringLiteral("confirm"), text});
+    shown.append({QStringLiteral("confirm"), text, buttons});
     return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
 }
 

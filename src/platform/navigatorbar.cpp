@@ -257,7 +257,8 @@ void NavigatorBar::trigger(Button button)
     case B::Last: ds.last(); break;
     case B::Insert: ds.insert(); break;
     case B::Delete:
-        if (Dialogs::instance().confirm(window(), NavigatorTexts::get(NavigatorTexts::DeleteConfirmation)))
+        if (Dialogs::instance().confirm(window(), NavigatorTexts::get(NavigatorTexts::DeleteConfirmation),
+                                        Dialogs::ConfirmButtons::OkCancel))
             ds.remove();
         break;
     case B::Edit: ds.edit(); break;
