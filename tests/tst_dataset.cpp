@@ -60,6 +60,14 @@ private:
         ds.open();
     }
 
+    static QStringList walk(DataSet &ds)
+    {
+        QStringList out;
+        for (ds.first(); !ds.isEof(); ds.next())
+            out << ds.fieldByName("Rezeptname").asString();
+        return out;
+    }
+
     QStringList namesInDb()
     {
         QStringList out;
@@ -382,6 +390,50 @@ private slots:
         QCOMPARE(got, names);
         ds.clearFilter();
         QCOMPARE(ds.recordCount(), 5);
+    }
+
+    // Text ranges follow the German order the lists are sorted in.
+    void rangeFollowsGermanOrder_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("from R") << "R" << "" << false << QStringList{"rosa", "Rot", "Straße", "Stratos", "Zitrone"};
+        QTest::newRow("O to P") << "O" << "P" << false << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("lower-case bounds") << "o" << "p" << false << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("umlaut bound") << "Ä" << "B" << false << QStringList{"apfel", "Ätzgrün"};
+        QTest::newRow("up to an umlaut") << "" << "Ö" << false << QStringList{"apfel", "Ätzgrün", "Birne"};
+        QTest::newRow("sharp s as ss") << "Straß" << "Strat" << false << QStringList{"Straße"};
+        QTest::newRow("bound equal but for case") << "ROT" << "rot" << false << QStringList{"Rot"};
+        QTest::newRow("case-sensitive, German order") << "Ö" << "P" << true << QStringList{"Öko-Blau", "Ozean"};
+    }
+
+    void rangeFollowsGermanOrder()
+    {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(bool, caseSensitive);
+        QFETCH(QStringList, names);
+        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES (?)"));
+        for (const char *name : {"Zitrone", "Ätzgrün", "Rot", "Öko-Blau", "apfel", "Pink", "Straße", "Birne", "Ozean",
+                                 "Stratos", "rosa"}) {
+            q.addBindValue(QString::fromUtf8(name));
+            QVERIFY(q.exec());
+        }
+        DataSet ds;
+        ds.setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+        ds.open();
+        FilterCriterion range;
+        range.field = QStringLiteral("Rezeptname");
+        range.byRange = true;
+        range.minimum = minimum;
+        range.maximum = maximum;
+        range.caseSensitive = caseSensitive;
+        ds.setFilterCriteria({range});
+        QCOMPARE(walk(ds), names);
     }
 
     void filterPredicateAndBadBound()

@@ -33,7 +33,7 @@ bool textMatches(const QString &text, const QString &pattern, MatchType match, Q
 
 // Does a field's value meet the criterion? Ranges compare numbers on numeric fields (the
 // bounds are converted strictly, raising AppError for a bound that is not a number) and
-// text otherwise.
+// text otherwise, in the German order the lists are sorted in (Database::germanCompare).
 bool criterionMatches(const DataField &f, const QVariant &value, const FilterCriterion &c);
 
 } // namespace DataSetMatch
