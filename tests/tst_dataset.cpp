@@ -392,6 +392,62 @@ private slots:
         QCOMPARE(ds.recordCount(), 5);
     }
 
+    // A filter change first saves the pending change; a refused save changes nothing.
+    void refusedSaveKeepsFilter_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("change");
+        for (bool silent : {true, false})
+            for (const char *change : {"criteria", "predicate", "clear"})
+                QTest::addRow("%s, %s", silent ? "silent abort" : "error", change) << silent << QString::fromLatin1(change);
+    }
+
+    void refusedSaveKeepsFilter()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, change);
+        DataSet ds;
+        openRecipes(ds);
+        ds.setFilterCriteria({byValue("Farbtyp", "1K")});
+        ds.next(); // Bravo
+        ds.edit();
+        ds.fieldByName("Beschreibung").setAsString(QStringLiteral("geändert"));
+        ds.setBeforePost([silent](DataSet &) {
+            if (silent)
+                throw SilentAbort();
+            throw AppError(QStringLiteral("nicht jetzt"));
+        });
+        QSignalSpy resets(&ds, &DataSet::dataReset);
+
+        bool refused = false;
+        try {
+            if (change == QLatin1String("criteria"))
+                ds.setFilterCriteria({byValue("Farbtyp", "2K")});
+            else if (change == QLatin1String("predicate"))
+                ds.setFilter([](const DataSet &, const QVariantList &) { return false; });
+            else
+                ds.clearFilter();
+        } catch (const SilentAbort &) {
+            refused = silent;
+        } catch (const AppError &e) {
+            refused = !silent && e.text() == QLatin1String("nicht jetzt");
+        }
+        QVERIFY(refused);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(ds.filterCriteria().size(), 1);
+        QCOMPARE(ds.filterCriteria().first().value, QStringLiteral("1K"));
+        QCOMPARE(ds.state(), DataSet::State::Edit);
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.currentRow(), 1);
+        QCOMPARE(ds.fieldByName("Beschreibung").asString(), QStringLiteral("geändert"));
+
+        // Re-reading applies the filter the data set really has.
+        ds.setBeforePost({});
+        ds.cancel();
+        ds.refresh();
+        QCOMPARE(walk(ds), QStringList({"Alpha", "Bravo", "Delta"}));
+    }
+
     // Text ranges follow the German order the lists are sorted in.
     void rangeFollowsGermanOrder_data()
     {

@@ -683,10 +683,19 @@ bool DataSet::gotoBookmark(const Bookmark &b)
 
 void DataSet::setFilter(RowPredicate predicate)
 {
+    applyFilter(std::move(predicate), m_criteria);
+}
+
+// The pending change is posted before anything of the filter changes, so a refused save
+// leaves filter, rows and state as they were.
+void DataSet::applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCriterion> criteria)
+{
+    if (isActive())
+        checkBrowseMode();
     m_predicate = std::move(predicate);
+    m_criteria = std::move(criteria);
     if (!isActive())
         return;
-    checkBrowseMode();
     const Bookmark keep = bookmark();
     rebuildView();
     m_cur = bookmarkRow(m_view, m_rows, keep);
@@ -715,14 +724,12 @@ void DataSet::setFilterCriteria(const QList<DataSetMatch::FilterCriterion> &crit
                 NumberText::toDouble(c.maximum);
         }
     }
-    m_criteria = kept;
-    setFilter(m_predicate);
+    applyFilter(m_predicate, kept);
 }
 
 void DataSet::clearFilter()
 {
-    m_criteria.clear();
-    setFilter(nullptr);
+    applyFilter(nullptr, {});
 }
 
 // ---------------------------------------------------------------- editing

@@ -170,7 +170,8 @@ public:
     bool bookmarkValid(const Bookmark &b) const;
     bool gotoBookmark(const Bookmark &b); // false when the row is gone or filtered out
 
-    // Filter: a predicate, criteria (as the filter dialog builds them), or both.
+    // Filter: a predicate, criteria (as the filter dialog builds them), or both. A pending
+    // change is posted first; when that is refused, the filter stays as it was.
     void setFilter(RowPredicate predicate);
     void setFilterCriteria(const QList<DataSetMatch::FilterCriterion> &criteria);
     QList<DataSetMatch::FilterCriterion> filterCriteria() const { return m_criteria; }
@@ -229,6 +230,7 @@ private:
     void run(QSqlQuery &q, const QString &sql) const;
     QString preparedStatement(QString *keyTable) const;
     void load(QSqlDatabase db);
+    void applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCriterion> criteria);
     void rebuildView();
     bool rowPasses(const Row &row) const;
     const QVariantList &currentValues() const;
