@@ -331,6 +331,9 @@ void DataSet::load(QSqlDatabase db)
     }
     m_fields = std::move(fields);
     m_columnCount = columns;
+    m_columnNames.clear();
+    for (int c = 0; c < columns; ++c)
+        m_columnNames.append(rec.fieldName(c + first));
     m_rows = std::move(rows);
     m_keyTable = keyTable;
 }
@@ -375,6 +378,11 @@ void DataSet::refresh()
 {
     requireActive();
     checkBrowseMode();
+    reload();
+}
+
+void DataSet::reload()
+{
     const Bookmark keep = bookmark();
     const int oldPos = m_cur;
     load(m_db);
@@ -793,6 +801,58 @@ QString DataSet::quoted(const QString &name) const
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+QString DataSet::staleRowText()
+{
+    return tr("Der Datensatz wurde inzwischen von einem anderen Programm geändert oder gelöscht. "
+              "Die Daten wurden neu eingelesen.");
+}
+
+// Every column is compared with what was read: IS compares NULL with NULL, and BINARY keeps
+// the columns' NOCASE from taking a change of case for no change.
+QString DataSet::rowMatchCondition() const
+{
+    QString where = QStringLiteral("rowid = ?");
+    for (const QString &column : m_columnNames)
+        where += QLatin1String(" AND ") + quoted(column) + QLatin1String(" IS ? COLLATE BINARY");
+    return where;
+}
+
+void DataSet::bindRowMatch(QSqlQuery &q, const Row &row) const
+{
+    q.addBindValue(row.rowid);
+    for (int c = 0; c < m_columnNames.size(); ++c)
+        q.addBindValue(row.values.value(c));
+}
+
+// The row is not the one that was read: the pending edit is dropped, the user gets the
+// current data to look at, and then the error.
+void DataSet::failStale()
+{
+    m_buffer.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    QString text = staleRowText();
+    try {
+        reload();
+    } catch (const AppError &e) {
+        text += QLatin1Char('\n') + e.text();
+    }
+    throw AppError(text);
+}
+
+// Takes the row as the database stored it (defaults, type affinity), so that the next write
+// compares with what is really there. A row gone in the meantime keeps what was written.
+void DataSet::readBack(Row &row)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(m_keyTable)));
+    q.addBindValue(row.rowid);
+    if (!q.exec() || !q.next() || q.record().count() != m_columnCount)
+        return;
+    for (int c = 0; c < m_columnCount; ++c)
+        row.values[c] = q.value(c);
+}
+
 void DataSet::post()
 {
     requireActive();
@@ -812,17 +872,22 @@ void DataSet::post()
             values.append(m_buffer.value(c));
         }
     }
+    bool written = false;
     if (m_state == State::Edit) {
         if (!columns.isEmpty()) {
             QStringList sets;
             for (const auto &c : columns)
                 sets.append(c + QLatin1String(" = ?"));
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_keyTable), sets.join(QLatin1String(", "))));
+            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(quoted(m_keyTable), sets.join(QLatin1String(", ")), rowMatchCondition()));
             for (const auto &v : values)
                 q.addBindValue(v);
-            q.addBindValue(row.rowid);
+            bindRowMatch(q, row);
             if (!q.exec())
                 throw AppError(driverText(q.lastError()));
+            if (q.numRowsAffected() != 1)
+                failStale();
+            written = true;
         }
     } else {
         if (columns.isEmpty()) {
@@ -836,9 +901,15 @@ void DataSet::post()
         }
         if (!q.exec())
             throw AppError(driverText(q.lastError()));
+        // A trigger may swallow the row; the new row stays pending so nothing typed is lost.
+        if (q.numRowsAffected() != 1)
+            throw AppError(tr("Der neue Datensatz wurde von der Datenbank nicht angenommen."));
         row.rowid = q.lastInsertId().toLongLong();
+        written = true;
     }
     row.values = m_buffer;
+    if (written)
+        readBack(row);
     m_buffer.clear();
     m_modified = false;
     m_state = State::Browse;
@@ -890,10 +961,12 @@ void DataSet::remove()
         cancel();
     Row &row = m_rows[size_t(m_view[size_t(m_cur)])];
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_keyTable)));
-    q.addBindValue(row.rowid);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_keyTable), rowMatchCondition()));
+    bindRowMatch(q, row);
     if (!q.exec())
         throw AppError(driverText(q.lastError()));
+    if (q.numRowsAffected() != 1)
+        failStale();
     const int pos = m_cur;
     emit rowAboutToBeRemoved(pos);
     row.deleted = true;
