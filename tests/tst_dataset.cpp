@@ -40,13 +40,12 @@ private:
     {
         Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
-                                 "VALUES (?, ?, ?, ?, ?)"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
+            "VALUES (?, ?, ?, ?, ?)"));
         const QList<QVariantList> rows = {
-            {"Delta", "vierte", 40.0, 100.0, "1K"},
-            {"Alpha", "erste", 10.5, 100.0, "1K"},
-            {"Echo", "fünfte", QVariant(), QVariant(), "2K"},
-            {"Bravo", "zweite", 20.0, 100.0, "1K"},
+            {"Delta", "vierte", 40.0, 100.0, "1K"},           {"Alpha", "erste", 10.5, 100.0, "1K"},
+            {"Echo", "fünfte", QVariant(), QVariant(), "2K"}, {"Bravo", "zweite", 20.0, 100.0, "1K"},
             {"Charlie", "dritte", 30.25, 100.0, "2K"},
         };
         for (const auto &r : rows) {
@@ -251,7 +250,8 @@ private slots:
         ds.edit();
         ds.fieldByName("Beschreibung").setAsString(QStringLiteral("neu"));
         ds.post();
-        QSqlQuery q2(QStringLiteral("SELECT Beschreibung FROM T_Farben WHERE Rezeptname = 'Rot ''spezial'''"), m_db);
+        QSqlQuery q2(QStringLiteral("SELECT Beschreibung FROM T_Farben WHERE Rezeptname = 'Rot ''spezial'''"),
+                     m_db);
         QVERIFY(q2.next());
         QCOMPARE(q2.value(0).toString(), QStringLiteral("neu"));
     }
@@ -300,26 +300,46 @@ private slots:
         };
         const QList<Case> cases = {
             {"deleted", "Bravo", {"DELETE FROM T_Farben WHERE Rezeptname = 'Bravo'"}, false},
-            {"other column changed", "Bravo", {"UPDATE T_Farben SET Bemerkung = 'von nebenan' WHERE Rezeptname = 'Bravo'"}, false},
-            {"share changed", "Charlie", {"UPDATE T_Farben SET \"Anteil-1\" = 30.5 WHERE Rezeptname = 'Charlie'"}, false},
-            {"null filled", "Echo", {"UPDATE T_Farben SET \"Anteil-1\" = 5 WHERE Rezeptname = 'Echo'"}, false},
-            {"value emptied", "Alpha", {"UPDATE T_Farben SET Beschreibung = NULL WHERE Rezeptname = 'Alpha'"}, false},
-            {"only the case changed", "Delta", {"UPDATE T_Farben SET Rezeptname = 'DELTA' WHERE Rezeptname = 'Delta'"}, false},
+            {"other column changed",
+             "Bravo",
+             {"UPDATE T_Farben SET Bemerkung = 'von nebenan' WHERE Rezeptname = 'Bravo'"},
+             false},
+            {"share changed",
+             "Charlie",
+             {"UPDATE T_Farben SET \"Anteil-1\" = 30.5 WHERE Rezeptname = 'Charlie'"},
+             false},
+            {"null filled",
+             "Echo",
+             {"UPDATE T_Farben SET \"Anteil-1\" = 5 WHERE Rezeptname = 'Echo'"},
+             false},
+            {"value emptied",
+             "Alpha",
+             {"UPDATE T_Farben SET Beschreibung = NULL WHERE Rezeptname = 'Alpha'"},
+             false},
+            {"only the case changed",
+             "Delta",
+             {"UPDATE T_Farben SET Rezeptname = 'DELTA' WHERE Rezeptname = 'Delta'"},
+             false},
             // Charlie was inserted last: a new row after its deletion gets its rowid.
-            {"deleted, rowid reused", "Charlie",
+            {"deleted, rowid reused",
+             "Charlie",
              {"DELETE FROM T_Farben WHERE Rezeptname = 'Charlie'",
               "INSERT INTO T_Farben (Rezeptname, Beschreibung, Farbtyp) VALUES ('Zulu', 'fremd', '2K')"},
              true},
-            {"purged and refilled", "Bravo",
+            {"purged and refilled",
+             "Bravo",
              {"DELETE FROM T_Farben", "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 1')",
-              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 2')", "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 3')",
-              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 4')", "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 5')"},
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 2')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 3')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 4')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 5')"},
              true},
         };
         for (const char *operation : {"post", "post by moving", "remove"})
             for (const Case &c : cases)
                 QTest::addRow("%s, %s", operation, c.name)
-                    << QString::fromLatin1(operation) << QString::fromLatin1(c.recipe) << c.change << c.reusesRowid;
+                    << QString::fromLatin1(operation) << QString::fromLatin1(c.recipe) << c.change
+                    << c.reusesRowid;
     }
 
     void staleRowIsNeverWritten()
@@ -408,8 +428,9 @@ private slots:
     {
         QFETCH(QString, recipe);
         // Fractions with no exact binary form, computed by the database itself.
-        Database::exec(m_db, QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
-                                            "WHERE Farbtyp = '1K'"));
+        Database::exec(
+            m_db, QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
+                                 "WHERE Farbtyp = '1K'"));
         DataSet ds;
         openRecipes(ds);
         QVERIFY(ds.locate("Rezeptname", recipe));
@@ -435,7 +456,8 @@ private slots:
     // A new row shows what the database made of it (its defaults), and can be written again.
     void insertedRowIsReadBack()
     {
-        Database::exec(m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
+        Database::exec(
+            m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
         Database::exec(m_db, QStringLiteral("DELETE FROM T_Probe"));
         DataSet ds;
         ds.setStatement({QStringLiteral("select * from T_Probe")});
@@ -447,7 +469,8 @@ private slots:
         ds.edit();
         ds.fieldByName("Name").setAsString(QStringLiteral("geändert"));
         ds.post();
-        QCOMPARE(dump(QStringLiteral("T_Probe")), (QList<QVariantList>{{1, QStringLiteral("geändert"), 1.5}}));
+        QCOMPARE(dump(QStringLiteral("T_Probe")),
+                 (QList<QVariantList>{{1, QStringLiteral("geändert"), 1.5}}));
         ds.remove();
         QVERIFY(dump(QStringLiteral("T_Probe")).isEmpty());
     }
@@ -460,16 +483,20 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: the stale-row text
         QTest::newRow("insert swallowed")
             << "CREATE TRIGGER swallow_insert BEFORE INSERT ON T_Farben BEGIN SELECT RAISE(IGNORE); END"
-            << "insert" << "Der neue Datensatz wurde von der Datenbank nicht angenommen.";
-        QTest::newRow("insert refused")
-            << "CREATE TRIGGER refuse_insert BEFORE INSERT ON T_Farben BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"
-            << "insert" << "kein Platz";
+            << "insert"
+            << "Der neue Datensatz wurde von der Datenbank nicht angenommen.";
+        QTest::newRow("insert refused") << "CREATE TRIGGER refuse_insert BEFORE INSERT ON T_Farben BEGIN "
+                                           "SELECT RAISE(ABORT, 'kein Platz'); END"
+                                        << "insert"
+                                        << "kein Platz";
         QTest::newRow("update swallowed")
             << "CREATE TRIGGER swallow_update BEFORE UPDATE ON T_Farben BEGIN SELECT RAISE(IGNORE); END"
-            << "edit" << "";
+            << "edit"
+            << "";
         QTest::newRow("delete swallowed")
             << "CREATE TRIGGER swallow_delete BEFORE DELETE ON T_Farben BEGIN SELECT RAISE(IGNORE); END"
-            << "remove" << "";
+            << "remove"
+            << "";
     }
 
     void swallowedWritesAreReported()
@@ -516,7 +543,8 @@ private slots:
     void readOnlyStatements()
     {
         DataSet ds;
-        ds.setStatement({QStringLiteral("select Rezeptname, count(*) as n from T_Farben group by Rezeptname")});
+        ds.setStatement(
+            {QStringLiteral("select Rezeptname, count(*) as n from T_Farben group by Rezeptname")});
         ds.open();
         QCOMPARE(ds.fieldCount(), 2);
         QVERIFY(!ds.canModify());
@@ -611,25 +639,37 @@ private slots:
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<bool>("nonMatching");
         QTest::addColumn<QStringList>("names");
-        const int exact = int(MatchType::Exact), begin = int(MatchType::Beginning), any = int(MatchType::Anywhere);
-        QTest::newRow("exact any case") << "Rezeptname" << false << "bravo" << "" << "" << exact << false << false
-                                        << QStringList{"Bravo"};
-        QTest::newRow("exact case-sensitive") << "Rezeptname" << false << "bravo" << "" << "" << exact << true << false
-                                              << QStringList{};
-        QTest::newRow("beginning") << "Beschreibung" << false << "f" << "" << "" << begin << false << false
-                                   << QStringList{"Echo"};
-        QTest::newRow("anywhere") << "Beschreibung" << false << "te" << "" << "" << any << false << false
+        const int exact = int(MatchType::Exact), begin = int(MatchType::Beginning),
+                  any = int(MatchType::Anywhere);
+        QTest::newRow("exact any case") << "Rezeptname" << false << "bravo"
+                                        << ""
+                                        << "" << exact << false << false << QStringList{"Bravo"};
+        QTest::newRow("exact case-sensitive") << "Rezeptname" << false << "bravo"
+                                              << ""
+                                              << "" << exact << true << false << QStringList{};
+        QTest::newRow("beginning") << "Beschreibung" << false << "f"
+                                   << ""
+                                   << "" << begin << false << false << QStringList{"Echo"};
+        QTest::newRow("anywhere") << "Beschreibung" << false << "te"
+                                  << ""
+                                  << "" << any << false << false
                                   << QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
-        QTest::newRow("non-matching") << "Farbtyp" << false << "1K" << "" << "" << exact << false << true
-                                      << QStringList{"Charlie", "Echo"};
-        QTest::newRow("numeric range") << "Anteil-1" << true << "" << "20" << "30,25" << exact << false << false
-                                       << QStringList{"Bravo", "Charlie"};
-        QTest::newRow("open range skips null") << "Anteil-1" << true << "" << "" << "15" << exact << false << false
-                                               << QStringList{"Alpha"};
-        QTest::newRow("text range") << "Rezeptname" << true << "" << "b" << "d" << exact << false << false
-                                    << QStringList{"Bravo", "Charlie"};
-        QTest::newRow("number as text") << "Anteil-1" << false << "30,25" << "" << "" << exact << false << false
-                                        << QStringList{"Charlie"};
+        QTest::newRow("non-matching") << "Farbtyp" << false << "1K"
+                                      << ""
+                                      << "" << exact << false << true << QStringList{"Charlie", "Echo"};
+        QTest::newRow("numeric range")
+            << "Anteil-1" << true << ""
+            << "20"
+            << "30,25" << exact << false << false << QStringList{"Bravo", "Charlie"};
+        QTest::newRow("open range skips null") << "Anteil-1" << true << ""
+                                               << ""
+                                               << "15" << exact << false << false << QStringList{"Alpha"};
+        QTest::newRow("text range") << "Rezeptname" << true << ""
+                                    << "b"
+                                    << "d" << exact << false << false << QStringList{"Bravo", "Charlie"};
+        QTest::newRow("number as text") << "Anteil-1" << false << "30,25"
+                                        << ""
+                                        << "" << exact << false << false << QStringList{"Charlie"};
     }
 
     void filter()
@@ -647,8 +687,8 @@ private slots:
         DataSet ds;
         openRecipes(ds);
         QSignalSpy scrolls(&ds, &DataSet::afterScroll);
-        ds.setFilterCriteria({FilterCriterion{field, byRange, value, minimum, maximum, MatchType(match), caseSensitive,
-                                              nonMatching}});
+        ds.setFilterCriteria({FilterCriterion{field, byRange, value, minimum, maximum, MatchType(match),
+                                              caseSensitive, nonMatching}});
         QCOMPARE(scrolls.count(), 1);
         QStringList got;
         for (ds.first(); !ds.isEof(); ds.next())
@@ -665,7 +705,8 @@ private slots:
         QTest::addColumn<QString>("change");
         for (bool silent : {true, false})
             for (const char *change : {"criteria", "predicate", "clear"})
-                QTest::addRow("%s, %s", silent ? "silent abort" : "error", change) << silent << QString::fromLatin1(change);
+                QTest::addRow("%s, %s", silent ? "silent abort" : "error", change)
+                    << silent << QString::fromLatin1(change);
     }
 
     void refusedSaveKeepsFilter()
@@ -721,14 +762,22 @@ private slots:
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("from R") << "R" << "" << false << QStringList{"rosa", "Rot", "Straße", "Stratos", "Zitrone"};
-        QTest::newRow("O to P") << "O" << "P" << false << QStringList{"Öko-Blau", "Ozean"};
-        QTest::newRow("lower-case bounds") << "o" << "p" << false << QStringList{"Öko-Blau", "Ozean"};
-        QTest::newRow("umlaut bound") << "Ä" << "B" << false << QStringList{"apfel", "Ätzgrün"};
-        QTest::newRow("up to an umlaut") << "" << "Ö" << false << QStringList{"apfel", "Ätzgrün", "Birne"};
-        QTest::newRow("sharp s as ss") << "Straß" << "Strat" << false << QStringList{"Straße"};
-        QTest::newRow("bound equal but for case") << "ROT" << "rot" << false << QStringList{"Rot"};
-        QTest::newRow("case-sensitive, German order") << "Ö" << "P" << true << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("from R") << "R"
+                                << "" << false << QStringList{"rosa", "Rot", "Straße", "Stratos", "Zitrone"};
+        QTest::newRow("O to P") << "O"
+                                << "P" << false << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("lower-case bounds") << "o"
+                                           << "p" << false << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("umlaut bound") << "Ä"
+                                      << "B" << false << QStringList{"apfel", "Ätzgrün"};
+        QTest::newRow("up to an umlaut") << ""
+                                         << "Ö" << false << QStringList{"apfel", "Ätzgrün", "Birne"};
+        QTest::newRow("sharp s as ss") << "Straß"
+                                       << "Strat" << false << QStringList{"Straße"};
+        QTest::newRow("bound equal but for case") << "ROT"
+                                                  << "rot" << false << QStringList{"Rot"};
+        QTest::newRow("case-sensitive, German order") << "Ö"
+                                                      << "P" << true << QStringList{"Öko-Blau", "Ozean"};
     }
 
     void rangeFollowsGermanOrder()
@@ -740,13 +789,14 @@ private slots:
         Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES (?)"));
-        for (const char *name : {"Zitrone", "Ätzgrün", "Rot", "Öko-Blau", "apfel", "Pink", "Straße", "Birne", "Ozean",
-                                 "Stratos", "rosa"}) {
+        for (const char *name : {"Zitrone", "Ätzgrün", "Rot", "Öko-Blau", "apfel", "Pink", "Straße", "Birne",
+                                 "Ozean", "Stratos", "rosa"}) {
             q.addBindValue(QString::fromUtf8(name));
             QVERIFY(q.exec());
         }
         DataSet ds;
-        ds.setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+        ds.setStatement(
+            {QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname COLLATE GERMAN")});
         ds.open();
         FilterCriterion range;
         range.field = QStringLiteral("Rezeptname");
@@ -879,7 +929,8 @@ private slots:
         QVERIFY(!layouts[15].visible);
 
         QSignalSpy changed(&ds, &DataSet::fieldsChanged);
-        ds.applyFieldLayouts({{"Beschreibung", 0, 30, true}, {"Rezeptname", 1, 12, false}, {"Unbekannt", 2, 5, true}});
+        ds.applyFieldLayouts(
+            {{"Beschreibung", 0, 30, true}, {"Rezeptname", 1, 12, false}, {"Unbekannt", 2, 5, true}});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(ds.field(0).fieldName(), QStringLiteral("Beschreibung"));
         QCOMPARE(ds.field(0).displayWidth(), 30);
@@ -906,7 +957,8 @@ private slots:
         QCOMPARE(model->columnCount(), 13);
         QCOMPARE(model->rowCount(), 5);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Rezeptname"));
-        QCOMPARE(model->index(2, ds.fieldByName("Anteil-1").index()).data().toString(), QStringLiteral("30,250"));
+        QCOMPARE(model->index(2, ds.fieldByName("Anteil-1").index()).data().toString(),
+                 QStringLiteral("30,250"));
         QCOMPARE(grid.columnWidth(0), grid.pixelsForCharacters(15));
         QCOMPARE(grid.rowHeight(0), 17);
         QCOMPARE(grid.horizontalHeader()->height(), 17);

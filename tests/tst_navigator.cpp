@@ -42,18 +42,24 @@ private:
 
     void open(DataSet &ds)
     {
-        ds.setStatement({QStringLiteral("select * from T_Farbverbrauch"), QStringLiteral("order by Siebgewebe")});
+        ds.setStatement(
+            {QStringLiteral("select * from T_Farbverbrauch"), QStringLiteral("order by Siebgewebe")});
         ds.open();
     }
 
-    static QToolButton *btn(NavigatorBar &bar, B b) { return bar.findChild<QToolButton *>(NavigatorBar::objectNameOf(b)); }
+    static QToolButton *btn(NavigatorBar &bar, B b)
+    {
+        return bar.findChild<QToolButton *>(NavigatorBar::objectNameOf(b));
+    }
 
     static const QList<B> &allButtons()
     {
-        static const QList<B> all = {B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last,
-                                     B::Insert, B::Delete, B::Edit, B::Post, B::Cancel, B::Refresh,
-                                     B::SaveBookmark, B::RestoreBookmark, B::FilterDialog, B::LocateDialog,
-                                     B::RecordViewDialog};
+        static const QList<B> all = {B::First,        B::PriorPage,       B::Prior,
+                                     B::Next,         B::NextPage,        B::Last,
+                                     B::Insert,       B::Delete,          B::Edit,
+                                     B::Post,         B::Cancel,          B::Refresh,
+                                     B::SaveBookmark, B::RestoreBookmark, B::FilterDialog,
+                                     B::LocateDialog, B::RecordViewDialog};
         return all;
     }
 
@@ -75,8 +81,7 @@ private:
         return c;
     }
 
-    template<typename W>
-    static W *child(QDialog *d, const char *name)
+    template <typename W> static W *child(QDialog *d, const char *name)
     {
         W *w = d->findChild<W *>(QString::fromLatin1(name));
         if (!w)
@@ -342,13 +347,16 @@ private slots:
         QTest::addColumn<QString>("active"); // value criterion on Siebgewebe; empty = no filter
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("no filter yet") << "" << "Gewebe 1"
-                                       << QStringList{"Gewebe 10", "Gewebe 11", "Gewebe 12", "Gewebe 13", "Gewebe 14",
-                                                      "Gewebe 15", "Gewebe 16", "Gewebe 17", "Gewebe 18", "Gewebe 19"};
-        QTest::newRow("filter replaced") << "Gewebe 2" << "Gewebe 0"
-                                         << QStringList{"Gewebe 00", "Gewebe 01", "Gewebe 02", "Gewebe 03", "Gewebe 04",
-                                                        "Gewebe 05", "Gewebe 06", "Gewebe 07", "Gewebe 08", "Gewebe 09"};
-        QTest::newRow("filter narrowed") << "Gewebe 2" << "gewebe 24" << QStringList{"Gewebe 24"};
+        QTest::newRow("no filter yet")
+            << ""
+            << "Gewebe 1" << QStringList{"Gewebe 10", "Gewebe 11", "Gewebe 12", "Gewebe 13", "Gewebe 14",
+                                         "Gewebe 15", "Gewebe 16", "Gewebe 17", "Gewebe 18", "Gewebe 19"};
+        QTest::newRow("filter replaced")
+            << "Gewebe 2"
+            << "Gewebe 0" << QStringList{"Gewebe 00", "Gewebe 01", "Gewebe 02", "Gewebe 03", "Gewebe 04",
+                                         "Gewebe 05", "Gewebe 06", "Gewebe 07", "Gewebe 08", "Gewebe 09"};
+        QTest::newRow("filter narrowed") << "Gewebe 2"
+                                         << "gewebe 24" << QStringList{"Gewebe 24"};
     }
 
     void filterDialogTakesTypedValue()
@@ -419,8 +427,8 @@ private slots:
             seen << child<QLineEdit>(d, "valueEdit")->text();
             clickField(d, QStringLiteral("Farbverbrauch"));
             if (child<QRadioButton>(d, "byRangeRadio")->isChecked())
-                seen << child<QLineEdit>(d, "minimumEdit")->text() + QLatin1String("..")
-                        + child<QLineEdit>(d, "maximumEdit")->text();
+                seen << child<QLineEdit>(d, "minimumEdit")->text() + QLatin1String("..") +
+                            child<QLineEdit>(d, "maximumEdit")->text();
             QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
             return d->result();
         });

@@ -148,7 +148,9 @@ void DataField::setAsDouble(double v)
 
 // ---------------------------------------------------------------- DataSet
 
-DataSet::DataSet(QObject *parent) : QObject(parent) {}
+DataSet::DataSet(QObject *parent) : QObject(parent)
+{
+}
 
 DataSet::~DataSet() = default;
 
@@ -421,7 +423,8 @@ void DataSet::setReadOnly(bool readOnly)
 DataField &DataSet::field(int position) const
 {
     if (position < 0 || position >= fieldCount())
-        throw AppError(tr("%1: Feldindex %2 außerhalb des gültigen Bereichs").arg(objectName()).arg(position));
+        throw AppError(
+            tr("%1: Feldindex %2 außerhalb des gültigen Bereichs").arg(objectName()).arg(position));
     return *m_fields[size_t(position)];
 }
 
@@ -524,7 +527,8 @@ void DataSet::requireActive() const
 void DataSet::requireEditing() const
 {
     if (!isEditing())
-        throw AppError(tr("%1: Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus").arg(objectName()));
+        throw AppError(
+            tr("%1: Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus").arg(objectName()));
 }
 
 void DataSet::setState(State s)
@@ -631,13 +635,14 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, LocateOpti
 {
     requireActive();
     const DataField &f = fieldByName(fieldName);
-    const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const DataSetMatch::MatchType match = options.testFlag(Anywhere) ? DataSetMatch::MatchType::Anywhere
-        : options.testFlag(PartialKey)                               ? DataSetMatch::MatchType::Beginning
-                                                                     : DataSetMatch::MatchType::Exact;
+    const Qt::CaseSensitivity cs =
+        options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const DataSetMatch::MatchType match = options.testFlag(Anywhere)     ? DataSetMatch::MatchType::Anywhere
+                                          : options.testFlag(PartialKey) ? DataSetMatch::MatchType::Beginning
+                                                                         : DataSetMatch::MatchType::Exact;
     int found = -1;
-    const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
-        || value.typeId() == QMetaType::LongLong;
+    const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+                         value.typeId() == QMetaType::LongLong;
     if (numeric && match == DataSetMatch::MatchType::Exact) {
         for (int r = 0; r < recordCount() && found < 0; ++r) {
             const QVariant v = valueAt(r, f);
@@ -895,7 +900,8 @@ void DataSet::post()
         } else {
             QStringList marks(columns.size(), QStringLiteral("?"));
             q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quoted(m_keyTable), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+                          .arg(quoted(m_keyTable), columns.join(QLatin1String(", ")),
+                               marks.join(QLatin1String(", "))));
             for (const auto &v : values)
                 q.addBindValue(v);
         }

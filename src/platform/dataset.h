@@ -42,8 +42,8 @@ public:
     // The current row's value.
     QVariant value() const;
     bool isNull() const;
-    QString asString() const;  // null = ""; numbers in the general form with the separator
-    double asDouble() const;   // null = 0; text is converted strictly
+    QString asString() const;    // null = ""; numbers in the general form with the separator
+    double asDouble() const;     // null = 0; text is converted strictly
     QString displayText() const; // as the grid shows it (display format applied)
 
     // Writes into the current row; the data set must be in edit or insert state.
@@ -146,7 +146,7 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     DataField &field(int position) const;
     DataField &fieldByName(const QString &name) const; // raises AppError when missing
-    DataField *findField(const QString &name) const;    // case-insensitive; nullptr when missing
+    DataField *findField(const QString &name) const;   // case-insensitive; nullptr when missing
     QList<DataField *> fields() const;
     QList<DataField *> visibleFields() const;
     // Puts a field at another position.

@@ -22,10 +22,7 @@ struct FilterCriterion
     bool caseSensitive = false;
     bool nonMatching = false; // keep the rows that do not match
 
-    bool isEmpty() const
-    {
-        return byRange ? minimum.isEmpty() && maximum.isEmpty() : value.isEmpty();
-    }
+    bool isEmpty() const { return byRange ? minimum.isEmpty() && maximum.isEmpty() : value.isEmpty(); }
 };
 
 // Does text match pattern under the match type?

@@ -42,21 +42,18 @@ bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButton
     if (buttons == ConfirmButtons::OkCancel) {
         // Cancel is the default button and Escape presses it.
         return QMessageBox::question(parent, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Cancel)
-               == QMessageBox::Ok;
+                                     QMessageBox::Cancel) == QMessageBox::Ok;
     }
     return QMessageBox::question(parent, caption(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-           == QMessageBox::Yes;
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt,
-                               QString &value, bool password)
+bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt, QString &value,
+                               bool password)
 {
     bool ok = false;
     const QString v = QInputDialog::getText(parent, cap, prompt,
-                                            password ? QLineEdit::Password : QLineEdit::Normal,
-                                            value, &ok);
+                                            password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
     if (ok)
         value = v;
     return ok;
@@ -124,8 +121,7 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text, ConfirmButtons but
     return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::inputText(QWidget *, const QString &, const QString &prompt, QString &value,
-                                bool)
+bool ScriptedDialogs::inputText(QWidget *, const QString &, const QString &prompt, QString &value, bool)
 {
     shown.append({QStringLiteral("input"), prompt});
     if (inputAnswers.isEmpty())

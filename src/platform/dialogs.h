@@ -23,11 +23,12 @@ public:
     // Message boxes, caption "Velmora". confirm() returns true for Yes or OK.
     virtual void error(QWidget *parent, const QString &text) = 0;
     virtual void information(QWidget *parent, const QString &text) = 0;
-    virtual bool confirm(QWidget *parent, const QString &text, ConfirmButtons buttons = ConfirmButtons::YesNo) = 0;
+    virtual bool confirm(QWidget *parent, const QString &text,
+                         ConfirmButtons buttons = ConfirmButtons::YesNo) = 0;
 
     // Input box; returns false when cancelled. value holds the default on entry.
-    virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                           QString &value, bool password = false) = 0;
+    virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
+                           bool password = false) = 0;
 
     // File chooser; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -54,7 +55,8 @@ class DesktopDialogs : public Dialogs
 public:
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
-    bool confirm(QWidget *parent, const QString &text, ConfirmButtons buttons = ConfirmButtons::YesNo) override;
+    bool confirm(QWidget *parent, const QString &text,
+                 ConfirmButtons buttons = ConfirmButtons::YesNo) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                    bool password) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -95,7 +97,8 @@ public:
 
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
-    bool confirm(QWidget *parent, const QString &text, ConfirmButtons buttons = ConfirmButtons::YesNo) override;
+    bool confirm(QWidget *parent, const QString &text,
+                 ConfirmButtons buttons = ConfirmButtons::YesNo) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                    bool password) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,

@@ -24,8 +24,7 @@ using DataSetMatch::MatchType;
 
 namespace {
 
-template<typename W>
-W *named(W *w, const char *name)
+template <typename W> W *named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -116,8 +115,8 @@ FilterDialog::FilterDialog(DataSet *dataSet, QWidget *parent) : QDialog(parent),
         const bool range = m_byRange->isChecked();
         for (QWidget *w : std::initializer_list<QWidget *>{m_value, m_clearValue, m_valueLabel, m_typeBox})
             w->setEnabled(!range);
-        for (QWidget *w : std::initializer_list<QWidget *>{m_minimum, m_maximum, m_clearMinimum, m_clearMaximum,
-                                                            m_minimumLabel, m_maximumLabel})
+        for (QWidget *w : std::initializer_list<QWidget *>{m_minimum, m_maximum, m_clearMinimum,
+                                                           m_clearMaximum, m_minimumLabel, m_maximumLabel})
             w->setEnabled(range);
     };
     connect(m_byRange, &QRadioButton::toggled, this, enableKind);
@@ -198,7 +197,8 @@ void FilterDialog::fillFieldList()
     }
     m_current.clear();
     markFields();
-    selectField(keep.isEmpty() && m_fields->count() ? m_fields->item(0)->data(Qt::UserRole).toString() : keep);
+    selectField(keep.isEmpty() && m_fields->count() ? m_fields->item(0)->data(Qt::UserRole).toString()
+                                                    : keep);
 }
 
 void FilterDialog::markFields()
@@ -243,7 +243,9 @@ void FilterDialog::storeEditor()
     c.value = m_value->text();
     c.minimum = m_minimum->text();
     c.maximum = m_maximum->text();
-    c.match = m_exact->isChecked() ? MatchType::Exact : m_beginning->isChecked() ? MatchType::Beginning : MatchType::Anywhere;
+    c.match = m_exact->isChecked()       ? MatchType::Exact
+              : m_beginning->isChecked() ? MatchType::Beginning
+                                         : MatchType::Anywhere;
     c.caseSensitive = m_case->isChecked();
     c.nonMatching = m_nonMatching->isChecked();
     if (c.isEmpty())
@@ -264,7 +266,10 @@ void FilterDialog::loadEditor()
     m_value->setText(c.value);
     m_minimum->setText(c.minimum);
     m_maximum->setText(c.maximum);
-    (c.match == MatchType::Exact ? m_exact : c.match == MatchType::Beginning ? m_beginning : m_anywhere)->setChecked(true);
+    (c.match == MatchType::Exact       ? m_exact
+     : c.match == MatchType::Beginning ? m_beginning
+                                       : m_anywhere)
+        ->setChecked(true);
     m_case->setChecked(c.caseSensitive);
     m_nonMatching->setChecked(c.nonMatching);
 }
