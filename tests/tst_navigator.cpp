@@ -85,7 +85,7 @@ private:
     {
         W *w = d->findChild<W *>(QString::fromLatin1(name));
         if (!w)
-            qWarning("no widget %s", name);
+            qFatal("no widget %s", name); // a renamed widget must not pass unnoticed
         return w;
     }
 
@@ -376,7 +376,8 @@ private slots:
         QString shownAtOpening;
         dialogs.modalHandlers.append([&](QDialog *d) {
             d->show();
-            QTest::qWaitForWindowExposed(d);
+            if (!QTest::qWaitForWindowExposed(d))
+                return -1;
             auto *value = child<QLineEdit>(d, "valueEdit");
             shownAtOpening = value->text();
             value->clear();
@@ -403,7 +404,8 @@ private slots:
         // A value for the preselected field, a range for another.
         dialogs.modalHandlers.append([](QDialog *d) {
             d->show();
-            QTest::qWaitForWindowExposed(d);
+            if (!QTest::qWaitForWindowExposed(d))
+                return -1;
             QTest::keyClicks(child<QLineEdit>(d, "valueEdit"), QStringLiteral("Gewebe 0"));
             clickField(d, QStringLiteral("Farbverbrauch"));
             QTest::mouseClick(child<QRadioButton>(d, "byRangeRadio"), Qt::LeftButton);
@@ -419,7 +421,8 @@ private slots:
         QStringList seen;
         dialogs.modalHandlers.append([&seen](QDialog *d) {
             d->show();
-            QTest::qWaitForWindowExposed(d);
+            if (!QTest::qWaitForWindowExposed(d))
+                return -1;
             auto *list = child<QListWidget>(d, "fieldList");
             for (int i = 0; i < list->count(); ++i)
                 if (list->item(i)->font().bold())
