@@ -3,12 +3,15 @@
 #include "platform/datagrid.h"
 #include "platform/dataset.h"
 #include "platform/datasetmodel.h"
+#include "platform/dialogs.h"
 #include "platform/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,13 +40,12 @@ private:
     {
         Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
-                                 "VALUES (?, ?, ?, ?, ?)"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
+            "VALUES (?, ?, ?, ?, ?)"));
         const QList<QVariantList> rows = {
-            {"Delta", "vierte", 40.0, 100.0, "1K"},
-            {"Alpha", "erste", 10.5, 100.0, "1K"},
-            {"Echo", "fünfte", QVariant(), QVariant(), "2K"},
-            {"Bravo", "zweite", 20.0, 100.0, "1K"},
+            {"Delta", "vierte", 40.0, 100.0, "1K"},           {"Alpha", "erste", 10.5, 100.0, "1K"},
+            {"Echo", "fünfte", QVariant(), QVariant(), "2K"}, {"Bravo", "zweite", 20.0, 100.0, "1K"},
             {"Charlie", "dritte", 30.25, 100.0, "2K"},
         };
         for (const auto &r : rows) {
@@ -58,6 +60,39 @@ private:
         ds.setObjectName(QStringLiteral("ADOQuery1"));
         ds.setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
         ds.open();
+    }
+
+    // Another program on the same file.
+    QSqlDatabase m_other;
+
+    void otherProgram(const QStringList &statements)
+    {
+        for (const QString &sql : statements) {
+            QSqlQuery q(m_other);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+    }
+
+    // Every row with its rowid, in rowid order.
+    QList<QVariantList> dump(const QString &table = QStringLiteral("T_Farben"))
+    {
+        QList<QVariantList> out;
+        QSqlQuery q(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table), m_db);
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c);
+            out << row;
+        }
+        return out;
+    }
+
+    static QStringList walk(DataSet &ds)
+    {
+        QStringList out;
+        for (ds.first(); !ds.isEof(); ds.next())
+            out << ds.fieldByName("Rezeptname").asString();
+        return out;
     }
 
     QStringList namesInDb()
@@ -75,6 +110,15 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_db = TestSupport::createDatabase(m_dir.path());
         QVERIFY(m_db.isOpen());
+        m_other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        m_other.setDatabaseName(m_db.databaseName());
+        QVERIFY(m_other.open());
+    }
+
+    void cleanup()
+    {
+        for (const char *trigger : {"swallow_insert", "swallow_update", "swallow_delete", "refuse_insert"})
+            Database::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
     }
 
     void init()
@@ -206,7 +250,8 @@ private slots:
         ds.edit();
         ds.fieldByName("Beschreibung").setAsString(QStringLiteral("neu"));
         ds.post();
-        QSqlQuery q2(QStringLiteral("SELECT Beschreibung FROM T_Farben WHERE Rezeptname = 'Rot ''spezial'''"), m_db);
+        QSqlQuery q2(QStringLiteral("SELECT Beschreibung FROM T_Farben WHERE Rezeptname = 'Rot ''spezial'''"),
+                     m_db);
         QVERIFY(q2.next());
         QCOMPARE(q2.value(0).toString(), QStringLiteral("neu"));
     }
@@ -239,10 +284,267 @@ private slots:
         QVERIFY(ds.isEof());
     }
 
+    // The row under the data set is changed or replaced by someone else before a write.
+    void staleRowIsNeverWritten_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("recipe");
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<bool>("reusesRowid");
+        struct Case
+        {
+            const char *name;
+            const char *recipe;
+            QStringList change;
+            bool reusesRowid;
+        };
+        const QList<Case> cases = {
+            {"deleted", "Bravo", {"DELETE FROM T_Farben WHERE Rezeptname = 'Bravo'"}, false},
+            {"other column changed",
+             "Bravo",
+             {"UPDATE T_Farben SET Bemerkung = 'von nebenan' WHERE Rezeptname = 'Bravo'"},
+             false},
+            {"share changed",
+             "Charlie",
+             {"UPDATE T_Farben SET \"Anteil-1\" = 30.5 WHERE Rezeptname = 'Charlie'"},
+             false},
+            {"null filled",
+             "Echo",
+             {"UPDATE T_Farben SET \"Anteil-1\" = 5 WHERE Rezeptname = 'Echo'"},
+             false},
+            {"value emptied",
+             "Alpha",
+             {"UPDATE T_Farben SET Beschreibung = NULL WHERE Rezeptname = 'Alpha'"},
+             false},
+            {"only the case changed",
+             "Delta",
+             {"UPDATE T_Farben SET Rezeptname = 'DELTA' WHERE Rezeptname = 'Delta'"},
+             false},
+            // Charlie was inserted last: a new row after its deletion gets its rowid.
+            {"deleted, rowid reused",
+             "Charlie",
+             {"DELETE FROM T_Farben WHERE Rezeptname = 'Charlie'",
+              "INSERT INTO T_Farben (Rezeptname, Beschreibung, Farbtyp) VALUES ('Zulu', 'fremd', '2K')"},
+             true},
+            {"purged and refilled",
+             "Bravo",
+             {"DELETE FROM T_Farben", "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 1')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 2')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 3')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 4')",
+              "INSERT INTO T_Farben (Rezeptname) VALUES ('Neu 5')"},
+             true},
+        };
+        for (const char *operation : {"post", "post by moving", "remove"})
+            for (const Case &c : cases)
+                QTest::addRow("%s, %s", operation, c.name)
+                    << QString::fromLatin1(operation) << QString::fromLatin1(c.recipe) << c.change
+                    << c.reusesRowid;
+    }
+
+    void staleRowIsNeverWritten()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, recipe);
+        QFETCH(QStringList, change);
+        QFETCH(bool, reusesRowid);
+        DataSet ds;
+        openRecipes(ds);
+        QVERIFY(ds.locate("Rezeptname", recipe));
+        QSqlQuery key(m_db);
+        key.prepare(QStringLiteral("SELECT rowid FROM T_Farben WHERE Rezeptname = ?"));
+        key.addBindValue(recipe);
+        QVERIFY(key.exec() && key.next());
+        const qint64 rowid = key.value(0).toLongLong();
+        key.finish();
+        if (operation != QLatin1String("remove")) {
+            ds.edit();
+            ds.fieldByName("Beschreibung").setAsString(QStringLiteral("überschrieben"));
+            ds.fieldByName("Anteil-1").setAsDouble(1.0);
+        }
+
+        otherProgram(change);
+        if (reusesRowid) {
+            QSqlQuery q(QStringLiteral("SELECT count(*) FROM T_Farben WHERE rowid = %1").arg(rowid), m_db);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        const QList<QVariantList> before = dump();
+
+        QString raised;
+        try {
+            if (operation == QLatin1String("post"))
+                ds.post();
+            else if (operation == QLatin1String("post by moving"))
+                ds.last();
+            else
+                ds.remove();
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QCOMPARE(raised, DataSet::staleRowText());
+        QCOMPARE(dump(), before);
+        // The data set shows what the database holds now.
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+        QVERIFY(!ds.isModified());
+        QCOMPARE(walk(ds), namesInDb());
+    }
+
+    // A pending change posted by a click in the grid meets a row deleted meanwhile: the
+    // error is shown, and grid and data set show the rows the database has now.
+    void staleRowThroughGrid()
+    {
+        ScriptedDialogs dialogs;
+        DataSet ds;
+        openRecipes(ds);
+        DataGrid grid;
+        grid.setDataSet(&ds);
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        ds.moveBy(2); // Charlie
+        ds.edit();
+        ds.fieldByName("Beschreibung").setAsString(QStringLiteral("nie gespeichert"));
+        otherProgram({QStringLiteral("DELETE FROM T_Farben WHERE Rezeptname = 'Charlie'")});
+
+        grid.selectRow(0);
+        QCOMPARE(dialogs.texts("error"), QStringList{DataSet::staleRowText()});
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+        QCOMPARE(grid.dataSetModel()->rowCount(), 4);
+        QCOMPARE(grid.currentIndex().row(), ds.currentRow());
+        QCOMPARE(walk(ds), QStringList({"Alpha", "Bravo", "Delta", "Echo"}));
+    }
+
+    // Nulls, fractions and text read from the database match themselves: no false alarm,
+    // also for a second write to a row just written.
+    void writesFindTheRowAsRead_data()
+    {
+        QTest::addColumn<QString>("recipe");
+        for (const char *name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void writesFindTheRowAsRead()
+    {
+        QFETCH(QString, recipe);
+        // Fractions with no exact binary form, computed by the database itself.
+        Database::exec(
+            m_db, QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
+                                 "WHERE Farbtyp = '1K'"));
+        DataSet ds;
+        openRecipes(ds);
+        QVERIFY(ds.locate("Rezeptname", recipe));
+        for (const QString &remark : {QStringLiteral("erste"), QStringLiteral("zweite")}) {
+            ds.edit();
+            ds.fieldByName("Bemerkung").setAsString(remark);
+            ds.fieldByName("Anteil-2").setValue(7); // an integer into a REAL column
+            ds.post();
+        }
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT Bemerkung, \"Anteil-2\" FROM T_Farben WHERE Rezeptname = ?"));
+        q.addBindValue(recipe);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("zweite"));
+        QCOMPARE(q.value(1).toDouble(), 7.0);
+        q.finish();
+        ds.remove();
+        QStringList expected = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+        expected.removeOne(recipe);
+        QCOMPARE(namesInDb(), expected);
+    }
+
+    // A new row shows what the database made of it (its defaults), and can be written again.
+    void insertedRowIsReadBack()
+    {
+        Database::exec(
+            m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
+        Database::exec(m_db, QStringLiteral("DELETE FROM T_Probe"));
+        DataSet ds;
+        ds.setStatement({QStringLiteral("select * from T_Probe")});
+        ds.open();
+        ds.insert();
+        ds.fieldByName("Name").setAsString(QStringLiteral("neu"));
+        ds.post();
+        QCOMPARE(ds.fieldByName("Menge").value(), QVariant(1.5));
+        ds.edit();
+        ds.fieldByName("Name").setAsString(QStringLiteral("geändert"));
+        ds.post();
+        QCOMPARE(dump(QStringLiteral("T_Probe")),
+                 (QList<QVariantList>{{1, QStringLiteral("geändert"), 1.5}}));
+        ds.remove();
+        QVERIFY(dump(QStringLiteral("T_Probe")).isEmpty());
+    }
+
+    // A write the database swallows or refuses is never reported as done.
+    void swallowedWritesAreReported_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("message"); // empty: the stale-row text
+        QTest::newRow("insert swallowed")
+            << "CREATE TRIGGER swallow_insert BEFORE INSERT ON T_Farben BEGIN SELECT RAISE(IGNORE); END"
+            << "insert"
+            << "Der neue Datensatz wurde von der Datenbank nicht angenommen.";
+        QTest::newRow("insert refused") << "CREATE TRIGGER refuse_insert BEFORE INSERT ON T_Farben BEGIN "
+                                           "SELECT RAISE(ABORT, 'kein Platz'); END"
+                                        << "insert"
+                                        << "kein Platz";
+        QTest::newRow("update swallowed")
+            << "CREATE TRIGGER swallow_update BEFORE UPDATE ON T_Farben BEGIN SELECT RAISE(IGNORE); END"
+            << "edit"
+            << "";
+        QTest::newRow("delete swallowed")
+            << "CREATE TRIGGER swallow_delete BEFORE DELETE ON T_Farben BEGIN SELECT RAISE(IGNORE); END"
+            << "remove"
+            << "";
+    }
+
+    void swallowedWritesAreReported()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, operation);
+        QFETCH(QString, message);
+        DataSet ds;
+        openRecipes(ds);
+        ds.next(); // Bravo
+        Database::exec(m_db, trigger);
+        const QList<QVariantList> before = dump();
+        if (operation == QLatin1String("insert")) {
+            ds.insert();
+            ds.fieldByName("Rezeptname").setAsString(QStringLiteral("Foxtrott"));
+        } else if (operation == QLatin1String("edit")) {
+            ds.edit();
+            ds.fieldByName("Rezeptname").setAsString(QStringLiteral("Foxtrott"));
+        }
+        QString raised;
+        try {
+            if (operation == QLatin1String("remove"))
+                ds.remove();
+            else
+                ds.post();
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QCOMPARE(raised, message.isEmpty() ? DataSet::staleRowText() : message);
+        QCOMPARE(dump(), before);
+        if (operation == QLatin1String("insert")) {
+            // The new row stays pending with what was typed; it can be saved once possible.
+            QCOMPARE(ds.state(), DataSet::State::Insert);
+            QCOMPARE(ds.fieldByName("Rezeptname").asString(), QStringLiteral("Foxtrott"));
+            cleanup();
+            ds.post();
+            QVERIFY(namesInDb().contains(QStringLiteral("Foxtrott")));
+        } else {
+            QCOMPARE(ds.state(), DataSet::State::Browse);
+            QCOMPARE(walk(ds), namesInDb());
+        }
+    }
+
     void readOnlyStatements()
     {
         DataSet ds;
-        ds.setStatement({QStringLiteral("select Rezeptname, count(*) as n from T_Farben group by Rezeptname")});
+        ds.setStatement(
+            {QStringLiteral("select Rezeptname, count(*) as n from T_Farben group by Rezeptname")});
         ds.open();
         QCOMPARE(ds.fieldCount(), 2);
         QVERIFY(!ds.canModify());
@@ -337,25 +639,37 @@ private slots:
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<bool>("nonMatching");
         QTest::addColumn<QStringList>("names");
-        const int exact = int(MatchType::Exact), begin = int(MatchType::Beginning), any = int(MatchType::Anywhere);
-        QTest::newRow("exact any case") << "Rezeptname" << false << "bravo" << "" << "" << exact << false << false
-                                        << QStringList{"Bravo"};
-        QTest::newRow("exact case-sensitive") << "Rezeptname" << false << "bravo" << "" << "" << exact << true << false
-                                              << QStringList{};
-        QTest::newRow("beginning") << "Beschreibung" << false << "f" << "" << "" << begin << false << false
-                                   << QStringList{"Echo"};
-        QTest::newRow("anywhere") << "Beschreibung" << false << "te" << "" << "" << any << false << false
+        const int exact = int(MatchType::Exact), begin = int(MatchType::Beginning),
+                  any = int(MatchType::Anywhere);
+        QTest::newRow("exact any case") << "Rezeptname" << false << "bravo"
+                                        << ""
+                                        << "" << exact << false << false << QStringList{"Bravo"};
+        QTest::newRow("exact case-sensitive") << "Rezeptname" << false << "bravo"
+                                              << ""
+                                              << "" << exact << true << false << QStringList{};
+        QTest::newRow("beginning") << "Beschreibung" << false << "f"
+                                   << ""
+                                   << "" << begin << false << false << QStringList{"Echo"};
+        QTest::newRow("anywhere") << "Beschreibung" << false << "te"
+                                  << ""
+                                  << "" << any << false << false
                                   << QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
-        QTest::newRow("non-matching") << "Farbtyp" << false << "1K" << "" << "" << exact << false << true
-                                      << QStringList{"Charlie", "Echo"};
-        QTest::newRow("numeric range") << "Anteil-1" << true << "" << "20" << "30,25" << exact << false << false
-                                       << QStringList{"Bravo", "Charlie"};
-        QTest::newRow("open range skips null") << "Anteil-1" << true << "" << "" << "15" << exact << false << false
-                                               << QStringList{"Alpha"};
-        QTest::newRow("text range") << "Rezeptname" << true << "" << "b" << "d" << exact << false << false
-                                    << QStringList{"Bravo", "Charlie"};
-        QTest::newRow("number as text") << "Anteil-1" << false << "30,25" << "" << "" << exact << false << false
-                                        << QStringList{"Charlie"};
+        QTest::newRow("non-matching") << "Farbtyp" << false << "1K"
+                                      << ""
+                                      << "" << exact << false << true << QStringList{"Charlie", "Echo"};
+        QTest::newRow("numeric range")
+            << "Anteil-1" << true << ""
+            << "20"
+            << "30,25" << exact << false << false << QStringList{"Bravo", "Charlie"};
+        QTest::newRow("open range skips null") << "Anteil-1" << true << ""
+                                               << ""
+                                               << "15" << exact << false << false << QStringList{"Alpha"};
+        QTest::newRow("text range") << "Rezeptname" << true << ""
+                                    << "b"
+                                    << "d" << exact << false << false << QStringList{"Bravo", "Charlie"};
+        QTest::newRow("number as text") << "Anteil-1" << false << "30,25"
+                                        << ""
+                                        << "" << exact << false << false << QStringList{"Charlie"};
     }
 
     void filter()
@@ -373,8 +687,8 @@ private slots:
         DataSet ds;
         openRecipes(ds);
         QSignalSpy scrolls(&ds, &DataSet::afterScroll);
-        ds.setFilterCriteria({FilterCriterion{field, byRange, value, minimum, maximum, MatchType(match), caseSensitive,
-                                              nonMatching}});
+        ds.setFilterCriteria({FilterCriterion{field, byRange, value, minimum, maximum, MatchType(match),
+                                              caseSensitive, nonMatching}});
         QCOMPARE(scrolls.count(), 1);
         QStringList got;
         for (ds.first(); !ds.isEof(); ds.next())
@@ -382,6 +696,116 @@ private slots:
         QCOMPARE(got, names);
         ds.clearFilter();
         QCOMPARE(ds.recordCount(), 5);
+    }
+
+    // A filter change first saves the pending change; a refused save changes nothing.
+    void refusedSaveKeepsFilter_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("change");
+        for (bool silent : {true, false})
+            for (const char *change : {"criteria", "predicate", "clear"})
+                QTest::addRow("%s, %s", silent ? "silent abort" : "error", change)
+                    << silent << QString::fromLatin1(change);
+    }
+
+    void refusedSaveKeepsFilter()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, change);
+        DataSet ds;
+        openRecipes(ds);
+        ds.setFilterCriteria({byValue("Farbtyp", "1K")});
+        ds.next(); // Bravo
+        ds.edit();
+        ds.fieldByName("Beschreibung").setAsString(QStringLiteral("geändert"));
+        ds.setBeforePost([silent](DataSet &) {
+            if (silent)
+                throw SilentAbort();
+            throw AppError(QStringLiteral("nicht jetzt"));
+        });
+        QSignalSpy resets(&ds, &DataSet::dataReset);
+
+        bool refused = false;
+        try {
+            if (change == QLatin1String("criteria"))
+                ds.setFilterCriteria({byValue("Farbtyp", "2K")});
+            else if (change == QLatin1String("predicate"))
+                ds.setFilter([](const DataSet &, const QVariantList &) { return false; });
+            else
+                ds.clearFilter();
+        } catch (const SilentAbort &) {
+            refused = silent;
+        } catch (const AppError &e) {
+            refused = !silent && e.text() == QLatin1String("nicht jetzt");
+        }
+        QVERIFY(refused);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(ds.filterCriteria().size(), 1);
+        QCOMPARE(ds.filterCriteria().first().value, QStringLiteral("1K"));
+        QCOMPARE(ds.state(), DataSet::State::Edit);
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.currentRow(), 1);
+        QCOMPARE(ds.fieldByName("Beschreibung").asString(), QStringLiteral("geändert"));
+
+        // Re-reading applies the filter the data set really has.
+        ds.setBeforePost({});
+        ds.cancel();
+        ds.refresh();
+        QCOMPARE(walk(ds), QStringList({"Alpha", "Bravo", "Delta"}));
+    }
+
+    // Text ranges follow the German order the lists are sorted in.
+    void rangeFollowsGermanOrder_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("from R") << "R"
+                                << "" << false << QStringList{"rosa", "Rot", "Straße", "Stratos", "Zitrone"};
+        QTest::newRow("O to P") << "O"
+                                << "P" << false << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("lower-case bounds") << "o"
+                                           << "p" << false << QStringList{"Öko-Blau", "Ozean"};
+        QTest::newRow("umlaut bound") << "Ä"
+                                      << "B" << false << QStringList{"apfel", "Ätzgrün"};
+        QTest::newRow("up to an umlaut") << ""
+                                         << "Ö" << false << QStringList{"apfel", "Ätzgrün", "Birne"};
+        QTest::newRow("sharp s as ss") << "Straß"
+                                       << "Strat" << false << QStringList{"Straße"};
+        QTest::newRow("bound equal but for case") << "ROT"
+                                                  << "rot" << false << QStringList{"Rot"};
+        QTest::newRow("case-sensitive, German order") << "Ö"
+                                                      << "P" << true << QStringList{"Öko-Blau", "Ozean"};
+    }
+
+    void rangeFollowsGermanOrder()
+    {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(bool, caseSensitive);
+        QFETCH(QStringList, names);
+        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES (?)"));
+        for (const char *name : {"Zitrone", "Ätzgrün", "Rot", "Öko-Blau", "apfel", "Pink", "Straße", "Birne",
+                                 "Ozean", "Stratos", "rosa"}) {
+            q.addBindValue(QString::fromUtf8(name));
+            QVERIFY(q.exec());
+        }
+        DataSet ds;
+        ds.setStatement(
+            {QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+        ds.open();
+        FilterCriterion range;
+        range.field = QStringLiteral("Rezeptname");
+        range.byRange = true;
+        range.minimum = minimum;
+        range.maximum = maximum;
+        range.caseSensitive = caseSensitive;
+        ds.setFilterCriteria({range});
+        QCOMPARE(walk(ds), names);
     }
 
     void filterPredicateAndBadBound()
@@ -505,7 +929,8 @@ private slots:
         QVERIFY(!layouts[15].visible);
 
         QSignalSpy changed(&ds, &DataSet::fieldsChanged);
-        ds.applyFieldLayouts({{"Beschreibung", 0, 30, true}, {"Rezeptname", 1, 12, false}, {"Unbekannt", 2, 5, true}});
+        ds.applyFieldLayouts(
+            {{"Beschreibung", 0, 30, true}, {"Rezeptname", 1, 12, false}, {"Unbekannt", 2, 5, true}});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(ds.field(0).fieldName(), QStringLiteral("Beschreibung"));
         QCOMPARE(ds.field(0).displayWidth(), 30);
@@ -532,7 +957,8 @@ private slots:
         QCOMPARE(model->columnCount(), 13);
         QCOMPARE(model->rowCount(), 5);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Rezeptname"));
-        QCOMPARE(model->index(2, ds.fieldByName("Anteil-1").index()).data().toString(), QStringLiteral("30,250"));
+        QCOMPARE(model->index(2, ds.fieldByName("Anteil-1").index()).data().toString(),
+                 QStringLiteral("30,250"));
         QCOMPARE(grid.columnWidth(0), grid.pixelsForCharacters(15));
         QCOMPARE(grid.rowHeight(0), 17);
         QCOMPARE(grid.horizontalHeader()->height(), 17);

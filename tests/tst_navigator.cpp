@@ -9,6 +9,9 @@
 #include "support/testsupport.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,22 +42,59 @@ private:
 
     void open(DataSet &ds)
     {
-        ds.setStatement({QStringLiteral("select * from T_Farbverbrauch"), QStringLiteral("order by Siebgewebe")});
+        ds.setStatement(
+            {QStringLiteral("select * from T_Farbverbrauch"), QStringLiteral("order by Siebgewebe")});
         ds.open();
     }
 
-    static QToolButton *btn(NavigatorBar &bar, B b) { return bar.findChild<QToolButton *>(NavigatorBar::objectNameOf(b)); }
+    static QToolButton *btn(NavigatorBar &bar, B b)
+    {
+        return bar.findChild<QToolButton *>(NavigatorBar::objectNameOf(b));
+    }
 
     static const QList<B> &allButtons()
     {
-        static const QList<B> all = {B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last,
-                                     B::Insert, B::Delete, B::Edit, B::Post, B::Cancel, B::Refresh,
-                                     B::SaveBookmark, B::RestoreBookmark, B::FilterDialog, B::LocateDialog,
-                                     B::RecordViewDialog};
+        static const QList<B> all = {B::First,        B::PriorPage,       B::Prior,
+                                     B::Next,         B::NextPage,        B::Last,
+                                     B::Insert,       B::Delete,          B::Edit,
+                                     B::Post,         B::Cancel,          B::Refresh,
+                                     B::SaveBookmark, B::RestoreBookmark, B::FilterDialog,
+                                     B::LocateDialog, B::RecordViewDialog};
         return all;
     }
 
     QString current(DataSet &ds) { return ds.fieldByName("Siebgewebe").asString(); }
+
+    QStringList walk(DataSet &ds)
+    {
+        QStringList out;
+        for (ds.first(); !ds.isEof(); ds.next())
+            out << current(ds);
+        return out;
+    }
+
+    static DataSetMatch::FilterCriterion beginsWith(const QString &field, const QString &text)
+    {
+        DataSetMatch::FilterCriterion c;
+        c.field = field;
+        c.value = text;
+        return c;
+    }
+
+    template <typename W> static W *child(QDialog *d, const char *name)
+    {
+        W *w = d->findChild<W *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name); // a renamed widget must not pass unnoticed
+        return w;
+    }
+
+    static void clickField(QDialog *d, const QString &label)
+    {
+        auto *list = child<QListWidget>(d, "fieldList");
+        const auto items = list->findItems(label, Qt::MatchExactly);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+    }
 
 private slots:
     void initTestCase()
@@ -174,6 +214,7 @@ private slots:
         ds.next();
         QTest::mouseClick(btn(bar, B::Delete), Qt::LeftButton);
         QCOMPARE(dialogs.texts("confirm"), QStringList{question});
+        QCOMPARE(dialogs.shown.first().buttons, Dialogs::ConfirmButtons::OkCancel);
         QCOMPARE(ds.recordCount(), answer ? 24 : 25);
         QCOMPARE(current(ds), answer ? QStringLiteral("Gewebe 02") : QStringLiteral("Gewebe 01"));
         QSqlQuery q(QStringLiteral("SELECT count(*) FROM T_Farbverbrauch"), m_db);
@@ -297,6 +338,106 @@ private slots:
         QTest::mouseClick(btn(bar, B::FilterDialog), Qt::LeftButton);
         QVERIFY(!ds.isFiltered());
         QCOMPARE(ds.recordCount(), 25);
+    }
+
+    // What the user types counts for the field selected at that moment, the one selected
+    // when the dialog opens included; the criterion in force is shown on opening.
+    void filterDialogTakesTypedValue_data()
+    {
+        QTest::addColumn<QString>("active"); // value criterion on Siebgewebe; empty = no filter
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("no filter yet")
+            << ""
+            << "Gewebe 1" << QStringList{"Gewebe 10", "Gewebe 11", "Gewebe 12", "Gewebe 13", "Gewebe 14",
+                                         "Gewebe 15", "Gewebe 16", "Gewebe 17", "Gewebe 18", "Gewebe 19"};
+        QTest::newRow("filter replaced")
+            << "Gewebe 2"
+            << "Gewebe 0" << QStringList{"Gewebe 00", "Gewebe 01", "Gewebe 02", "Gewebe 03", "Gewebe 04",
+                                         "Gewebe 05", "Gewebe 06", "Gewebe 07", "Gewebe 08", "Gewebe 09"};
+        QTest::newRow("filter narrowed") << "Gewebe 2"
+                                         << "gewebe 24" << QStringList{"Gewebe 24"};
+    }
+
+    void filterDialogTakesTypedValue()
+    {
+        QFETCH(QString, active);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        ScriptedDialogs dialogs;
+        DataSet ds;
+        open(ds);
+        if (!active.isEmpty())
+            ds.setFilterCriteria({beginsWith(QStringLiteral("Siebgewebe"), active)});
+        NavigatorBar bar;
+        bar.addButton(B::FilterDialog);
+        bar.setDataSet(&ds);
+
+        QString shownAtOpening;
+        dialogs.modalHandlers.append([&](QDialog *d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return -1;
+            auto *value = child<QLineEdit>(d, "valueEdit");
+            shownAtOpening = value->text();
+            value->clear();
+            QTest::keyClicks(value, typed);
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(btn(bar, B::FilterDialog), Qt::LeftButton);
+        QCOMPARE(shownAtOpening, active);
+        QCOMPARE(dialogs.texts("information"), QStringList());
+        QCOMPARE(ds.filterCriteria().size(), 1);
+        QCOMPARE(walk(ds), names);
+    }
+
+    void filterDialogShowsCriteriaInForce()
+    {
+        ScriptedDialogs dialogs;
+        DataSet ds;
+        open(ds);
+        NavigatorBar bar;
+        bar.addButton(B::FilterDialog);
+        bar.setDataSet(&ds);
+
+        // A value for the preselected field, a range for another.
+        dialogs.modalHandlers.append([](QDialog *d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return -1;
+            QTest::keyClicks(child<QLineEdit>(d, "valueEdit"), QStringLiteral("Gewebe 0"));
+            clickField(d, QStringLiteral("Farbverbrauch"));
+            QTest::mouseClick(child<QRadioButton>(d, "byRangeRadio"), Qt::LeftButton);
+            QTest::keyClicks(child<QLineEdit>(d, "minimumEdit"), QStringLiteral("3"));
+            QTest::keyClicks(child<QLineEdit>(d, "maximumEdit"), QStringLiteral("5"));
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(btn(bar, B::FilterDialog), Qt::LeftButton);
+        QCOMPARE(walk(ds), QStringList({"Gewebe 03", "Gewebe 04", "Gewebe 05"}));
+
+        // Reopened: the boxes show each field's criterion, the list marks the fields that have one.
+        QStringList seen;
+        dialogs.modalHandlers.append([&seen](QDialog *d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return -1;
+            auto *list = child<QListWidget>(d, "fieldList");
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->font().bold())
+                    seen << list->item(i)->text();
+            seen << child<QLineEdit>(d, "valueEdit")->text();
+            clickField(d, QStringLiteral("Farbverbrauch"));
+            if (child<QRadioButton>(d, "byRangeRadio")->isChecked())
+                seen << child<QLineEdit>(d, "minimumEdit")->text() + QLatin1String("..") +
+                            child<QLineEdit>(d, "maximumEdit")->text();
+            QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(btn(bar, B::FilterDialog), Qt::LeftButton);
+        QCOMPARE(seen, QStringList({"Siebgewebe", "Farbverbrauch", "Gewebe 0", "3..5"}));
+        QCOMPARE(walk(ds), QStringList({"Gewebe 03", "Gewebe 04", "Gewebe 05"}));
     }
 
     void recordView()

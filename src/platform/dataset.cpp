@@ -148,7 +148,9 @@ void DataField::setAsDouble(double v)
 
 // ---------------------------------------------------------------- DataSet
 
-DataSet::DataSet(QObject *parent) : QObject(parent) {}
+DataSet::DataSet(QObject *parent) : QObject(parent)
+{
+}
 
 DataSet::~DataSet() = default;
 
@@ -331,6 +333,9 @@ void DataSet::load(QSqlDatabase db)
     }
     m_fields = std::move(fields);
     m_columnCount = columns;
+    m_columnNames.clear();
+    for (int c = 0; c < columns; ++c)
+        m_columnNames.append(rec.fieldName(c + first));
     m_rows = std::move(rows);
     m_keyTable = keyTable;
 }
@@ -375,6 +380,11 @@ void DataSet::refresh()
 {
     requireActive();
     checkBrowseMode();
+    reload();
+}
+
+void DataSet::reload()
+{
     const Bookmark keep = bookmark();
     const int oldPos = m_cur;
     load(m_db);
@@ -413,7 +423,8 @@ void DataSet::setReadOnly(bool readOnly)
 DataField &DataSet::field(int position) const
 {
     if (position < 0 || position >= fieldCount())
-        throw AppError(tr("%1: Feldindex %2 außerhalb des gültigen Bereichs").arg(objectName()).arg(position));
+        throw AppError(
+            tr("%1: Feldindex %2 außerhalb des gültigen Bereichs").arg(objectName()).arg(position));
     return *m_fields[size_t(position)];
 }
 
@@ -516,7 +527,8 @@ void DataSet::requireActive() const
 void DataSet::requireEditing() const
 {
     if (!isEditing())
-        throw AppError(tr("%1: Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus").arg(objectName()));
+        throw AppError(
+            tr("%1: Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus").arg(objectName()));
 }
 
 void DataSet::setState(State s)
@@ -623,13 +635,14 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, LocateOpti
 {
     requireActive();
     const DataField &f = fieldByName(fieldName);
-    const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const DataSetMatch::MatchType match = options.testFlag(Anywhere) ? DataSetMatch::MatchType::Anywhere
-        : options.testFlag(PartialKey)                               ? DataSetMatch::MatchType::Beginning
-                                                                     : DataSetMatch::MatchType::Exact;
+    const Qt::CaseSensitivity cs =
+        options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const DataSetMatch::MatchType match = options.testFlag(Anywhere)     ? DataSetMatch::MatchType::Anywhere
+                                          : options.testFlag(PartialKey) ? DataSetMatch::MatchType::Beginning
+                                                                         : DataSetMatch::MatchType::Exact;
     int found = -1;
-    const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
-        || value.typeId() == QMetaType::LongLong;
+    const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+                         value.typeId() == QMetaType::LongLong;
     if (numeric && match == DataSetMatch::MatchType::Exact) {
         for (int r = 0; r < recordCount() && found < 0; ++r) {
             const QVariant v = valueAt(r, f);
@@ -683,10 +696,19 @@ bool DataSet::gotoBookmark(const Bookmark &b)
 
 void DataSet::setFilter(RowPredicate predicate)
 {
+    applyFilter(std::move(predicate), m_criteria);
+}
+
+// The pending change is posted before anything of the filter changes, so a refused save
+// leaves filter, rows and state as they were.
+void DataSet::applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCriterion> criteria)
+{
+    if (isActive())
+        checkBrowseMode();
     m_predicate = std::move(predicate);
+    m_criteria = std::move(criteria);
     if (!isActive())
         return;
-    checkBrowseMode();
     const Bookmark keep = bookmark();
     rebuildView();
     m_cur = bookmarkRow(m_view, m_rows, keep);
@@ -715,14 +737,12 @@ void DataSet::setFilterCriteria(const QList<DataSetMatch::FilterCriterion> &crit
                 NumberText::toDouble(c.maximum);
         }
     }
-    m_criteria = kept;
-    setFilter(m_predicate);
+    applyFilter(m_predicate, kept);
 }
 
 void DataSet::clearFilter()
 {
-    m_criteria.clear();
-    setFilter(nullptr);
+    applyFilter(nullptr, {});
 }
 
 // ---------------------------------------------------------------- editing
@@ -786,6 +806,58 @@ QString DataSet::quoted(const QString &name) const
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+QString DataSet::staleRowText()
+{
+    return tr("Der Datensatz wurde inzwischen von einem anderen Programm geändert oder gelöscht. "
+              "Die Daten wurden neu eingelesen.");
+}
+
+// Every column is compared with what was read: IS compares NULL with NULL, and BINARY keeps
+// the columns' NOCASE from taking a change of case for no change.
+QString DataSet::rowMatchCondition() const
+{
+    QString where = QStringLiteral("rowid = ?");
+    for (const QString &column : m_columnNames)
+        where += QLatin1String(" AND ") + quoted(column) + QLatin1String(" IS ? COLLATE BINARY");
+    return where;
+}
+
+void DataSet::bindRowMatch(QSqlQuery &q, const Row &row) const
+{
+    q.addBindValue(row.rowid);
+    for (int c = 0; c < m_columnNames.size(); ++c)
+        q.addBindValue(row.values.value(c));
+}
+
+// The row is not the one that was read: the pending edit is dropped, the user gets the
+// current data to look at, and then the error.
+void DataSet::failStale()
+{
+    m_buffer.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    QString text = staleRowText();
+    try {
+        reload();
+    } catch (const AppError &e) {
+        text += QLatin1Char('\n') + e.text();
+    }
+    throw AppError(text);
+}
+
+// Takes the row as the database stored it (defaults, type affinity), so that the next write
+// compares with what is really there. A row gone in the meantime keeps what was written.
+void DataSet::readBack(Row &row)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(m_keyTable)));
+    q.addBindValue(row.rowid);
+    if (!q.exec() || !q.next() || q.record().count() != m_columnCount)
+        return;
+    for (int c = 0; c < m_columnCount; ++c)
+        row.values[c] = q.value(c);
+}
+
 void DataSet::post()
 {
     requireActive();
@@ -805,17 +877,22 @@ void DataSet::post()
             values.append(m_buffer.value(c));
         }
     }
+    bool written = false;
     if (m_state == State::Edit) {
         if (!columns.isEmpty()) {
             QStringList sets;
             for (const auto &c : columns)
                 sets.append(c + QLatin1String(" = ?"));
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_keyTable), sets.join(QLatin1String(", "))));
+            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(quoted(m_keyTable), sets.join(QLatin1String(", ")), rowMatchCondition()));
             for (const auto &v : values)
                 q.addBindValue(v);
-            q.addBindValue(row.rowid);
+            bindRowMatch(q, row);
             if (!q.exec())
                 throw AppError(driverText(q.lastError()));
+            if (q.numRowsAffected() != 1)
+                failStale();
+            written = true;
         }
     } else {
         if (columns.isEmpty()) {
@@ -823,15 +900,22 @@ void DataSet::post()
         } else {
             QStringList marks(columns.size(), QStringLiteral("?"));
             q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quoted(m_keyTable), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+                          .arg(quoted(m_keyTable), columns.join(QLatin1String(", ")),
+                               marks.join(QLatin1String(", "))));
             for (const auto &v : values)
                 q.addBindValue(v);
         }
         if (!q.exec())
             throw AppError(driverText(q.lastError()));
+        // A trigger may swallow the row; the new row stays pending so nothing typed is lost.
+        if (q.numRowsAffected() != 1)
+            throw AppError(tr("Der neue Datensatz wurde von der Datenbank nicht angenommen."));
         row.rowid = q.lastInsertId().toLongLong();
+        written = true;
     }
     row.values = m_buffer;
+    if (written)
+        readBack(row);
     m_buffer.clear();
     m_modified = false;
     m_state = State::Browse;
@@ -883,10 +967,12 @@ void DataSet::remove()
         cancel();
     Row &row = m_rows[size_t(m_view[size_t(m_cur)])];
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_keyTable)));
-    q.addBindValue(row.rowid);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_keyTable), rowMatchCondition()));
+    bindRowMatch(q, row);
     if (!q.exec())
         throw AppError(driverText(q.lastError()));
+    if (q.numRowsAffected() != 1)
+        failStale();
     const int pos = m_cur;
     emit rowAboutToBeRemoved(pos);
     row.deleted = true;

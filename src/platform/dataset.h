@@ -42,8 +42,8 @@ public:
     // The current row's value.
     QVariant value() const;
     bool isNull() const;
-    QString asString() const;  // null = ""; numbers in the general form with the separator
-    double asDouble() const;   // null = 0; text is converted strictly
+    QString asString() const;    // null = ""; numbers in the general form with the separator
+    double asDouble() const;     // null = 0; text is converted strictly
     QString displayText() const; // as the grid shows it (display format applied)
 
     // Writes into the current row; the data set must be in edit or insert state.
@@ -78,6 +78,11 @@ private:
 // Writing needs the row's key. For a single-table "select * from <table> ..." statement the
 // data set asks for the rowid itself (it is kept beside the row, never shown as a field),
 // so post() and remove() work on that table. Any other statement gives a read-only set.
+//
+// A rowid alone does not name a row for long: another program may change or delete it, and
+// after a purge SQLite hands the same rowids to new rows. So an update or delete touches the
+// row only while every column still holds what was read; otherwise it changes nothing,
+// re-reads the statement and raises AppError.
 class DataSet : public QObject, public FieldLayoutTarget
 {
     Q_OBJECT
@@ -125,6 +130,8 @@ public:
     int execute(QSqlDatabase db = QSqlDatabase());
     // Re-reads the statement, keeping the current row (by key) and the filter.
     void refresh();
+    // The text raised when a row changed or vanished behind the data set's back.
+    static QString staleRowText();
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
@@ -139,7 +146,7 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     DataField &field(int position) const;
     DataField &fieldByName(const QString &name) const; // raises AppError when missing
-    DataField *findField(const QString &name) const;    // case-insensitive; nullptr when missing
+    DataField *findField(const QString &name) const;   // case-insensitive; nullptr when missing
     QList<DataField *> fields() const;
     QList<DataField *> visibleFields() const;
     // Puts a field at another position.
@@ -170,7 +177,8 @@ public:
     bool bookmarkValid(const Bookmark &b) const;
     bool gotoBookmark(const Bookmark &b); // false when the row is gone or filtered out
 
-    // Filter: a predicate, criteria (as the filter dialog builds them), or both.
+    // Filter: a predicate, criteria (as the filter dialog builds them), or both. A pending
+    // change is posted first; when that is refused, the filter stays as it was.
     void setFilter(RowPredicate predicate);
     void setFilterCriteria(const QList<DataSetMatch::FilterCriterion> &criteria);
     QList<DataSetMatch::FilterCriterion> filterCriteria() const { return m_criteria; }
@@ -229,6 +237,13 @@ private:
     void run(QSqlQuery &q, const QString &sql) const;
     QString preparedStatement(QString *keyTable) const;
     void load(QSqlDatabase db);
+    void reload();
+    void applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCriterion> criteria);
+    // "rowid = ? AND <column> IS ? ..." for a row as it was read, and its values to bind.
+    QString rowMatchCondition() const;
+    void bindRowMatch(QSqlQuery &q, const Row &row) const;
+    [[noreturn]] void failStale();
+    void readBack(Row &row);
     void rebuildView();
     bool rowPasses(const Row &row) const;
     const QVariantList &currentValues() const;
@@ -250,6 +265,7 @@ private:
     State m_state = State::Inactive;
     int m_cur = -1;
     int m_columnCount = 0;
+    QStringList m_columnNames; // the statement's columns, as the rows hold them
     bool m_bof = true;
     bool m_eof = true;
     bool m_readOnly = false;

@@ -1,5 +1,6 @@
 #include "platform/datasetmatch.h"
 
+#include "data/database.h"
 #include "platform/dataset.h"
 #include "platform/numbertext.h"
 
@@ -30,11 +31,14 @@ static bool inRange(const DataField &f, const QVariant &value, const FilterCrite
             return false;
         return true;
     }
-    const QString text = f.textOf(value);
-    const Qt::CaseSensitivity cs = c.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (!c.minimum.isEmpty() && text.compare(c.minimum, cs) < 0)
+    // Text ranges follow the order the lists are sorted in (Ä with A, ß as ss), so a range
+    // holds what the user sees between its bounds. Without case sensitivity, both sides are
+    // folded first, so that a bound differing only in case from a name still takes it in.
+    const auto folded = [&c](const QString &s) { return c.caseSensitive ? s : s.toCaseFolded(); };
+    const QString text = folded(f.textOf(value));
+    if (!c.minimum.isEmpty() && Database::germanCompare(text, folded(c.minimum)) < 0)
         return false;
-    if (!c.maximum.isEmpty() && text.compare(c.maximum, cs) > 0)
+    if (!c.maximum.isEmpty() && Database::germanCompare(text, folded(c.maximum)) > 0)
         return false;
     return true;
 }

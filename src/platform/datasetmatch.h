@@ -22,10 +22,7 @@ struct FilterCriterion
     bool caseSensitive = false;
     bool nonMatching = false; // keep the rows that do not match
 
-    bool isEmpty() const
-    {
-        return byRange ? minimum.isEmpty() && maximum.isEmpty() : value.isEmpty();
-    }
+    bool isEmpty() const { return byRange ? minimum.isEmpty() && maximum.isEmpty() : value.isEmpty(); }
 };
 
 // Does text match pattern under the match type?
@@ -33,7 +30,7 @@ bool textMatches(const QString &text, const QString &pattern, MatchType match, Q
 
 // Does a field's value meet the criterion? Ranges compare numbers on numeric fields (the
 // bounds are converted strictly, raising AppError for a bound that is not a number) and
-// text otherwise.
+// text otherwise, in the German order the lists are sorted in (Database::germanCompare).
 bool criterionMatches(const DataField &f, const QVariant &value, const FilterCriterion &c);
 
 } // namespace DataSetMatch

@@ -37,20 +37,23 @@ void DesktopDialogs::information(QWidget *parent, const QString &text)
     QMessageBox::information(parent, caption(), text);
 }
 
-bool DesktopDialogs::confirm(QWidget *parent, const QString &text)
+bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButtons buttons)
 {
+    if (buttons == ConfirmButtons::OkCancel) {
+        // Cancel is the default button and Escape presses it.
+        return QMessageBox::question(parent, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Ok;
+    }
     return QMessageBox::question(parent, caption(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-           == QMessageBox::Yes;
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt,
-                               QString &value, bool password)
+bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt, QString &value,
+                               bool password)
 {
     bool ok = false;
     const QString v = QInputDialog::getText(parent, cap, prompt,
-                                            password ? QLineEdit::Password : QLineEdit::Normal,
-                                            value, &ok);
+                                            password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
     if (ok)
         value = v;
     return ok;
@@ -112,14 +115,13 @@ void ScriptedDialogs::information(QWidget *, const QString &text)
     shown.append({QStringLiteral("information"), text});
 }
 
-bool ScriptedDialogs::confirm(QWidget *, const QString &text)
+bool ScriptedDialogs::confirm(QWidget *, const QString &text, ConfirmButtons buttons)
 {
-    shown.append({QStringLiteral("confirm"), text});
+    shown.append({QStringLiteral("confirm"), text, buttons});
     return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::inputText(QWidget *, const QString &, const QString &prompt, QString &value,
-                                bool)
+bool ScriptedDialogs::inputText(QWidget *, const QString &, const QString &prompt, QString &value, bool)
 {
     shown.append({QStringLiteral("input"), prompt});
     if (inputAnswers.isEmpty())

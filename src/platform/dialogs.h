@@ -16,14 +16,19 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
 
-    // Message boxes, caption "Velmora".
+    // The answer buttons of a confirmation; the second one of each pair is the default
+    // and the escape button, so Enter or Escape never confirms by accident.
+    enum class ConfirmButtons { YesNo, OkCancel };
+
+    // Message boxes, caption "Velmora". confirm() returns true for Yes or OK.
     virtual void error(QWidget *parent, const QString &text) = 0;
     virtual void information(QWidget *parent, const QString &text) = 0;
-    virtual bool confirm(QWidget *parent, const QString &text) = 0;
+    virtual bool confirm(QWidget *parent, const QString &text,
+                         ConfirmButtons buttons = ConfirmButtons::YesNo) = 0;
 
     // Input box; returns false when cancelled. value holds the default on entry.
-    virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                           QString &value, bool password = false) = 0;
+    virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
+                           bool password = false) = 0;
 
     // File chooser; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -50,7 +55,8 @@ class DesktopDialogs : public Dialogs
 public:
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
-    bool confirm(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text,
+                 ConfirmButtons buttons = ConfirmButtons::YesNo) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                    bool password) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -72,6 +78,7 @@ public:
     {
         QString kind; // "error", "information", "confirm", "input", "file", "language", "modal", "url"
         QString text;
+        ConfirmButtons buttons = ConfirmButtons::YesNo; // the buttons a confirmation offered
     };
     QList<Shown> shown;
     int beeps = 0;
@@ -90,7 +97,8 @@ public:
 
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
-    bool confirm(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text,
+                 ConfirmButtons buttons = ConfirmButtons::YesNo) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                    bool password) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,

@@ -6,6 +6,7 @@
 #include "platform/navigatortexts.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,8 +24,7 @@ using DataSetMatch::MatchType;
 
 namespace {
 
-template<typename W>
-W *named(W *w, const char *name)
+template <typename W> W *named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -115,21 +115,27 @@ FilterDialog::FilterDialog(DataSet *dataSet, QWidget *parent) : QDialog(parent),
         const bool range = m_byRange->isChecked();
         for (QWidget *w : std::initializer_list<QWidget *>{m_value, m_clearValue, m_valueLabel, m_typeBox})
             w->setEnabled(!range);
-        for (QWidget *w : std::initializer_list<QWidget *>{m_minimum, m_maximum, m_clearMinimum, m_clearMaximum,
-                                                            m_minimumLabel, m_maximumLabel})
+        for (QWidget *w : std::initializer_list<QWidget *>{m_minimum, m_maximum, m_clearMinimum,
+                                                           m_clearMaximum, m_minimumLabel, m_maximumLabel})
             w->setEnabled(range);
     };
     connect(m_byRange, &QRadioButton::toggled, this, enableKind);
     enableKind();
 
+    // Criteria are kept under the field's own name, as the list names the fields.
     if (m_ds)
-        for (const auto &c : m_ds->filterCriteria())
+        for (FilterCriterion c : m_ds->filterCriteria()) {
+            if (const DataField *f = m_ds->findField(c.field))
+                c.field = f->fieldName();
             m_criteria.insert(c.field, c);
-    fillFieldList();
+        }
+    // Connected before the list is filled, so the field selected at opening shows its
+    // criterion and takes what is typed for it.
     connect(m_fields, &QListWidget::currentRowChanged, this, [this] {
         storeEditor();
         loadEditor();
     });
+    fillFieldList();
     connect(m_alphabetic, &QRadioButton::toggled, this, [this] {
         storeEditor();
         fillFieldList();
@@ -190,17 +196,36 @@ void FilterDialog::fillFieldList()
         }
     }
     m_current.clear();
-    selectField(keep.isEmpty() && m_fields->count() ? m_fields->item(0)->data(Qt::UserRole).toString() : keep);
+    markFields();
+    selectField(keep.isEmpty() && m_fields->count() ? m_fields->item(0)->data(Qt::UserRole).toString()
+                                                    : keep);
+}
+
+void FilterDialog::markFields()
+{
+    for (int i = 0; i < m_fields->count(); ++i) {
+        QListWidgetItem *item = m_fields->item(i);
+        QFont font = item->font();
+        font.setBold(m_criteria.contains(item->data(Qt::UserRole).toString()));
+        item->setFont(font);
+    }
 }
 
 void FilterDialog::selectField(const QString &name)
 {
-    for (int i = 0; i < m_fields->count(); ++i)
-        if (m_fields->item(i)->data(Qt::UserRole).toString().compare(name, Qt::CaseInsensitive) == 0) {
-            if (m_fields->currentRow() == i && m_current.isEmpty())
-                loadEditor();
-            m_fields->setCurrentRow(i);
+    for (int i = 0; i < m_fields->count(); ++i) {
+        const QString field = m_fields->item(i)->data(Qt::UserRole).toString();
+        if (field.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (m_fields->currentRow() != i) {
+            m_fields->setCurrentRow(i); // stores the editor for the old field, loads this one
+        } else if (m_current != field) {
+            // Already current without the editor being bound to it (the list was refilled).
+            storeEditor();
+            loadEditor();
         }
+        return;
+    }
 }
 
 QString FilterDialog::selectedField() const
@@ -218,13 +243,16 @@ void FilterDialog::storeEditor()
     c.value = m_value->text();
     c.minimum = m_minimum->text();
     c.maximum = m_maximum->text();
-    c.match = m_exact->isChecked() ? MatchType::Exact : m_beginning->isChecked() ? MatchType::Beginning : MatchType::Anywhere;
+    c.match = m_exact->isChecked()       ? MatchType::Exact
+              : m_beginning->isChecked() ? MatchType::Beginning
+                                         : MatchType::Anywhere;
     c.caseSensitive = m_case->isChecked();
     c.nonMatching = m_nonMatching->isChecked();
     if (c.isEmpty())
         m_criteria.remove(m_current);
     else
         m_criteria.insert(m_current, c);
+    markFields();
 }
 
 void FilterDialog::loadEditor()
@@ -238,7 +266,10 @@ void FilterDialog::loadEditor()
     m_value->setText(c.value);
     m_minimum->setText(c.minimum);
     m_maximum->setText(c.maximum);
-    (c.match == MatchType::Exact ? m_exact : c.match == MatchType::Beginning ? m_beginning : m_anywhere)->setChecked(true);
+    (c.match == MatchType::Exact       ? m_exact
+     : c.match == MatchType::Beginning ? m_beginning
+                                       : m_anywhere)
+        ->setChecked(true);
     m_case->setChecked(c.caseSensitive);
     m_nonMatching->setChecked(c.nonMatching);
 }
@@ -249,14 +280,18 @@ QList<FilterCriterion> FilterDialog::criteria() const
     return m_criteria.values();
 }
 
-void FilterDialog::setCriterion(const FilterCriterion &criterion)
+void FilterDialog::setCriterion(const FilterCriterion &given)
 {
+    FilterCriterion criterion = given;
+    if (const DataField *f = m_ds ? m_ds->findField(criterion.field) : nullptr)
+        criterion.field = f->fieldName();
     storeEditor();
     if (criterion.isEmpty())
         m_criteria.remove(criterion.field);
     else
         m_criteria.insert(criterion.field, criterion);
     m_current.clear();
+    markFields();
     selectField(criterion.field);
     loadEditor();
 }
@@ -264,6 +299,7 @@ void FilterDialog::setCriterion(const FilterCriterion &criterion)
 void FilterDialog::clearCriteria()
 {
     m_criteria.clear();
+    markFields();
     loadEditor();
 }
 

@@ -17,7 +17,9 @@ class QRadioButton;
 
 // Builds the data set's filter criteria field by field: a value (exact, at the beginning,
 // anywhere) or a range, case-sensitive or not, matching or non-matching. OK applies them
-// (refusing an empty set with a message), "remove filter" takes the filter off.
+// (refusing an empty set with a message), "remove filter" takes the filter off. It opens on
+// the first field with the criteria in force: the selected field's in the boxes, and every
+// field that has one shown in bold in the list.
 // Object name "FilterDialog"; widgets: "fieldList", "valueEdit", "minimumEdit",
 // "maximumEdit", "byValueRadio", "byRangeRadio", "exactRadio", "beginningRadio",
 // "anywhereRadio", "caseCheck", "nonMatchingCheck", "newSearchButton", "removeButton",
@@ -45,6 +47,7 @@ private:
     void storeEditor();
     void loadEditor();
     void fillFieldList();
+    void markFields();
     void updateTexts();
 
     QPointer<DataSet> m_ds;

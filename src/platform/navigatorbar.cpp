@@ -65,34 +65,65 @@ QIcon glyph(B b, const QColor &color)
     auto left = [&](qreal x) { p.drawPolygon(QPolygonF({{x + 5, 3}, {x, 8}, {x + 5, 13}})); };
     auto right = [&](qreal x) { p.drawPolygon(QPolygonF({{x, 3}, {x + 5, 8}, {x, 13}})); };
     switch (b) {
-    case B::First: p.drawLine(QPointF(4, 3), QPointF(4, 13)); left(6); break;
-    case B::PriorPage: left(2); left(8); break;
-    case B::Prior: left(5); break;
-    case B::Next: right(6); break;
-    case B::NextPage: right(3); right(9); break;
-    case B::Last: right(5); p.drawLine(QPointF(12, 3), QPointF(12, 13)); break;
-    case B::Insert: p.drawLine(QPointF(8, 3), QPointF(8, 13)); p.drawLine(QPointF(3, 8), QPointF(13, 8)); break;
-    case B::Delete: p.drawLine(QPointF(3, 8), QPointF(13, 8)); break;
+    case B::First:
+        p.drawLine(QPointF(4, 3), QPointF(4, 13));
+        left(6);
+        break;
+    case B::PriorPage:
+        left(2);
+        left(8);
+        break;
+    case B::Prior:
+        left(5);
+        break;
+    case B::Next:
+        right(6);
+        break;
+    case B::NextPage:
+        right(3);
+        right(9);
+        break;
+    case B::Last:
+        right(5);
+        p.drawLine(QPointF(12, 3), QPointF(12, 13));
+        break;
+    case B::Insert:
+        p.drawLine(QPointF(8, 3), QPointF(8, 13));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+        break;
+    case B::Delete:
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+        break;
     case B::Edit:
         p.drawLine(QPointF(4, 12), QPointF(12, 4));
         p.drawLine(QPointF(3, 13), QPointF(5, 13));
         break;
-    case B::Post: p.setBrush(Qt::NoBrush); p.drawPolyline(QPolygonF({{3, 8}, {7, 12}, {13, 4}})); break;
-    case B::Cancel: p.drawLine(QPointF(4, 4), QPointF(12, 12)); p.drawLine(QPointF(12, 4), QPointF(4, 12)); break;
+    case B::Post:
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({{3, 8}, {7, 12}, {13, 4}}));
+        break;
+    case B::Cancel:
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
     case B::Refresh:
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
         p.setBrush(color);
         p.drawPolygon(QPolygonF({{8, 1}, {11, 3}, {8, 5}}));
         break;
-    case B::SaveBookmark: p.drawPolygon(QPolygonF({{4, 2}, {12, 2}, {12, 14}, {8, 10}, {4, 14}})); break;
+    case B::SaveBookmark:
+        p.drawPolygon(QPolygonF({{4, 2}, {12, 2}, {12, 14}, {8, 10}, {4, 14}}));
+        break;
     case B::RestoreBookmark:
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(QPolygonF({{6, 2}, {13, 2}, {13, 14}, {9.5, 10}, {6, 14}}));
         p.setBrush(color);
         left(1);
         break;
-    case B::FilterDialog: p.drawPolygon(QPolygonF({{2, 3}, {14, 3}, {9, 9}, {9, 14}, {7, 13}, {7, 9}})); break;
+    case B::FilterDialog:
+        p.drawPolygon(QPolygonF({{2, 3}, {14, 3}, {9, 9}, {9, 14}, {7, 13}, {7, 9}}));
+        break;
     case B::LocateDialog:
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(2.5, 2.5, 8, 8));
@@ -125,7 +156,8 @@ void NavigatorBar::setDataSet(DataSet *dataSet)
     m_ds = dataSet;
     m_bookmark.reset();
     if (m_ds) {
-        for (auto signal : {&DataSet::afterScroll, &DataSet::stateChanged, &DataSet::dataReset, &DataSet::afterClose})
+        for (auto signal :
+             {&DataSet::afterScroll, &DataSet::stateChanged, &DataSet::dataReset, &DataSet::afterClose})
             connect(m_ds, signal, this, &NavigatorBar::updateState);
         connect(m_ds, &DataSet::rowInserted, this, &NavigatorBar::updateState);
         connect(m_ds, &DataSet::rowRemoved, this, &NavigatorBar::updateState);
@@ -222,22 +254,44 @@ void NavigatorBar::updateState()
         switch (kind) {
         case B::First:
         case B::PriorPage:
-        case B::Prior: on = !atStart; break;
+        case B::Prior:
+            on = !atStart;
+            break;
         case B::Next:
         case B::NextPage:
-        case B::Last: on = !atEnd; break;
-        case B::Insert: on = modify; break;
-        case B::Delete: on = modify && !empty; break;
-        case B::Edit: on = modify && !editing; break;
+        case B::Last:
+            on = !atEnd;
+            break;
+        case B::Insert:
+            on = modify;
+            break;
+        case B::Delete:
+            on = modify && !empty;
+            break;
+        case B::Edit:
+            on = modify && !editing;
+            break;
         case B::Post:
-        case B::Cancel: on = editing; break;
-        case B::Refresh: on = active; break;
-        case B::SaveBookmark: on = !empty; break;
-        case B::RestoreBookmark: on = !empty && m_bookmark.has_value(); break;
+        case B::Cancel:
+            on = editing;
+            break;
+        case B::Refresh:
+            on = active;
+            break;
+        case B::SaveBookmark:
+            on = !empty;
+            break;
+        case B::RestoreBookmark:
+            on = !empty && m_bookmark.has_value();
+            break;
         // The filter stays reachable on an empty result, so the filter can be taken off.
-        case B::FilterDialog: on = active; break;
+        case B::FilterDialog:
+            on = active;
+            break;
         case B::LocateDialog:
-        case B::RecordViewDialog: on = !empty; break;
+        case B::RecordViewDialog:
+            on = !empty;
+            break;
         }
         b->setEnabled(on);
     }
@@ -249,22 +303,47 @@ void NavigatorBar::trigger(Button button)
         return;
     DataSet &ds = *m_ds;
     switch (button) {
-    case B::First: ds.first(); break;
-    case B::PriorPage: ds.moveBy(-PageSize); break;
-    case B::Prior: ds.prior(); break;
-    case B::Next: ds.next(); break;
-    case B::NextPage: ds.moveBy(PageSize); break;
-    case B::Last: ds.last(); break;
-    case B::Insert: ds.insert(); break;
+    case B::First:
+        ds.first();
+        break;
+    case B::PriorPage:
+        ds.moveBy(-PageSize);
+        break;
+    case B::Prior:
+        ds.prior();
+        break;
+    case B::Next:
+        ds.next();
+        break;
+    case B::NextPage:
+        ds.moveBy(PageSize);
+        break;
+    case B::Last:
+        ds.last();
+        break;
+    case B::Insert:
+        ds.insert();
+        break;
     case B::Delete:
-        if (Dialogs::instance().confirm(window(), NavigatorTexts::get(NavigatorTexts::DeleteConfirmation)))
+        if (Dialogs::instance().confirm(window(), NavigatorTexts::get(NavigatorTexts::DeleteConfirmation),
+                                        Dialogs::ConfirmButtons::OkCancel))
             ds.remove();
         break;
-    case B::Edit: ds.edit(); break;
-    case B::Post: ds.post(); break;
-    case B::Cancel: ds.cancel(); break;
-    case B::Refresh: ds.refresh(); break;
-    case B::SaveBookmark: m_bookmark = ds.bookmark(); break;
+    case B::Edit:
+        ds.edit();
+        break;
+    case B::Post:
+        ds.post();
+        break;
+    case B::Cancel:
+        ds.cancel();
+        break;
+    case B::Refresh:
+        ds.refresh();
+        break;
+    case B::SaveBookmark:
+        m_bookmark = ds.bookmark();
+        break;
     case B::RestoreBookmark:
         if (m_bookmark)
             ds.gotoBookmark(*m_bookmark);
