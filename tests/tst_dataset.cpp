@@ -1006,6 +1006,36 @@ private slots:
         ds.close();
         QCOMPARE(model->rowCount(), 0);
     }
+
+    // On a database that cannot be written the rows are shown, and any change is refused
+    // up front with the reason instead of failing in the driver.
+    void readOnlyDatabaseRefusesChanges()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("readonly.db"));
+        TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
+            Database::exec(db, QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
+        });
+        TestSupport::markFormatReadOnly(path);
+        {
+            QSqlDatabase ro = Database::open(path, QStringLiteral("readonly"));
+            DataSet ds;
+            ds.setStatement({QStringLiteral("select * from T_Farben")});
+            ds.open(ro);
+            QCOMPARE(ds.recordCount(), 1);
+            QVERIFY(!ds.canModify());
+            for (auto change : {&DataSet::edit, &DataSet::insert, &DataSet::remove}) {
+                try {
+                    (ds.*change)();
+                    QFAIL("a change was accepted");
+                } catch (const AppError &e) {
+                    QVERIFY2(e.text().contains(QStringLiteral("schreibgeschützt")), qPrintable(e.text()));
+                }
+                QCOMPARE(ds.state(), DataSet::State::Browse);
+            }
+            ds.close();
+        }
+        Database::close(QStringLiteral("readonly"));
+    }
 };
 
 QTEST_MAIN(TestDataSet)

@@ -235,6 +235,7 @@ void DataSet::open(QSqlDatabase db)
     db = resolve(db);
     load(db);
     m_db = db;
+    m_dbReadOnly = Database::isReadOnly(db);
     m_state = State::Browse;
     m_modified = false;
     rebuildView();
@@ -411,7 +412,16 @@ void DataSet::reload()
 
 bool DataSet::canModify() const
 {
-    return isActive() && !m_readOnly && !m_keyTable.isEmpty();
+    return isActive() && !m_readOnly && !m_keyTable.isEmpty() && !m_dbReadOnly;
+}
+
+void DataSet::requireModifiable() const
+{
+    if (canModify())
+        return;
+    if (isActive() && m_dbReadOnly)
+        throw AppError(tr("Die Datenbank ist schreibgeschützt. Änderungen können nicht gespeichert werden."));
+    throw AppError(tr("%1: Die Datenmenge kann nicht verändert werden").arg(objectName()));
 }
 
 void DataSet::setReadOnly(bool readOnly)
@@ -750,8 +760,7 @@ void DataSet::clearFilter()
 void DataSet::insert()
 {
     requireActive();
-    if (!canModify())
-        throw AppError(tr("%1: Die Datenmenge kann nicht verändert werden").arg(objectName()));
+    requireModifiable();
     checkBrowseMode();
     const int pos = m_cur < 0 ? 0 : m_cur;
     Row r;
@@ -776,8 +785,7 @@ void DataSet::edit()
     requireActive();
     if (isEditing())
         return;
-    if (!canModify())
-        throw AppError(tr("%1: Die Datenmenge kann nicht verändert werden").arg(objectName()));
+    requireModifiable();
     if (m_view.empty()) {
         insert();
         return;
@@ -961,8 +969,7 @@ void DataSet::remove()
     }
     if (m_view.empty())
         throw AppError(tr("%1: Operation bei leerer Datenmenge nicht möglich").arg(objectName()));
-    if (!canModify())
-        throw AppError(tr("%1: Die Datenmenge kann nicht verändert werden").arg(objectName()));
+    requireModifiable();
     if (m_state == State::Edit)
         cancel();
     Row &row = m_rows[size_t(m_view[size_t(m_cur)])];

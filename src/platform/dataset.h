@@ -249,6 +249,8 @@ private:
     const QVariantList &currentValues() const;
     void requireActive() const;
     void requireEditing() const;
+    // Raises the reason when rows cannot be written (read-only database or data set).
+    void requireModifiable() const;
     void checkBrowseMode();
     void moveTo(int row, bool forceScroll);
     void setState(State s);
@@ -269,6 +271,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     bool m_readOnly = false;
+    bool m_dbReadOnly = false; // the connection cannot write (read-only file or folder)
     bool m_modified = false;
     QVariantList m_buffer;        // the current row while editing or inserting
     QList<bool> m_changedColumns; // which columns the edit touched
