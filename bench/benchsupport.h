@@ -2,7 +2,7 @@
 // Shared by the benchmarks: finding the data files from any working folder, and turning
 // an error into a message instead of an uncaught exception.
 
-#include "platform/apperror.h"
+#include "core/text/apperror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Opens a data set over 100,000 recipes sorted with the GERMAN collation and walks 1,000
 // rows; prints the times and the peak resident memory. Run by hand.
 #include "benchsupport.h"
-#include "data/database.h"
-#include "platform/dataset.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // The 1K recipe window over 100,000 recipes: time from the menu command to the window
 // shown, time per row move with recalculation over 1,000 moves, and peak memory.
 // Run by hand from the build folder: QT_QPA_PLATFORM=offscreen ./bench_recipe_window
-#include "app/appstate.h"
-#include "app/tfmain.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
 #include "benchsupport.h"
-#include "data/database.h"
-#include "platform/dataset.h"
-#include "platform/numbertext.h"
-#include "recipes/tfrezeptur.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/calc/numbertext.h"
+#include "gui/recipes/tfrezeptur.h"
 
 #include <QAction>
 #include <QApplication>

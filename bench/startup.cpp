@@ -1,8 +1,8 @@
 // Start-up time: from process start to the main window first shown, then quit.
 // Run with a display (or QT_QPA_PLATFORM=offscreen) and a prepared XDG_DATA_HOME;
 // see bench/README.md. Compare against bench_mdibaseline.
-#include "app/appsetup.h"
-#include "app/tfmain.h"
+#include "gui/app/appsetup.h"
+#include "gui/app/tfmain.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,5 @@
-#include "app/appsetup.h"
-#include "app/tfmain.h"
+#include "gui/app/appsetup.h"
+#include "gui/app/tfmain.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
-#include "data/database.h"
-#include "platform/boundcontrols.h"
-#include "platform/dataset.h"
-#include "platform/dialogs.h"
-#include "platform/numbertext.h"
+#include "core/data/database.h"
+#include "gui/platform/boundcontrols.h"
+#include "core/data/dataset.h"
+#include "gui/platform/dialogs.h"
+#include "core/calc/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
-#include "data/database.h"
-#include "platform/apperror.h"
+#include "core/data/database.h"
+#include "core/text/apperror.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -1,13 +1,9 @@
-#include "data/database.h"
-#include "platform/apperror.h"
-#include "platform/datagrid.h"
-#include "platform/dataset.h"
-#include "platform/datasetmodel.h"
-#include "platform/dialogs.h"
-#include "platform/numbertext.h"
+#include "core/data/database.h"
+#include "core/text/apperror.h"
+#include "core/data/dataset.h"
+#include "core/calc/numbertext.h"
 #include "support/testsupport.h"
 
-#include <QHeaderView>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,25 +31,7 @@ private:
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
 
-    // Five recipes, deliberately inserted out of name order.
-    void fill()
-    {
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
-            "VALUES (?, ?, ?, ?, ?)"));
-        const QList<QVariantList> rows = {
-            {"Delta", "vierte", 40.0, 100.0, "1K"},           {"Alpha", "erste", 10.5, 100.0, "1K"},
-            {"Echo", "fünfte", QVariant(), QVariant(), "2K"}, {"Bravo", "zweite", 20.0, 100.0, "1K"},
-            {"Charlie", "dritte", 30.25, 100.0, "2K"},
-        };
-        for (const auto &r : rows) {
-            for (const auto &v : r)
-                q.addBindValue(v);
-            QVERIFY(q.exec());
-        }
-    }
+    void fill() { TestSupport::fillFiveRecipes(m_db); }
 
     void openRecipes(DataSet &ds)
     {
@@ -392,29 +370,6 @@ private slots:
 
     // A pending change posted by a click in the grid meets a row deleted meanwhile: the
     // error is shown, and grid and data set show the rows the database has now.
-    void staleRowThroughGrid()
-    {
-        ScriptedDialogs dialogs;
-        DataSet ds;
-        openRecipes(ds);
-        DataGrid grid;
-        grid.setDataSet(&ds);
-        grid.resize(600, 200);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        ds.moveBy(2); // Charlie
-        ds.edit();
-        ds.fieldByName("Beschreibung").setAsString(QStringLiteral("nie gespeichert"));
-        otherProgram({QStringLiteral("DELETE FROM T_Farben WHERE Rezeptname = 'Charlie'")});
-
-        grid.selectRow(0);
-        QCOMPARE(dialogs.texts("error"), QStringList{DataSet::staleRowText()});
-        QCOMPARE(ds.state(), DataSet::State::Browse);
-        QCOMPARE(grid.dataSetModel()->rowCount(), 4);
-        QCOMPARE(grid.currentIndex().row(), ds.currentRow());
-        QCOMPARE(walk(ds), QStringList({"Alpha", "Bravo", "Delta", "Echo"}));
-    }
-
     // Nulls, fractions and text read from the database match themselves: no false alarm,
     // also for a second write to a row just written.
     void writesFindTheRowAsRead_data()
@@ -937,74 +892,6 @@ private slots:
         QCOMPARE(ds.field(1).fieldName(), QStringLiteral("Rezeptname"));
         QCOMPARE(ds.field(1).displayWidth(), 12);
         QVERIFY(ds.field(1).isVisible()); // visibility is not applied
-    }
-
-    void modelAndGridFollowBothWays()
-    {
-        DataSet ds;
-        openRecipes(ds);
-        for (const char *hidden : {"Bemerkung", "Farbtyp", "Farbe-6", "Anteil-6"})
-            ds.fieldByName(hidden).setVisible(false);
-        ds.fieldByName("Rezeptname").setDisplayWidth(15);
-        ds.fieldByName("Anteil-1").setDisplayFormat(QStringLiteral("0.000"));
-
-        DataGrid grid;
-        grid.setDataSet(&ds);
-        grid.resize(600, 200);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        DataSetModel *model = grid.dataSetModel();
-        QCOMPARE(model->columnCount(), 13);
-        QCOMPARE(model->rowCount(), 5);
-        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Rezeptname"));
-        QCOMPARE(model->index(2, ds.fieldByName("Anteil-1").index()).data().toString(),
-                 QStringLiteral("30,250"));
-        QCOMPARE(grid.columnWidth(0), grid.pixelsForCharacters(15));
-        QCOMPARE(grid.rowHeight(0), 17);
-        QCOMPARE(grid.horizontalHeader()->height(), 17);
-
-        // Data set to grid.
-        QCOMPARE(grid.currentIndex().row(), 0);
-        ds.moveBy(3);
-        QCOMPARE(grid.currentIndex().row(), 3);
-        // Grid to data set.
-        grid.selectRow(1);
-        QCOMPARE(ds.currentRow(), 1);
-        QCOMPARE(ds.fieldByName("Rezeptname").asString(), QStringLiteral("Bravo"));
-
-        // Edits show at once; insert and cancel keep rows and selection in step.
-        ds.edit();
-        ds.fieldByName("Rezeptname").setAsString(QStringLiteral("Bravissimo"));
-        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Bravissimo"));
-        ds.cancel();
-        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Bravo"));
-        ds.insert();
-        QCOMPARE(model->rowCount(), 6);
-        QCOMPARE(grid.currentIndex().row(), 1);
-        grid.selectRow(4); // drops the untouched new row: old row 3 (Delta)
-        QCOMPARE(model->rowCount(), 5);
-        QCOMPARE(ds.fieldByName("Rezeptname").asString(), QStringLiteral("Delta"));
-        QCOMPARE(grid.currentIndex().row(), 3);
-
-        // A refused move puts the selection back.
-        ds.setBeforePost([](DataSet &) { throw SilentAbort(); });
-        ds.edit();
-        ds.fieldByName("Beschreibung").setAsString(QStringLiteral("x"));
-        grid.selectRow(0);
-        QCOMPARE(ds.currentRow(), 3);
-        QCOMPARE(grid.currentIndex().row(), 3);
-        ds.cancel();
-
-        // Hiding a field drops its column.
-        ds.fieldByName("Beschreibung").setVisible(false);
-        QCOMPARE(model->columnCount(), 12);
-        QCOMPARE(grid.currentIndex().row(), 3);
-
-        // Filter and close reset the rows.
-        ds.setFilterCriteria({byValue("Farbtyp", "2K")});
-        QCOMPARE(model->rowCount(), 2);
-        ds.close();
-        QCOMPARE(model->rowCount(), 0);
     }
 
     // On a database that cannot be written the rows are shown, and any change is refused

@@ -1,9 +1,9 @@
-#include "platform/apperror.h"
-#include "platform/dialogs.h"
-#include "platform/fieldlayout.h"
-#include "platform/formstorage.h"
-#include "platform/inistore.h"
-#include "platform/placement.h"
+#include "core/text/apperror.h"
+#include "gui/platform/dialogs.h"
+#include "core/data/fieldlayout.h"
+#include "gui/platform/formstorage.h"
+#include "core/settings/inistore.h"
+#include "core/settings/placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

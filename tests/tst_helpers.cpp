@@ -1,5 +1,5 @@
-#include "common/helpers.h"
-#include "platform/apperror.h"
+#include "core/text/helpers.h"
+#include "core/text/apperror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/apperror.h"
-#include "platform/inistore.h"
+#include "core/text/apperror.h"
+#include "core/settings/inistore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "data/database.h"
-#include "import/consumptionlineimporter.h"
-#include "import/importfile.h"
-#include "import/recipelineimporter.h"
-#include "platform/apperror.h"
-#include "platform/numbertext.h"
+#include "core/data/database.h"
+#include "core/import/consumptionlineimporter.h"
+#include "core/import/importfile.h"
+#include "core/import/recipelineimporter.h"
+#include "core/text/apperror.h"
+#include "core/calc/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

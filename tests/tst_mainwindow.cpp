@@ -1,7 +1,7 @@
-#include "app/tfmain.h"
-#include "common/windowarrangement.h"
-#include "common/windowregistry.h"
-#include "platform/dialogs.h"
+#include "gui/app/tfmain.h"
+#include "gui/app/windowarrangement.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/apperror.h"
-#include "platform/numbertext.h"
+#include "core/text/apperror.h"
+#include "core/calc/numbertext.h"
 
 #include <QTest>
 

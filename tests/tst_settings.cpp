@@ -1,10 +1,10 @@
-#include "app/appstate.h"
-#include "app/tfmain.h"
-#include "platform/dataset.h"
-#include "platform/dialogs.h"
-#include "platform/inistore.h"
-#include "platform/navigatortexts.h"
-#include "recipes/tfrezeptur.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
+#include "core/data/dataset.h"
+#include "gui/platform/dialogs.h"
+#include "core/settings/inistore.h"
+#include "gui/platform/navigatortexts.h"
+#include "gui/recipes/tfrezeptur.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "data/database.h"
+#include "core/data/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "app/appstate.h"
-#include "app/tfmain.h"
-#include "data/database.h"
-#include "platform/dataset.h"
-#include "platform/dialogs.h"
-#include "recipes/tfrezeptur.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "gui/platform/dialogs.h"
+#include "gui/recipes/tfrezeptur.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 // own line importers: files named "rezepturen*" as recipe files, "farbverbrauch*" as ink
 // consumption files. The result is written under a temporary name and moved into place
 // only when complete, so a failed build never leaves a half-filled database behind.
-#include "data/database.h"
-#include "import/consumptionlineimporter.h"
-#include "import/importfile.h"
-#include "import/recipelineimporter.h"
-#include "platform/apperror.h"
+#include "core/data/database.h"
+#include "core/import/consumptionlineimporter.h"
+#include "core/import/importfile.h"
+#include "core/import/recipelineimporter.h"
+#include "core/text/apperror.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,16 @@
 #include "support/testsupport.h"
 
-#include "data/database.h"
+#include "core/data/database.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <future>
 
 #ifndef VELMORA_SOURCE_DIR
@@ -15,6 +18,25 @@
 #endif
 
 namespace TestSupport {
+
+void fillFiveRecipes(QSqlDatabase &db)
+{
+    Database::exec(db, QStringLiteral("DELETE FROM T_Farben"));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
+                             "VALUES (?, ?, ?, ?, ?)"));
+    const QList<QVariantList> rows = {
+        {"Delta", "vierte", 40.0, 100.0, "1K"},           {"Alpha", "erste", 10.5, 100.0, "1K"},
+        {"Echo", "fünfte", QVariant(), QVariant(), "2K"}, {"Bravo", "zweite", 20.0, 100.0, "1K"},
+        {"Charlie", "dritte", 30.25, 100.0, "2K"},
+    };
+    for (const auto &r : rows) {
+        for (const auto &v : r)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+}
 
 QString schemaSql()
 {

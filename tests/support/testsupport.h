@@ -18,6 +18,10 @@ QSqlDatabase createDatabase(const QString &dir);
 // (for fixture rows); the connection is closed and removed afterwards.
 void createDatabaseFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill = {});
 
+// Five recipes in T_Farben (Delta, Alpha, Echo, Bravo, Charlie), deliberately inserted
+// out of name order; the table is emptied first.
+void fillFiveRecipes(QSqlDatabase &db);
+
 // The schema text from the source tree.
 QString schemaSql();
 

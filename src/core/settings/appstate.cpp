@@ -1,0 +1,42 @@
+#include "core/settings/appstate.h"
+
+#include "core/settings/inistore.h"
+
+AppState::AppState() : m_store(std::make_unique<IniStore>())
+{
+}
+
+AppState::~AppState() = default;
+
+const AppState::Setting (&AppState::settings())[4]
+{
+    static const Setting table[4] = {
+        {"Menge Startwert", &AppState::MengeStartwert, 0},
+        {"ImportFileRezeptur", &AppState::ImportFileRezeptur},
+        {"ImportFileFarbverbrauch", &AppState::ImportFileFarbverbrauch},
+        {"Sprache", &AppState::languageIndex, -1},
+    };
+    return table;
+}
+
+void AppState::readSettings(const IniStore &store, const QString &group)
+{
+    for (const Setting &s : settings()) {
+        const QString path = group + QString::fromUtf8(s.key);
+        if (const auto *number = std::get_if<int AppState::*>(&s.member))
+            this->*(*number) = store.readInteger(path, s.defaultNumber);
+        else
+            this->*std::get<QString AppState::*>(s.member) = store.readString(path);
+    }
+}
+
+void AppState::writeSettings(IniStore &store, const QString &group) const
+{
+    for (const Setting &s : settings()) {
+        const QString path = group + QString::fromUtf8(s.key);
+        if (const auto *number = std::get_if<int AppState::*>(&s.member))
+            store.writeInteger(path, this->*(*number));
+        else
+            store.writeString(path, this->*std::get<QString AppState::*>(s.member));
+    }
+}
