@@ -1,12 +1,12 @@
 // The 1K recipe window over 100,000 recipes: time from the menu command to the window
 // shown, time per row move with recalculation over 1,000 moves, and peak memory.
 // Run by hand from the build folder: QT_QPA_PLATFORM=offscreen ./bench_recipe_window
-#include "core/settings/appstate.h"
-#include "gui/app/tfmain.h"
 #include "benchsupport.h"
+#include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
-#include "core/calc/numbertext.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
 #include "gui/recipes/tfrezeptur.h"
 
 #include <QAction>
@@ -65,43 +65,44 @@ int main(int argc, char *argv[])
     if (schema.isEmpty())
         return 1;
     return BenchSupport::run([&] {
-    QTemporaryDir program, home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    const int rows = 100000;
-    {
-        if (!makeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows)) {
-            std::fprintf(stderr, "cannot build the benchmark database in %s\n", qPrintable(program.path()));
-            return 1;
+        QTemporaryDir program, home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const int rows = 100000;
+        {
+            if (!makeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows)) {
+                std::fprintf(stderr, "cannot build the benchmark database in %s\n",
+                             qPrintable(program.path()));
+                return 1;
+            }
         }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-create"));
-    TFMain::setProgramFolder(program.path());
-    TFMain main;
-    main.state().MengeStartwert = 1000;
-    main.show();
-    QCoreApplication::processEvents();
-    const long before = peakKiB();
-
-    QElapsedTimer t;
-    t.start();
-    main.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
-    auto *w = qobject_cast<TFRezeptur *>(main.mdiArea()->activeSubWindow()->widget());
-    QCoreApplication::processEvents(); // first paint
-    const double shownMs = t.nsecsElapsed() / 1e6;
-
-    const int moves = 1000;
-    t.restart();
-    for (int i = 0; i < moves; ++i) {
-        w->ADOQuery1->next();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-create"));
+        TFMain::setProgramFolder(program.path());
+        TFMain main;
+        main.state().MengeStartwert = 1000;
+        main.show();
         QCoreApplication::processEvents();
-    }
-    const double perMoveMs = t.nsecsElapsed() / 1e6 / moves;
+        const long before = peakKiB();
 
-    std::printf("recipes: %d (window lists %d)\n", rows, w->ADOQuery1->recordCount());
-    std::printf("menu command to window shown: %.1f ms\n", shownMs);
-    std::printf("row move with recalculation: %.3f ms (mean of %d)\n", perMoveMs, moves);
-    std::printf("peak memory: %.1f MiB (before opening the window: %.1f MiB)\n", peakKiB() / 1024.0,
-                before / 1024.0);
-    return 0;
+        QElapsedTimer t;
+        t.start();
+        main.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
+        auto *w = qobject_cast<TFRezeptur *>(main.mdiArea()->activeSubWindow()->widget());
+        QCoreApplication::processEvents(); // first paint
+        const double shownMs = t.nsecsElapsed() / 1e6;
+
+        const int moves = 1000;
+        t.restart();
+        for (int i = 0; i < moves; ++i) {
+            w->ADOQuery1->next();
+            QCoreApplication::processEvents();
+        }
+        const double perMoveMs = t.nsecsElapsed() / 1e6 / moves;
+
+        std::printf("recipes: %d (window lists %d)\n", rows, w->ADOQuery1->recordCount());
+        std::printf("menu command to window shown: %.1f ms\n", shownMs);
+        std::printf("row move with recalculation: %.3f ms (mean of %d)\n", perMoveMs, moves);
+        std::printf("peak memory: %.1f MiB (before opening the window: %.1f MiB)\n", peakKiB() / 1024.0,
+                    before / 1024.0);
+        return 0;
     });
 }

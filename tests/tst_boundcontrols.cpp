@@ -1,8 +1,8 @@
-#include "core/data/database.h"
-#include "gui/platform/boundcontrols.h"
-#include "core/data/dataset.h"
-#include "gui/platform/dialogs.h"
 #include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "gui/platform/boundcontrols.h"
+#include "gui/platform/dialogs.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

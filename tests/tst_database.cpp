@@ -66,16 +66,26 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
-        QTest::newRow("case-insensitive") << "apfel" << "Birne" << -1;
-        QTest::newRow("umlaut with base") << "Ätzgrün" << "Azur" << -1;
-        QTest::newRow("umlaut before next letter") << "Öko" << "Pink" << -1;
-        QTest::newRow("umlaut after earlier letter") << "Über" << "Tief" << 1;
-        QTest::newRow("sharp s as ss") << "Straße" << "Strasze" << -1;
-        QTest::newRow("accent") << "Café" << "Cafg" << -1;
-        QTest::newRow("prefix first") << "Rot" << "Rotbraun" << -1;
-        QTest::newRow("digits") << "HKS 13" << "HKS 14" << -1;
-        QTest::newRow("same folded: stable") << "Apfel" << "apfel" << -1;
-        QTest::newRow("equal") << "Blau" << "Blau" << 0;
+        QTest::newRow("case-insensitive") << "apfel"
+                                          << "Birne" << -1;
+        QTest::newRow("umlaut with base") << "Ätzgrün"
+                                          << "Azur" << -1;
+        QTest::newRow("umlaut before next letter") << "Öko"
+                                                   << "Pink" << -1;
+        QTest::newRow("umlaut after earlier letter") << "Über"
+                                                     << "Tief" << 1;
+        QTest::newRow("sharp s as ss") << "Straße"
+                                       << "Strasze" << -1;
+        QTest::newRow("accent") << "Café"
+                                << "Cafg" << -1;
+        QTest::newRow("prefix first") << "Rot"
+                                      << "Rotbraun" << -1;
+        QTest::newRow("digits") << "HKS 13"
+                                << "HKS 14" << -1;
+        QTest::newRow("same folded: stable") << "Apfel"
+                                             << "apfel" << -1;
+        QTest::newRow("equal") << "Blau"
+                               << "Blau" << 0;
     }
 
     void germanCompare()
@@ -103,7 +113,8 @@ private slots:
         QStringList sorted;
         while (q.next())
             sorted << q.value(0).toString();
-        QCOMPARE(sorted, (QStringList{"Ätzgrün", "azur", "Müller's Rot", "Ocker", "Öko-Blau", "Straße", "Zinnober"}));
+        QCOMPARE(sorted,
+                 (QStringList{"Ätzgrün", "azur", "Müller's Rot", "Ocker", "Öko-Blau", "Straße", "Zinnober"}));
 
         QSqlQuery find(db);
         find.prepare(QStringLiteral("select count(*) from T_Farben where Rezeptname = ?"));

@@ -1,8 +1,8 @@
-#include "core/data/database.h"
-#include "gui/platform/datagrid.h"
 #include "core/calc/numbertext.h"
+#include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/text/apperror.h"
+#include "gui/platform/datagrid.h"
 #include "gui/platform/datasetmodel.h"
 #include "gui/platform/dialogs.h"
 #include "support/testsupport.h"
@@ -55,7 +55,8 @@ class TestDataGrid : public QObject
     // Another program on the same file.
     void otherProgram(const QStringList &statements)
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
         other.setDatabaseName(m_db.databaseName());
         QVERIFY(other.open());
         for (const QString &sql : statements) {
@@ -265,7 +266,6 @@ private slots:
         ds.close();
         QCOMPARE(model->rowCount(), 0);
     }
-
 };
 
 QTEST_MAIN(TestDataGrid)

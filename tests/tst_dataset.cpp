@@ -1,7 +1,7 @@
-#include "core/data/database.h"
-#include "core/text/apperror.h"
-#include "core/data/dataset.h"
 #include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/text/apperror.h"
 #include "support/testsupport.h"
 
 #include <QSignalSpy>
@@ -900,7 +900,8 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("readonly.db"));
         TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
-            Database::exec(db, QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
+            Database::exec(
+                db, QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
         });
         TestSupport::markFormatReadOnly(path);
         {

@@ -1,9 +1,9 @@
-#include "core/text/apperror.h"
-#include "gui/platform/dialogs.h"
 #include "core/data/fieldlayout.h"
-#include "gui/platform/formstorage.h"
 #include "core/settings/inistore.h"
 #include "core/settings/placement.h"
+#include "core/text/apperror.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/formstorage.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -119,8 +119,8 @@ private slots:
         }
         const QString norm = Placement::formatRect(normal);
         QCOMPARE(store.keyNames(QStringLiteral("FOptionen")),
-                 QStringList({"FormVersion", "ShowCmd", "Flags", "PixelsPerInch", "MinMaxPos", "MinMaxPos" + suffix(),
-                              "NormPos", "NormPos" + suffix()}));
+                 QStringList({"FormVersion", "ShowCmd", "Flags", "PixelsPerInch", "MinMaxPos",
+                              "MinMaxPos" + suffix(), "NormPos", "NormPos" + suffix()}));
         QCOMPARE(store.readString(QStringLiteral("FOptionen\\FormVersion")), QStringLiteral("0"));
         QCOMPARE(store.readInteger(QStringLiteral("FOptionen\\ShowCmd"), 0), maximized ? 3 : 1);
         QCOMPARE(store.readInteger(QStringLiteral("FOptionen\\Flags"), -1), 0);
@@ -161,8 +161,10 @@ private slots:
 
         QCOMPARE(store.readInteger(QStringLiteral("FFarbverbrauch\\ShowCmd"), 0), showCmd);
         QCOMPARE(store.readInteger(QStringLiteral("FFarbverbrauch\\Flags"), -1), showCmd == 2 ? 1 : 0);
-        QCOMPARE(store.readString(QStringLiteral("FFarbverbrauch\\NormPos")), QStringLiteral("10,20,310,220"));
-        QCOMPARE(store.readString(QStringLiteral("FFarbverbrauch\\NormPos") + suffix()), QStringLiteral("10,20,310,220"));
+        QCOMPARE(store.readString(QStringLiteral("FFarbverbrauch\\NormPos")),
+                 QStringLiteral("10,20,310,220"));
+        QCOMPARE(store.readString(QStringLiteral("FFarbverbrauch\\NormPos") + suffix()),
+                 QStringLiteral("10,20,310,220"));
 
         QMdiSubWindow *again = frame.open(store, QStringLiteral("FFarbverbrauch"));
         again->show();
@@ -179,7 +181,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("this screen's key") << suffix() << "B";
         QTest::newRow("only the plain key") << QString() << "A";
-        QTest::newRow("another screen's key") << "(1x1)" << "A";
+        QTest::newRow("another screen's key") << "(1x1)"
+                                              << "A";
     }
 
     void screenSuffixedKeyWins()
@@ -214,8 +217,9 @@ private slots:
             ++saves;
             s.writeInteger(path + QStringLiteral("Menge Startwert"), 0);
         };
-        fs.addStoredValue(QStringLiteral("Name"), FormStorage::ValueKind::Text, [&] { return QVariant(name); },
-                          [&](const QVariant &v) { name = v.toString(); });
+        fs.addStoredValue(
+            QStringLiteral("Name"), FormStorage::ValueKind::Text, [&] { return QVariant(name); },
+            [&](const QVariant &v) { name = v.toString(); });
         const QRect current(screenArea().topLeft() + QPoint(50, 60), QSize(200, 100));
         w.setGeometry(current);
         w.show();
@@ -290,10 +294,12 @@ private slots:
             QVERIFY(w.close());
         }
         const QString section = QStringLiteral("Rezeptur1K\\TFRezeptur");
-        QCOMPARE(store.keyNames(section),
-                 QStringList({"ADOQuery1Rezeptname", "ADOQuery1Beschreibung", "ADOQuery1Anteil gesamt", "ADOQuery1Bemerkung"}));
-        QCOMPARE(store.readString(section + QStringLiteral("\\ADOQuery1Rezeptname")), QStringLiteral("0,15,1"));
-        QCOMPARE(store.readString(section + QStringLiteral("\\ADOQuery1Bemerkung")), QStringLiteral("3,10,0"));
+        QCOMPARE(store.keyNames(section), QStringList({"ADOQuery1Rezeptname", "ADOQuery1Beschreibung",
+                                                       "ADOQuery1Anteil gesamt", "ADOQuery1Bemerkung"}));
+        QCOMPARE(store.readString(section + QStringLiteral("\\ADOQuery1Rezeptname")),
+                 QStringLiteral("0,15,1"));
+        QCOMPARE(store.readString(section + QStringLiteral("\\ADOQuery1Bemerkung")),
+                 QStringLiteral("3,10,0"));
         QVERIFY(!store.sectionExists(QStringLiteral("FRezeptur\\TFRezeptur"))); // only ever read
 
         // Position and width are applied, a part that is missing or not a number keeps the
@@ -323,13 +329,16 @@ private slots:
         QTest::addColumn<QRect>("expected");
         const QRect screen(0, 0, 1920, 1040);
         const QRect second(1920, 0, 1280, 1000);
-        QTest::newRow("inside") << QRect(100, 100, 400, 300) << QList<QRect>{screen} << QRect(100, 100, 400, 300);
+        QTest::newRow("inside") << QRect(100, 100, 400, 300) << QList<QRect>{screen}
+                                << QRect(100, 100, 400, 300);
         QTest::newRow("partly out, still in reach")
             << QRect(1800, 100, 400, 300) << QList<QRect>{screen} << QRect(1800, 100, 400, 300);
-        QTest::newRow("far off") << QRect(5000, 5000, 300, 200) << QList<QRect>{screen} << QRect(1620, 840, 300, 200);
+        QTest::newRow("far off") << QRect(5000, 5000, 300, 200) << QList<QRect>{screen}
+                                 << QRect(1620, 840, 300, 200);
         QTest::newRow("title above the screen")
             << QRect(100, -50, 300, 200) << QList<QRect>{screen} << QRect(100, 0, 300, 200);
-        QTest::newRow("too large") << QRect(-10, -10, 3000, 2000) << QList<QRect>{screen} << QRect(0, 0, 1920, 1040);
+        QTest::newRow("too large") << QRect(-10, -10, 3000, 2000) << QList<QRect>{screen}
+                                   << QRect(0, 0, 1920, 1040);
         QTest::newRow("on the second screen")
             << QRect(2000, 100, 400, 300) << QList<QRect>{screen, second} << QRect(2000, 100, 400, 300);
         QTest::newRow("second screen gone")
@@ -432,12 +441,15 @@ private slots:
         w.setObjectName(QStringLiteral("TFMain"));
         FormStorage fs(store, &w, QStringLiteral("Test\\"));
         QVariant name, flag, number;
-        fs.addStoredValue(QStringLiteral("Name"), FormStorage::ValueKind::Text, [] { return QVariant(QString()); },
-                          [&](const QVariant &v) { name = v; });
-        fs.addStoredValue(QStringLiteral("TestBoolean"), FormStorage::ValueKind::Boolean, [] { return QVariant(false); },
-                          [&](const QVariant &v) { flag = v; });
-        fs.addStoredValue(QStringLiteral("Zahl"), FormStorage::ValueKind::Integer, [] { return QVariant(17); },
-                          [&](const QVariant &v) { number = v; });
+        fs.addStoredValue(
+            QStringLiteral("Name"), FormStorage::ValueKind::Text, [] { return QVariant(QString()); },
+            [&](const QVariant &v) { name = v; });
+        fs.addStoredValue(
+            QStringLiteral("TestBoolean"), FormStorage::ValueKind::Boolean, [] { return QVariant(false); },
+            [&](const QVariant &v) { flag = v; });
+        fs.addStoredValue(
+            QStringLiteral("Zahl"), FormStorage::ValueKind::Integer, [] { return QVariant(17); },
+            [&](const QVariant &v) { number = v; });
         w.show();
         QCOMPARE(name.toString(), QStringLiteral("Otto"));
         QCOMPARE(flag.toBool(), true);

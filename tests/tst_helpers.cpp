@@ -1,5 +1,5 @@
-#include "core/text/helpers.h"
 #include "core/text/apperror.h"
+#include "core/text/helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,17 +29,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("delimiter");
         QTest::addColumn<QStringList>("pieces");
-        QTest::newRow("three") << "a;b;c" << ";" << QStringList{"a", "b", "c"};
-        QTest::newRow("adjacent") << "a;;b" << ";" << QStringList{"a", "", "b"};
-        QTest::newRow("lone delimiter") << ";" << ";" << QStringList{"", ""};
-        QTest::newRow("trailing") << "abc;" << ";" << QStringList{"abc", ""};
-        QTest::newRow("leading") << ";abc" << ";" << QStringList{"", "abc"};
-        QTest::newRow("none") << "abc" << ";" << QStringList{"abc"};
-        QTest::newRow("empty text") << "" << ";" << QStringList{};
-        QTest::newRow("two characters") << "a--b" << "--" << QStringList{"a", "b"};
-        QTest::newRow("empty delimiter") << "a;b" << "" << QStringList{"a;b"};
-        QTest::newRow("case-sensitive") << "aXbxc" << "x" << QStringList{"aXb", "c"};
-        QTest::newRow("not trimmed") << " a ; b " << ";" << QStringList{" a ", " b "};
+        QTest::newRow("three") << "a;b;c"
+                               << ";" << QStringList{"a", "b", "c"};
+        QTest::newRow("adjacent") << "a;;b"
+                                  << ";" << QStringList{"a", "", "b"};
+        QTest::newRow("lone delimiter") << ";"
+                                        << ";" << QStringList{"", ""};
+        QTest::newRow("trailing") << "abc;"
+                                  << ";" << QStringList{"abc", ""};
+        QTest::newRow("leading") << ";abc"
+                                 << ";" << QStringList{"", "abc"};
+        QTest::newRow("none") << "abc"
+                              << ";" << QStringList{"abc"};
+        QTest::newRow("empty text") << ""
+                                    << ";" << QStringList{};
+        QTest::newRow("two characters") << "a--b"
+                                        << "--" << QStringList{"a", "b"};
+        QTest::newRow("empty delimiter") << "a;b"
+                                         << "" << QStringList{"a;b"};
+        QTest::newRow("case-sensitive") << "aXbxc"
+                                        << "x" << QStringList{"aXb", "c"};
+        QTest::newRow("not trimmed") << " a ; b "
+                                     << ";" << QStringList{" a ", " b "};
     }
 
     void splitText()
@@ -59,13 +70,34 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("result");
-        QTest::newRow("decimal comma") << "1,5" << "," << "." << "1.5";
-        QTest::newRow("adjacent") << "a,,b" << "," << "." << "a..b";
-        QTest::newRow("not searched again") << "aa" << "a" << "aa" << "aaaa";
-        QTest::newRow("no overlap") << "aaa" << "aa" << "b" << "ba";
-        QTest::newRow("empty find") << "abc" << "" << "x" << "abc";
-        QTest::newRow("case-sensitive") << "Aa" << "a" << "b" << "Ab";
-        QTest::newRow("remove") << "1.000,5" << "." << "" << "1000,5";
+        QTest::newRow("decimal comma") << "1,5"
+                                       << ","
+                                       << "."
+                                       << "1.5";
+        QTest::newRow("adjacent") << "a,,b"
+                                  << ","
+                                  << "."
+                                  << "a..b";
+        QTest::newRow("not searched again") << "aa"
+                                            << "a"
+                                            << "aa"
+                                            << "aaaa";
+        QTest::newRow("no overlap") << "aaa"
+                                    << "aa"
+                                    << "b"
+                                    << "ba";
+        QTest::newRow("empty find") << "abc"
+                                    << ""
+                                    << "x"
+                                    << "abc";
+        QTest::newRow("case-sensitive") << "Aa"
+                                        << "a"
+                                        << "b"
+                                        << "Ab";
+        QTest::newRow("remove") << "1.000,5"
+                                << "."
+                                << ""
+                                << "1000,5";
     }
 
     void replaceAll()
@@ -104,9 +136,11 @@ private slots:
             CopyFileStream(missing, dst);
             QFAIL("no error for a missing source");
         } catch (const AppError &e) {
-            QVERIFY2(e.text().startsWith(QStringLiteral("Datei %1 kann nicht geöffnet werden. ").arg(missing)),
-                     qPrintable(e.text()));
-            QVERIFY(e.text().size() > QStringLiteral("Datei %1 kann nicht geöffnet werden. ").arg(missing).size());
+            QVERIFY2(
+                e.text().startsWith(QStringLiteral("Datei %1 kann nicht geöffnet werden. ").arg(missing)),
+                qPrintable(e.text()));
+            QVERIFY(e.text().size() >
+                    QStringLiteral("Datei %1 kann nicht geöffnet werden. ").arg(missing).size());
         }
         QVERIFY(!QFile::exists(dst));
 

@@ -1,5 +1,5 @@
-#include "core/text/apperror.h"
 #include "core/settings/inistore.h"
+#include "core/text/apperror.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,8 @@ private slots:
             IniStore store;
             QVERIFY(store.setFileName(path));
             // Reading, and writing a value back unchanged, leave the file as it was.
-            store.writeString(QStringLiteral("Test\\Sprache"), store.readString(QStringLiteral("Test\\Sprache")));
+            store.writeString(QStringLiteral("Test\\Sprache"),
+                              store.readString(QStringLiteral("Test\\Sprache")));
             QVERIFY(store.write());
             QCOMPARE(readFile(path), bytes);
         }
@@ -88,8 +89,8 @@ private slots:
     void readsTheProgramLayout()
     {
         std::unique_ptr<IniStore> store(storeFrom(fixture(QStringLiteral("velmora.ini"))));
-        QCOMPARE(store->sectionNames(),
-                 QStringList({QStringLiteral("Test"), QStringLiteral("Rezeptur1K"), QStringLiteral("Rezeptur1K\\TFRezeptur")}));
+        QCOMPARE(store->sectionNames(), QStringList({QStringLiteral("Test"), QStringLiteral("Rezeptur1K"),
+                                                     QStringLiteral("Rezeptur1K\\TFRezeptur")}));
         QCOMPARE(store->keyNames(QStringLiteral("Test")).size(), 14);
         QCOMPARE(store->readInteger(QStringLiteral("Test\\Menge Startwert"), -1), 1000);
         QCOMPARE(store->readInteger(QStringLiteral("Test\\Sprache"), -1), 0);
@@ -97,7 +98,8 @@ private slots:
                  QStringLiteral("C:\\Users\\Jörg\\Dokumente\\Rezepturen.csv"));
         QCOMPARE(store->readString(QStringLiteral("Test\\Name"), QStringLiteral("default")), QString());
         QCOMPARE(store->readBool(QStringLiteral("Test\\TestBoolean"), true), false);
-        QCOMPARE(store->readString(QStringLiteral("Test\\NormPos(1920x1080)")), QStringLiteral("120,80,1034,820"));
+        QCOMPARE(store->readString(QStringLiteral("Test\\NormPos(1920x1080)")),
+                 QStringLiteral("120,80,1034,820"));
         QCOMPARE(store->readString(QStringLiteral("Rezeptur1K\\NormPos")), QStringLiteral("22,22,784,566"));
         // The section holding a backslash is found through the last backslash of the path.
         QCOMPARE(store->readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Anteil gesamt")),
@@ -116,7 +118,8 @@ private slots:
         QCOMPARE(store->readInteger(QStringLiteral("Rezeptur2K\\ShowCmd"), 0), 3);
         QCOMPARE(store->readString(QStringLiteral("Unbekannt\\Farbe")), QStringLiteral("Blau")); // first wins
         QCOMPARE(store->keyNames(QStringLiteral("Test")),
-                 QStringList({QStringLiteral("Menge Startwert"), QStringLiteral("Sprache"), QStringLiteral("ImportFileRezeptur")}));
+                 QStringList({QStringLiteral("Menge Startwert"), QStringLiteral("Sprache"),
+                              QStringLiteral("ImportFileRezeptur")}));
         QVERIFY(!store->valueExists(QStringLiteral("Test\\; default total for new recipes")));
     }
 
@@ -125,11 +128,13 @@ private slots:
         const QByteArray original = fixture(QStringLiteral("velmora.ini"));
         std::unique_ptr<IniStore> store(storeFrom(original));
         QCOMPARE(store->readInteger(QStringLiteral("TEST\\menge STARTWERT"), -1), 1000);
-        QCOMPARE(store->readString(QStringLiteral("rezeptur1k\\tfrezeptur\\adoquery1anteil GESAMT")), QStringLiteral("14,10,1"));
+        QCOMPARE(store->readString(QStringLiteral("rezeptur1k\\tfrezeptur\\adoquery1anteil GESAMT")),
+                 QStringLiteral("14,10,1"));
         QVERIFY(store->sectionExists(QStringLiteral("REZEPTUR1K\\tfrezeptur")));
 
         store->writeInteger(QStringLiteral("test\\MENGE startwert"), 7);
-        store->writeString(QStringLiteral("REZEPTUR1K\\TFREZEPTUR\\ADOQUERY1REZEPTNAME"), QStringLiteral("0,20,1"));
+        store->writeString(QStringLiteral("REZEPTUR1K\\TFREZEPTUR\\ADOQUERY1REZEPTNAME"),
+                           QStringLiteral("0,20,1"));
         store->writeString(QStringLiteral("Test\\Änderung"), QStringLiteral("1"));
         store->writeString(QStringLiteral("TEST\\äNDERUNG"), QStringLiteral("2"));
 
@@ -186,7 +191,8 @@ private slots:
         store.writeInteger(group + QStringLiteral("Menge Startwert"), -5);
         store.writeString(group + QStringLiteral("Name"), QString());
         store.writeBool(group + QStringLiteral("TestBoolean"), false);
-        store.writeString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Rezeptname"), QStringLiteral("0,15,1"));
+        store.writeString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Rezeptname"),
+                          QStringLiteral("0,15,1"));
         store.writeString(QStringLiteral("Rezeptur1K\\FormVersion"), QStringLiteral("0"));
         QCOMPARE(store.toBytes(),
                  QByteArray("[Test]\nFormVersion=0\nMenge Startwert=-5\nName=\nTestBoolean=FALSE\n\n"
@@ -264,9 +270,11 @@ private slots:
     void textValues()
     {
         IniStore store;
-        QCOMPARE(store.readString(QStringLiteral("S\\K"), QStringLiteral("default")), QStringLiteral("default"));
+        QCOMPARE(store.readString(QStringLiteral("S\\K"), QStringLiteral("default")),
+                 QStringLiteral("default"));
         store.writeString(QStringLiteral("S\\K"), QStringLiteral(" a=b\\c; d "));
-        QCOMPARE(store.readString(QStringLiteral("S\\K"), QStringLiteral("default")), QStringLiteral(" a=b\\c; d "));
+        QCOMPARE(store.readString(QStringLiteral("S\\K"), QStringLiteral("default")),
+                 QStringLiteral(" a=b\\c; d "));
         // A line break would end the line and let the rest pose as a section of its own.
         store.writeString(QStringLiteral("S\\Evil"), QStringLiteral("x\r\n[Boese]\nK=1"));
         IniStore reread;
@@ -278,8 +286,10 @@ private slots:
         // A file from the Windows code page is read as such and written back as UTF-8.
         IniStore ansi;
         ansi.parse("[Test]\r\nImportFileRezeptur=C:\\J\xF6rg\\R.csv\r\n\r\n");
-        QCOMPARE(ansi.readString(QStringLiteral("Test\\ImportFileRezeptur")), QStringLiteral("C:\\Jörg\\R.csv"));
-        QCOMPARE(ansi.toBytes(), QStringLiteral("[Test]\r\nImportFileRezeptur=C:\\Jörg\\R.csv\r\n\r\n").toUtf8());
+        QCOMPARE(ansi.readString(QStringLiteral("Test\\ImportFileRezeptur")),
+                 QStringLiteral("C:\\Jörg\\R.csv"));
+        QCOMPARE(ansi.toBytes(),
+                 QStringLiteral("[Test]\r\nImportFileRezeptur=C:\\Jörg\\R.csv\r\n\r\n").toUtf8());
     }
 
     void removeKeyAndEraseSection()
@@ -311,7 +321,7 @@ private slots:
             IniStore store;
             QVERIFY(store.setFileName(first)); // missing file: empty store, no error
             QVERIFY(store.sectionNames().isEmpty());
-            QVERIFY(!QFile::exists(first));    // nothing written before the end
+            QVERIFY(!QFile::exists(first)); // nothing written before the end
             store.writeInteger(QStringLiteral("Test\\Menge Startwert"), 500);
             QVERIFY(store.setFileName(second)); // writes the first file, loads the second
             QCOMPARE(readFile(first), QByteArray("[Test]\nMenge Startwert=500\n\n"));
@@ -397,7 +407,8 @@ private slots:
         }
         QVERIFY(!ok);
         QCOMPARE(readFile(path), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(QStringLiteral("Velmora.ini"))); // no leftovers
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList(QStringLiteral("Velmora.ini"))); // no leftovers
         // Nothing is lost from memory: once the disk takes it, the next write goes through.
         QVERIFY(store.write());
         QVERIFY(readFile(path).contains(QByteArray(20000, 'x')));

@@ -1,9 +1,9 @@
+#include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
 #include "core/import/recipelineimporter.h"
 #include "core/text/apperror.h"
-#include "core/calc/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -103,11 +103,17 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("blanks and tabs") << " \tabc \t" << "abc";
-        QTest::newRow("control characters") << QString("\x01\x1f" "a b" "\x7f") << QString("a b\x7f");
-        QTest::newRow("inner blanks kept") << "  a  b  " << "a  b";
+        QTest::newRow("blanks and tabs") << " \tabc \t"
+                                         << "abc";
+        QTest::newRow("control characters") << QString("\x01\x1f"
+                                                       "a b"
+                                                       "\x7f")
+                                            << QString("a b\x7f");
+        QTest::newRow("inner blanks kept") << "  a  b  "
+                                           << "a  b";
         QTest::newRow("no-break space kept") << QString(QChar(0xA0)) + "a" << QString(QChar(0xA0)) + "a";
-        QTest::newRow("all blank") << " \t " << "";
+        QTest::newRow("all blank") << " \t "
+                                   << "";
     }
 
     void trimField()
@@ -124,15 +130,15 @@ private slots:
         QTest::newRow("no line at all") << QByteArray() << QStringList{};
         QTest::newRow("header only") << QByteArray("Name;Farbe\r\n") << QStringList{};
         QTest::newRow("header looking like data") << QByteArray("A;B;1;C\nD;E;2;F") << QStringList{"D;E;2;F"};
-        QTest::newRow("CR LF, final break adds no line") << QByteArray("h\r\na\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("CR LF, final break adds no line")
+            << QByteArray("h\r\na\r\nb\r\n") << QStringList{"a", "b"};
         QTest::newRow("LF and CR mixed") << QByteArray("h\na\rb\r\n\nc") << QStringList{"a", "b", "", "c"};
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFh\n\xC3\x84tzgr\xC3\xBCn") << QStringList{"Ätzgrün"};
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFh\n\xC3\x84tzgr\xC3\xBCn")
+                                    << QStringList{"Ätzgrün"};
         QTest::newRow("UTF-8 without mark") << QByteArray("h\n\xC3\x96ko") << QStringList{"Öko"};
         QTest::newRow("Windows-1252") << QByteArray("h\n\xC4tzgr\xFCn \x80") << QStringList{"Ätzgrün €"};
-        QTest::newRow("UTF-16 LE mark")
-            << QByteArray("\xFF\xFEh\0\n\0\xC4\0;\0", 10) << QStringList{"Ä;"};
-        QTest::newRow("UTF-16 BE mark")
-            << QByteArray("\xFE\xFF\0h\0\r\0\n\0\xD6", 10) << QStringList{"Ö"};
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFEh\0\n\0\xC4\0;\0", 10) << QStringList{"Ä;"};
+        QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\0h\0\r\0\n\0\xD6", 10) << QStringList{"Ö"};
     }
 
     void fileContent()
@@ -169,7 +175,8 @@ private slots:
             << QStringList{"Neu|-|X|25|-|-|-|-|-|-|-|-|-|-|-|-|-"};
         QTest::newRow("empty line skipped") << "," << false << "" << skipped << "" << QStringList{};
         QTest::newRow("empty name skipped") << "," << false << ";X;25;Y;75" << skipped << "" << QStringList{};
-        QTest::newRow("blank name skipped") << "," << false << " \t;X;25;Y;75" << skipped << "" << QStringList{};
+        QTest::newRow("blank name skipped")
+            << "," << false << " \t;X;25;Y;75" << skipped << "" << QStringList{};
         QTest::newRow("fields trimmed")
             << "," << false << " Neu\t; X ;\t25 ;;;;;;;;; 25 ; 1K ; B ; R " << added << ""
             << QStringList{"Neu|B|X|25|-|-|-|-|-|-|-|-|-|-|25|R|1K"};
@@ -288,11 +295,14 @@ private slots:
         QTest::newRow("empty line skipped") << "," << false << "" << skipped << "" << QStringList{};
         QTest::newRow("apostrophe in a mesh")
             << "," << false << "Sieb 'fein';1;0,1" << added << "" << QStringList{"Sieb 'fein'|1|0.1"};
-        QTest::newRow("1,5 under comma") << "," << false << "M;1,5;1" << added << "" << QStringList{"M|1.5|1"};
-        QTest::newRow("1,5 under point") << "." << false << "M;1,5;1" << added << "" << QStringList{"M|1.5|1"};
-        QTest::newRow("1.5 under point") << "." << false << "M;1.5;1" << added << "" << QStringList{"M|1.5|1"};
-        QTest::newRow("1.5 under comma")
-            << "," << false << "M;1.5;1" << skipped << "'1.5' ist kein gültiger Gleitkommawert" << QStringList{};
+        QTest::newRow("1,5 under comma")
+            << "," << false << "M;1,5;1" << added << "" << QStringList{"M|1.5|1"};
+        QTest::newRow("1,5 under point")
+            << "." << false << "M;1,5;1" << added << "" << QStringList{"M|1.5|1"};
+        QTest::newRow("1.5 under point")
+            << "." << false << "M;1.5;1" << added << "" << QStringList{"M|1.5|1"};
+        QTest::newRow("1.5 under comma") << "," << false << "M;1.5;1" << skipped
+                                         << "'1.5' ist kein gültiger Gleitkommawert" << QStringList{};
 
         QTest::newRow("overwrite, trailing semicolon empties consumption")
             << "," << true << "77-55 Y;5;" << overwritten << "" << QStringList{"77-55 Y|5|-"};

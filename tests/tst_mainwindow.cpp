@@ -53,11 +53,12 @@ private slots:
         QStringList rezeptur;
         for (QAction *a : m_main->findChild<QMenu *>(QStringLiteral("Rezeptur1"))->actions())
             rezeptur << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(rezeptur, (QStringList{"Rezeptur &1K", "Rezeptur &2K", "-", "&Eigene Rezeptur", "-",
-                                        "&Farbverbrauch", "-", "&Import Standardrezepturen",
-                                        "Import Farbverbrauchsdaten"}));
+        QCOMPARE(rezeptur,
+                 (QStringList{"Rezeptur &1K", "Rezeptur &2K", "-", "&Eigene Rezeptur", "-", "&Farbverbrauch",
+                              "-", "&Import Standardrezepturen", "Import Farbverbrauchsdaten"}));
         QCOMPARE(action("EditCut1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
-        QCOMPARE(action("EditCopy1")->statusTip(), QStringLiteral("Markiertes Objekt in die Zwischenablage kopieren"));
+        QCOMPARE(action("EditCopy1")->statusTip(),
+                 QStringLiteral("Markiertes Objekt in die Zwischenablage kopieren"));
         QCOMPARE(action("FileExit1")->toolTip(), QStringLiteral("Beenden"));
         QCOMPARE(action("Info1")->statusTip(),
                  QStringLiteral("Anzeige von Programminformationen, Versionsnummer und Copyright-Vermerk"));
@@ -177,7 +178,11 @@ private slots:
         QMdiSubWindow *two = m_main->mdiArea()->activeSubWindow();
         QVERIFY(one != two);
         const QRect viewport = m_main->mdiArea()->viewport()->rect();
-        QVERIFY2(viewport.contains(two->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(two->x()).arg(two->y()).arg(two->width()).arg(two->height())));
+        QVERIFY2(viewport.contains(two->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(two->x())
+                                                                    .arg(two->y())
+                                                                    .arg(two->width())
+                                                                    .arg(two->height())));
 
         action("Uebereinander1")->trigger();
         QCOMPARE(one->size(), size);

@@ -1,5 +1,5 @@
-#include "core/text/apperror.h"
 #include "core/calc/numbertext.h"
+#include "core/text/apperror.h"
 
 #include <QTest>
 
@@ -16,24 +16,42 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<double>("value");
-        QTest::newRow("de comma") << "," << "12,5" << true << 12.5;
-        QTest::newRow("de point refused") << "," << "12.5" << false << 0.0;
-        QTest::newRow("de grouping refused") << "," << "1.000,5" << false << 0.0;
-        QTest::newRow("en point") << "." << "12.5" << true << 12.5;
-        QTest::newRow("en comma refused") << "." << "12,5" << false << 0.0;
-        QTest::newRow("blanks around") << "." << "  7 " << true << 7.0;
-        QTest::newRow("leading separator") << "," << ",5" << true << 0.5;
-        QTest::newRow("trailing separator") << "," << "5," << true << 5.0;
-        QTest::newRow("exponent") << "." << "1e3" << true << 1000.0;
-        QTest::newRow("minus zero") << "." << "-0" << true << -0.0;
-        QTest::newRow("lone minus") << "," << "-" << false << 0.0;
-        QTest::newRow("two separators") << "," << "1,2,3" << false << 0.0;
-        QTest::newRow("empty") << "," << "" << false << 0.0;
-        QTest::newRow("too large") << "." << "1e400" << false << 0.0;
-        QTest::newRow("inf") << "." << "inf" << false << 0.0;
-        QTest::newRow("nan") << "." << "nan" << false << 0.0;
-        QTest::newRow("hex") << "." << "0x10" << false << 0.0;
-        QTest::newRow("exponent without digits") << "." << "1e" << false << 0.0;
+        QTest::newRow("de comma") << ","
+                                  << "12,5" << true << 12.5;
+        QTest::newRow("de point refused") << ","
+                                          << "12.5" << false << 0.0;
+        QTest::newRow("de grouping refused") << ","
+                                             << "1.000,5" << false << 0.0;
+        QTest::newRow("en point") << "."
+                                  << "12.5" << true << 12.5;
+        QTest::newRow("en comma refused") << "."
+                                          << "12,5" << false << 0.0;
+        QTest::newRow("blanks around") << "."
+                                       << "  7 " << true << 7.0;
+        QTest::newRow("leading separator") << ","
+                                           << ",5" << true << 0.5;
+        QTest::newRow("trailing separator") << ","
+                                            << "5," << true << 5.0;
+        QTest::newRow("exponent") << "."
+                                  << "1e3" << true << 1000.0;
+        QTest::newRow("minus zero") << "."
+                                    << "-0" << true << -0.0;
+        QTest::newRow("lone minus") << ","
+                                    << "-" << false << 0.0;
+        QTest::newRow("two separators") << ","
+                                        << "1,2,3" << false << 0.0;
+        QTest::newRow("empty") << ","
+                               << "" << false << 0.0;
+        QTest::newRow("too large") << "."
+                                   << "1e400" << false << 0.0;
+        QTest::newRow("inf") << "."
+                             << "inf" << false << 0.0;
+        QTest::newRow("nan") << "."
+                             << "nan" << false << 0.0;
+        QTest::newRow("hex") << "."
+                             << "0x10" << false << 0.0;
+        QTest::newRow("exponent without digits") << "."
+                                                 << "1e" << false << 0.0;
     }
 
     void toDouble()
@@ -93,9 +111,14 @@ private slots:
         QTest::newRow("not cut") << "," << 12500.0 << "12500,000";
         QTest::newRow("negative") << "." << -1.5 << "  -1.500";
         QTest::newRow("1e120 whole") << "," << 1e120
-                                     << "999999999999999980003468347394201181668805192897008518188648311830772414627428725464789434929992439754776075181077037056,000";
-        QTest::newRow("largest double") << "." << 1.7976931348623157e308
-                                        << "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.000";
+                                     << "99999999999999998000346834739420118166880519289700851818864831183077"
+                                        "2414627428725464789434929992439754776075181077037056,000";
+        QTest::newRow("largest double")
+            << "." << 1.7976931348623157e308
+            << "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632"
+               "766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090"
+               "389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180"
+               "919299881250404026184124858368.000";
     }
 
     void formatAmount()

@@ -1,12 +1,12 @@
+#include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
 #include "core/settings/appstate.h"
 #include "gui/app/tfmain.h"
 #include "gui/app/windowregistry.h"
-#include "core/data/database.h"
 #include "gui/platform/datagrid.h"
-#include "core/data/dataset.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatorbar.h"
-#include "core/calc/numbertext.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
-#include <QStyle>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -258,12 +258,18 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("total");
         QTest::addColumn<int>("errors");
-        QTest::newRow("calculate, then click into the box") << "calculate" << "-" << 1;
-        QTest::newRow("next recipe, then click into the box") << "next" << "1,2,3" << 1;
-        QTest::newRow("a lone separator") << "calculate" << "," << 1;
-        QTest::newRow("context menu of the box") << "context menu" << "-" << 1;
-        QTest::newRow("info button") << "info" << "-" << 1;
-        QTest::newRow("stored share that is not a number") << "bad share" << "1000" << 1;
+        QTest::newRow("calculate, then click into the box") << "calculate"
+                                                            << "-" << 1;
+        QTest::newRow("next recipe, then click into the box") << "next"
+                                                              << "1,2,3" << 1;
+        QTest::newRow("a lone separator") << "calculate"
+                                          << "," << 1;
+        QTest::newRow("context menu of the box") << "context menu"
+                                                 << "-" << 1;
+        QTest::newRow("info button") << "info"
+                                     << "-" << 1;
+        QTest::newRow("stored share that is not a number") << "bad share"
+                                                           << "1000" << 1;
     }
 
     void errorBoxesDoNotReopen()
@@ -290,11 +296,13 @@ private slots:
             QTest::mouseClick(w->JvEdit1, Qt::RightButton);
             QTRY_VERIFY(real.modalsClosed >= 1);
         } else if (how == QLatin1String("info")) {
-            QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button2")), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button2")),
+                              Qt::LeftButton);
         } else if (how == QLatin1String("bad share")) {
             // Written by another tool: a share that is not a number.
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("update T_Farben set \"Anteil-1\" = 'abc' where Rezeptname = 'azur'")));
+            QVERIFY(
+                q.exec(QStringLiteral("update T_Farben set \"Anteil-1\" = 'abc' where Rezeptname = 'azur'")));
             w->ADOQuery1->refresh();
             QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
             QCOMPARE(nameBox(w), QStringLiteral("azur"));
@@ -309,7 +317,8 @@ private slots:
 
         if (how == QLatin1String("bad share")) {
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("update T_Farben set \"Anteil-1\" = 12.3456 where Rezeptname = 'azur'")));
+            QVERIFY(q.exec(
+                QStringLiteral("update T_Farben set \"Anteil-1\" = 12.3456 where Rezeptname = 'azur'")));
             w->ADOQuery1->refresh();
         }
         // Corrected, the amounts follow and no further box appears.
@@ -327,8 +336,8 @@ private slots:
         // Every box holds the longest amount a total up to 999999 gives, sign included.
         for (QLineEdit *box : w->JvME_Menge) {
             const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-            QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("-9999999,000")) + 2 * frame + 4
-                    <= box->width());
+            QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("-9999999,000")) + 2 * frame + 4 <=
+                    box->width());
         }
         w->JvEdit1->setText(QStringLiteral("16000"));
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);

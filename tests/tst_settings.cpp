@@ -1,8 +1,8 @@
-#include "core/settings/appstate.h"
-#include "gui/app/tfmain.h"
 #include "core/data/dataset.h"
-#include "gui/platform/dialogs.h"
+#include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
+#include "gui/app/tfmain.h"
+#include "gui/platform/dialogs.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/recipes/tfrezeptur.h"
 
@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,10 +94,11 @@ private slots:
         QVERIFY(store.setFileName(iniFile()));
         const QSize screen = QGuiApplication::primaryScreen()->size();
         const QString suffix = QStringLiteral("(%1x%2)").arg(screen.width()).arg(screen.height());
-        QCOMPARE(store.keyNames(QStringLiteral("Test")),
-                 (QStringList{"FormVersion", "ShowCmd", "Flags", "PixelsPerInch", "MinMaxPos", "MinMaxPos" + suffix,
-                              "NormPos", "NormPos" + suffix, "Menge Startwert", "ImportFileRezeptur",
-                              "ImportFileFarbverbrauch", "Sprache", "Name", "TestBoolean"}));
+        QCOMPARE(
+            store.keyNames(QStringLiteral("Test")),
+            (QStringList{"FormVersion", "ShowCmd", "Flags", "PixelsPerInch", "MinMaxPos",
+                         "MinMaxPos" + suffix, "NormPos", "NormPos" + suffix, "Menge Startwert",
+                         "ImportFileRezeptur", "ImportFileFarbverbrauch", "Sprache", "Name", "TestBoolean"}));
         QCOMPARE(store.readString(QStringLiteral("Test\\Sprache")), QStringLiteral("-1"));
         QCOMPARE(store.readString(QStringLiteral("Test\\Menge Startwert")), QStringLiteral("0"));
         QCOMPARE(store.readString(QStringLiteral("Test\\TestBoolean")), QStringLiteral("FALSE"));
@@ -145,7 +146,8 @@ private slots:
     {
         writeIni("[Test]\nMenge Startwert=abc\nImportFileRezeptur=/tmp/r.csv\nSprache=1\n\n");
         start();
-        QCOMPARE(m_dialogs->texts("error"), QStringList{QStringLiteral("''abc'' ist kein gültiger Integer-Wert")});
+        QCOMPARE(m_dialogs->texts("error"),
+                 QStringList{QStringLiteral("''abc'' ist kein gültiger Integer-Wert")});
         // The rest of the frame's values keep their defaults.
         QCOMPARE(m_main->state().MengeStartwert, 0);
         QVERIFY(m_main->state().ImportFileRezeptur.isEmpty());
@@ -207,7 +209,8 @@ private slots:
         QCOMPARE(fixtureKeys, sortedKeys);
         QCOMPARE(store.readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Anteil gesamt")),
                  QStringLiteral("2,10,1"));
-        QVERIFY(store.readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Bemerkung")).endsWith(",0"));
+        QVERIFY(
+            store.readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Bemerkung")).endsWith(",0"));
         QVERIFY(store.sectionExists(QStringLiteral("Rezeptur2K\\TFRezeptur")));
         QVERIFY(store.sectionExists(QStringLiteral("Rezeptur1K")));
         QCOMPARE(m_dialogs->texts("error"), QStringList());

@@ -18,7 +18,10 @@ class TestStarterDb : public QObject
 private:
     QTemporaryDir m_dir;
 
-    static QString makedb() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("makedb")); }
+    static QString makedb()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("makedb"));
+    }
 
     static int count(const QString &sql)
     {
@@ -62,9 +65,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from (select 1 from T_Farben group by Rezeptname "
                                       "having count(*) > 1)")),
                  0);
-        QCOMPARE(count(QStringLiteral("select count(*) from (select 1 from T_Farbverbrauch group by Siebgewebe "
-                                      "having count(*) > 1)")),
-                 0);
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from (select 1 from T_Farbverbrauch group by Siebgewebe "
+                                 "having count(*) > 1)")),
+            0);
         QCOMPARE(count(QStringLiteral("select count(*) from T_Farben where coalesce(Rezeptname, '') = '' "
                                       "or coalesce(Beschreibung, '') = ''")),
                  0);
@@ -118,7 +122,8 @@ private slots:
         // Litres for the reference area: wet film (µm = cm³/m²) × area ÷ 1000, so between
         // 10 and 100 cm³ per m² for the meshes a print shop uses.
         QSqlQuery q(Database::connection());
-        QVERIFY(q.exec(QStringLiteral("select Siebgewebe, \"Druckfläche\", Farbverbrauch from T_Farbverbrauch")));
+        QVERIFY(
+            q.exec(QStringLiteral("select Siebgewebe, \"Druckfläche\", Farbverbrauch from T_Farbverbrauch")));
         while (q.next()) {
             const QString mesh = q.value(0).toString();
             QVERIFY2(!q.value(1).isNull() && !q.value(2).isNull(), qPrintable(mesh));
@@ -130,8 +135,10 @@ private slots:
     void makedbRefusesBadDataAndKeepsTheOldFile()
     {
         QTemporaryDir data;
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql"), data.filePath("schema.sql")));
-        writeFile(data.filePath("farbverbrauch.csv"), "Siebgewebe;Druckfläche;Farbverbrauch\n77-55 Y;10;0,22\n");
+        QVERIFY(
+            QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql"), data.filePath("schema.sql")));
+        writeFile(data.filePath("farbverbrauch.csv"),
+                  "Siebgewebe;Druckfläche;Farbverbrauch\n77-55 Y;10;0,22\n");
         const QString out = data.filePath("out.db");
 
         QProcess ok;
@@ -144,13 +151,15 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
 
-        writeFile(data.filePath("rezepturen.csv"), "Kopf\nGut;010;100;;;;;;;;;100;1K;Gelb;\nSchlecht;010;hundert;\n");
+        writeFile(data.filePath("rezepturen.csv"),
+                  "Kopf\nGut;010;100;;;;;;;;;100;1K;Gelb;\nSchlecht;010;hundert;\n");
         QProcess bad;
         bad.start(makedb(), {data.path(), out});
         QVERIFY(bad.waitForFinished());
         QVERIFY(bad.exitCode() != 0);
         const QString message = QString::fromUtf8(bad.readAllStandardError());
-        QVERIFY2(message.contains(QStringLiteral("rezepturen.csv:3:")) && message.contains(QStringLiteral("'hundert'")),
+        QVERIFY2(message.contains(QStringLiteral("rezepturen.csv:3:")) &&
+                     message.contains(QStringLiteral("'hundert'")),
                  qPrintable(message));
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));

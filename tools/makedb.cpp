@@ -31,8 +31,9 @@ std::unique_ptr<LineImporter> importerFor(const QFileInfo &file, const QSqlDatab
         return std::make_unique<RecipeLineImporter>(db);
     if (name.startsWith(QLatin1String("farbverbrauch")))
         return std::make_unique<ConsumptionLineImporter>(db);
-    throw AppError(QStringLiteral("%1: unknown kind of starter file (name it rezepturen*.csv or farbverbrauch*.csv)")
-                       .arg(file.filePath()));
+    throw AppError(
+        QStringLiteral("%1: unknown kind of starter file (name it rezepturen*.csv or farbverbrauch*.csv)")
+            .arg(file.filePath()));
 }
 
 void loadFile(const QFileInfo &file, QSqlDatabase &db)
@@ -51,7 +52,8 @@ void loadFile(const QFileInfo &file, QSqlDatabase &db)
     }
     // Starter data is ours: a line the importer passes over is a mistake in the file.
     if (skipped > 0)
-        throw AppError(QStringLiteral("%1: %2 line(s) skipped as incomplete").arg(file.filePath()).arg(skipped));
+        throw AppError(
+            QStringLiteral("%1: %2 line(s) skipped as incomplete").arg(file.filePath()).arg(skipped));
     std::printf("makedb: %s: %d line(s)\n", qPrintable(file.fileName()), content.lineCount());
 }
 

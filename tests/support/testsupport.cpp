@@ -3,15 +3,15 @@
 #include "core/data/database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QFile>
 
 #include <sqlite3.h>
 
 #include <chrono>
-#include <stdexcept>
 #include <future>
+#include <stdexcept>
 
 #ifndef VELMORA_SOURCE_DIR
 #error VELMORA_SOURCE_DIR must be defined
@@ -23,8 +23,9 @@ void fillFiveRecipes(QSqlDatabase &db)
 {
     Database::exec(db, QStringLiteral("DELETE FROM T_Farben"));
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
-                             "VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "
+        "VALUES (?, ?, ?, ?, ?)"));
     const QList<QVariantList> rows = {
         {"Delta", "vierte", 40.0, 100.0, "1K"},           {"Alpha", "erste", 10.5, 100.0, "1K"},
         {"Echo", "fünfte", QVariant(), QVariant(), "2K"}, {"Bravo", "zweite", 20.0, 100.0, "1K"},

@@ -4,7 +4,6 @@
 
 #include "core/calc/numbertext.h"
 
-
 #include <cstdint>
 
 namespace AmountCalculation {

@@ -73,8 +73,7 @@ std::string normalisedFloat(const QString &text)
     return out;
 }
 
-template<typename T>
-T parseFloat(const QString &text)
+template <typename T> T parseFloat(const QString &text)
 {
     const std::string s = normalisedFloat(text);
     if (s.empty())
@@ -158,8 +157,8 @@ QString formatAmount(long double value)
 QString formatGeneral(long double value)
 {
     char buf[128];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
-                                   std::chars_format::general, 15);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 15);
     if (res.ec != std::errc())
         return QString();
     std::string s(buf, res.ptr);

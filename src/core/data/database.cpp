@@ -66,8 +66,7 @@ int foldCodePoint(char32_t cp, char32_t out[2])
 }
 
 // Walks a text code point by code point, folded.
-template<typename Decode>
-class FoldedReader
+template <typename Decode> class FoldedReader
 {
 public:
     explicit FoldedReader(Decode decode) : m_decode(std::move(decode)) {}
@@ -91,8 +90,7 @@ private:
     int m_pos = 0;
 };
 
-template<typename DecodeA, typename DecodeB>
-int compareFolded(DecodeA a, DecodeB b)
+template <typename DecodeA, typename DecodeB> int compareFolded(DecodeA a, DecodeB b)
 {
     FoldedReader<DecodeA> ra(std::move(a));
     FoldedReader<DecodeB> rb(std::move(b));

@@ -1,8 +1,8 @@
 #include "core/data/dataset.h"
 
+#include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/text/apperror.h"
-#include "core/calc/numbertext.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "core/data/datasetmatch.h"
 
+#include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
-#include "core/calc/numbertext.h"
 
 namespace DataSetMatch {
 

@@ -20,7 +20,6 @@ QString quoted(const QString &column)
     return QLatin1Char('"') + c + QLatin1Char('"');
 }
 
-
 } // namespace
 
 ConsumptionLineImporter::ConsumptionLineImporter(const QSqlDatabase &db) : LineImporter(db)
@@ -69,8 +68,9 @@ LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
             write.addBindValue(v);
         write.addBindValue(rowid);
     } else {
-        write.prepare(QStringLiteral("insert into T_Farbverbrauch (Siebgewebe, \"Druckfläche\", Farbverbrauch) "
-                                     "values (?, ?, ?)"));
+        write.prepare(
+            QStringLiteral("insert into T_Farbverbrauch (Siebgewebe, \"Druckfläche\", Farbverbrauch) "
+                           "values (?, ?, ?)"));
         write.addBindValue(mesh);
         write.addBindValue(area);
         write.addBindValue(consumption);

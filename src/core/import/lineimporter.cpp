@@ -1,9 +1,9 @@
 #include "core/import/lineimporter.h"
 
-#include "core/text/helpers.h"
+#include "core/calc/numbertext.h"
 #include "core/import/importfile.h"
 #include "core/text/apperror.h"
-#include "core/calc/numbertext.h"
+#include "core/text/helpers.h"
 
 #include <QSqlError>
 
@@ -67,7 +67,8 @@ QVariant LineImporter::firstRowid(const QString &table, const QString &column, c
 {
     // Names are not unique: the first stored row is the one a line replaces.
     QSqlQuery find(m_db);
-    find.prepare(QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1").arg(table, column));
+    find.prepare(
+        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1").arg(table, column));
     find.addBindValue(value);
     execOrThrow(find);
     return find.next() ? find.value(0) : QVariant();

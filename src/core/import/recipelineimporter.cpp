@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kPairs = 6;      // colour/share pairs in the table
-constexpr int kFilePairs = 5;  // pairs a file line can fill
+constexpr int kPairs = 6;     // colour/share pairs in the table
+constexpr int kFilePairs = 5; // pairs a file line can fill
 constexpr int kUsedFields = 15;
 
 // One recipe as a line describes it; a null value leaves its column empty.
@@ -109,7 +109,6 @@ void bindColumns(QSqlQuery &q, const Recipe &r)
     q.addBindValue(r.type);
 }
 
-
 } // namespace
 
 LineResult RecipeLineImporter::writeFields(const QStringList &fields)
@@ -130,13 +129,15 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
         QStringList assignments;
         for (const QString &c : valueColumns())
             assignments << c + QStringLiteral(" = ?");
-        write.prepare(QStringLiteral("update T_Farben set %1 where rowid = ?").arg(assignments.join(QStringLiteral(", "))));
+        write.prepare(QStringLiteral("update T_Farben set %1 where rowid = ?")
+                          .arg(assignments.join(QStringLiteral(", "))));
         bindColumns(write, r);
         write.addBindValue(rowid);
     } else {
         const QStringList columns = valueColumns();
-        write.prepare(QStringLiteral("insert into T_Farben (Rezeptname, %1) values (?%2)")
-                          .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())));
+        write.prepare(
+            QStringLiteral("insert into T_Farben (Rezeptname, %1) values (?%2)")
+                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())));
         write.addBindValue(r.name);
         bindColumns(write, r);
     }

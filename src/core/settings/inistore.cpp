@@ -1,7 +1,7 @@
 #include "core/settings/inistore.h"
 
-#include "core/text/apperror.h"
 #include "core/calc/numbertext.h"
+#include "core/text/apperror.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,7 +274,8 @@ bool IniStore::eraseSection(const QString &section)
         m_sections.first().lines.clear();
         return had;
     }
-    return m_sections.removeIf([&](const Section &s) { return !s.name.isEmpty() && sameName(s.name, section); }) > 0;
+    return m_sections.removeIf(
+               [&](const Section &s) { return !s.name.isEmpty() && sameName(s.name, section); }) > 0;
 }
 
 void IniStore::clear()

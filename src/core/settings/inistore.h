@@ -53,7 +53,7 @@ public:
 
     bool valueExists(const QString &path) const;
     bool sectionExists(const QString &section) const;
-    QStringList sectionNames() const;                  // without the unnamed top part
+    QStringList sectionNames() const;                   // without the unnamed top part
     QStringList keyNames(const QString &section) const; // in file order
     bool removeKey(const QString &path);                // true when something was removed
     bool eraseSection(const QString &section);

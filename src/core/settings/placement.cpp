@@ -90,7 +90,8 @@ std::optional<WindowPlacement> read(const IniStore &store, const QString &storag
     const QString showCmdPath = storagePath + QLatin1String("ShowCmd");
     bool normFound = false, minMaxFound = false;
     const QString norm = readScreenKey(store, storagePath + QLatin1String("NormPos"), suffix, normFound);
-    const QString minMax = readScreenKey(store, storagePath + QLatin1String("MinMaxPos"), suffix, minMaxFound);
+    const QString minMax =
+        readScreenKey(store, storagePath + QLatin1String("MinMaxPos"), suffix, minMaxFound);
     if (!normFound && !store.valueExists(showCmdPath))
         return std::nullopt;
 
@@ -142,7 +143,8 @@ QRect keepReachable(const QRect &rect, const QList<QRect> &areas)
 
     const int grip = std::min(Grip, r.width());
     const int overlapX = std::min(r.right(), area.right()) - std::max(r.left(), area.left()) + 1;
-    const bool topReachable = r.top() >= area.top() && r.top() <= area.bottom() - std::min(Grip, r.height()) + 1;
+    const bool topReachable =
+        r.top() >= area.top() && r.top() <= area.bottom() - std::min(Grip, r.height()) + 1;
     if (!shrunk && topReachable && overlapX >= grip)
         return r;
 

@@ -14,8 +14,8 @@ struct WindowPlacement
 {
     enum ShowCmd { Normal = 1, Minimized = 2, Maximized = 3 };
     enum Flag {
-        SetMinPosition = 1,      // a minimised MDI child: restore it at minPosition
-        RestoreToMaximized = 2,  // a minimised window that was maximised before
+        SetMinPosition = 1,     // a minimised MDI child: restore it at minPosition
+        RestoreToMaximized = 2, // a minimised window that was maximised before
     };
 
     int showCmd = Normal;
@@ -46,8 +46,7 @@ void write(IniStore &store, const QString &storagePath, const WindowPlacement &p
 // Reads them back, taking the suffixed form of MinMaxPos/NormPos for this screen size
 // when present, else the plain one. Nothing when the group holds neither ShowCmd nor
 // NormPos. A bad integer raises AppError as any integer read does.
-std::optional<WindowPlacement> read(const IniStore &store, const QString &storagePath,
-                                    const QSize &screen);
+std::optional<WindowPlacement> read(const IniStore &store, const QString &storagePath, const QSize &screen);
 
 // Keeps a window reachable inside one of areas (screens' available rectangles, or the
 // MDI area's viewport): a size larger than the area is shrunk, and a rectangle whose top

@@ -1,23 +1,23 @@
 #include "gui/app/tfmain.h"
 
-#include "core/settings/appstate.h"
-#include "gui/app/backgroundarea.h"
-#include "gui/app/placeholderwindow.h"
-#include "gui/app/tfabout.h"
-#include "core/text/helpers.h"
-#include "gui/app/windowarrangement.h"
-#include "gui/app/windowregistry.h"
-#include "gui/platform/numerickeyfilter.h"
 #include "core/calc/amountcalculation.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
-#include "gui/platform/formstorage.h"
+#include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
-#include "gui/platform/navigatortexts.h"
-#include "gui/recipes/tfrezeptur.h"
 #include "core/text/apperror.h"
+#include "core/text/helpers.h"
+#include "gui/app/backgroundarea.h"
+#include "gui/app/placeholderwindow.h"
+#include "gui/app/tfabout.h"
+#include "gui/app/windowarrangement.h"
+#include "gui/app/windowregistry.h"
 #include "gui/platform/dialogs.h"
+#include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
+#include "gui/platform/navigatortexts.h"
+#include "gui/platform/numerickeyfilter.h"
+#include "gui/recipes/tfrezeptur.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +46,7 @@ QString g_programFolder;
 const char *const homepage = "https://www.velmora.example";
 
 // Calls f with w as the kind of text box it is; does nothing for any other widget.
-template<typename F>
-void withTextBox(QWidget *w, F &&f)
+template <typename F> void withTextBox(QWidget *w, F &&f)
 {
     if (auto *le = qobject_cast<QLineEdit *>(w))
         f(le);
@@ -63,8 +62,7 @@ bool hasCopyableSelection(const QLineEdit *box)
     return box->hasSelectedText() && box->echoMode() == QLineEdit::Normal;
 }
 
-template<typename Editor>
-bool hasCopyableSelection(const Editor *box)
+template <typename Editor> bool hasCopyableSelection(const Editor *box)
 {
     return box->textCursor().hasSelection();
 }
@@ -105,10 +103,12 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     JvFormStorage1->onRestore = [this](IniStore &store, const QString &group) { ReadSettings(store, group); };
     JvFormStorage1->onSave = [this](IniStore &store, const QString &group) { WriteSettings(store, group); };
     // Two values the frame has always kept; they have no further effect.
-    JvFormStorage1->addStoredValue(QStringLiteral("Name"), FormStorage::ValueKind::Text,
-                                   [] { return QVariant(QString()); }, [](const QVariant &) {});
-    JvFormStorage1->addStoredValue(QStringLiteral("TestBoolean"), FormStorage::ValueKind::Boolean,
-                                   [] { return QVariant(false); }, [](const QVariant &) {});
+    JvFormStorage1->addStoredValue(
+        QStringLiteral("Name"), FormStorage::ValueKind::Text, [] { return QVariant(QString()); },
+        [](const QVariant &) {});
+    JvFormStorage1->addStoredValue(
+        QStringLiteral("TestBoolean"), FormStorage::ValueKind::Boolean, [] { return QVariant(false); },
+        [](const QVariant &) {});
 
     m_mdiArea = new BackgroundArea(this);
     // A child moved partly out of view stays within reach.
@@ -149,8 +149,8 @@ void TFMain::FormCreate()
 {
     // 1. The per-user data folder.
     QString &DataFolder = m_state->DataFolder;
-    DataFolder = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                 + QStringLiteral("/Velmora"));
+    DataFolder = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 QStringLiteral("/Velmora"));
     // 2. With its parents: on a fresh account ~/.local/share may not exist yet. A failure
     // shows up in the copy below.
     QDir().mkpath(DataFolder);
@@ -221,7 +221,8 @@ void TFMain::createMenus()
         return menu;
     };
     // Every command runs through the guard: an error is shown and the program goes on.
-    auto addItem = [this](QMenu *menu, const QString &name, const QString &text, std::function<void()> command) {
+    auto addItem = [this](QMenu *menu, const QString &name, const QString &text,
+                          std::function<void()> command) {
         QAction *a = menu->addAction(text);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this, command] { Guard::run(command, this); });
@@ -259,7 +260,8 @@ void TFMain::createMenus()
     EditPaste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     setHint(EditPaste1, tr("Einfügen|Inhalt der Zwischenablage einfügen"));
     addSeparator(bearbeiten, QStringLiteral("N1"))->setVisible(false);
-    connect(EditCut1, &QAction::triggered, this, [this] { withTextBox(m_editTarget, [](auto *box) { box->cut(); }); });
+    connect(EditCut1, &QAction::triggered, this,
+            [this] { withTextBox(m_editTarget, [](auto *box) { box->cut(); }); });
     connect(EditCopy1, &QAction::triggered, this,
             [this] { withTextBox(m_editTarget, [](auto *box) { box->copy(); }); });
     connect(EditPaste1, &QAction::triggered, this,
@@ -270,17 +272,17 @@ void TFMain::createMenus()
     addItem(rezeptur, QStringLiteral("Rezeptur2K1"), tr("Rezeptur &2K"), [this] { Rezeptur2K1Click(); });
     addSeparator(rezeptur, QStringLiteral("N2"));
     addItem(rezeptur, QStringLiteral("EigeneRezeptur1"), tr("&Eigene Rezeptur"),
-                       placeholder(Slot::RezepturEigen, QStringLiteral("FRezepturEigen"), tr("Eigene Rezeptur")));
+            placeholder(Slot::RezepturEigen, QStringLiteral("FRezepturEigen"), tr("Eigene Rezeptur")));
     addSeparator(rezeptur, QStringLiteral("N3"));
     addItem(rezeptur, QStringLiteral("Farbverbrauch1"), tr("&Farbverbrauch"),
-                       placeholder(Slot::Farbverbrauch, QStringLiteral("FFarbverbrauch"), tr("Farbverbrauch")));
+            placeholder(Slot::Farbverbrauch, QStringLiteral("FFarbverbrauch"), tr("Farbverbrauch")));
     addSeparator(rezeptur, QStringLiteral("N4"));
     addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), tr("&Import Standardrezepturen"),
-                       placeholder(Slot::ImportRezepturen, QStringLiteral("FImportRezepturen"),
-                                   tr("Import Standardrezepturen")));
+            placeholder(Slot::ImportRezepturen, QStringLiteral("FImportRezepturen"),
+                        tr("Import Standardrezepturen")));
     addItem(rezeptur, QStringLiteral("ImportFarbverbrauchsdaten1"), tr("Import Farbverbrauchsdaten"),
-                       placeholder(Slot::ImportFarbverbrauch, QStringLiteral("FImportFarbverbrauch"),
-                                   tr("Import Farbverbrauchsdaten")));
+            placeholder(Slot::ImportFarbverbrauch, QStringLiteral("FImportFarbverbrauch"),
+                        tr("Import Farbverbrauchsdaten")));
 
     QMenu *extras = addMenu(QStringLiteral("Extras1"), tr("&Extras"));
     QAction *sprache = extras->addAction(tr("&Sprache"));
@@ -291,16 +293,17 @@ void TFMain::createMenus()
     optionen->setEnabled(false); // options window is not built yet
 
     m_windowMenu = addMenu(QStringLiteral("Fenster1"), tr("&Fenster"));
-    m_windowCommands << addItem(m_windowMenu, QStringLiteral("Nebeneinander1"), tr("&Nebeneinander"),
-                                [this] { Nebeneinander1Click(); })
-                     << addItem(m_windowMenu, QStringLiteral("Untereinander1"), tr("&Untereinander"),
-                                [this] { Untereinander1Click(); })
-                     << addItem(m_windowMenu, QStringLiteral("Uebereinander1"), tr("Über&einander"),
-                                [this] { Uebereinander1Click(); })
-                     << addItem(m_windowMenu, QStringLiteral("IconsAnordnen1"), tr("&Icons anordnen"),
-                                [this] { IconsAnordnen1Click(); })
-                     << addItem(m_windowMenu, QStringLiteral("AlleVerkleinern1"), tr("&Alle verkleinern"),
-                                [this] { AlleVerkleinern1Click(); });
+    m_windowCommands << addItem(m_windowMenu, QStringLiteral("Nebeneinander1"), tr("&Nebeneinander"), [this] {
+        Nebeneinander1Click();
+    }) << addItem(m_windowMenu, QStringLiteral("Untereinander1"), tr("&Untereinander"), [this] {
+        Untereinander1Click();
+    }) << addItem(m_windowMenu, QStringLiteral("Uebereinander1"), tr("Über&einander"), [this] {
+        Uebereinander1Click();
+    }) << addItem(m_windowMenu, QStringLiteral("IconsAnordnen1"), tr("&Icons anordnen"), [this] {
+        IconsAnordnen1Click();
+    }) << addItem(m_windowMenu, QStringLiteral("AlleVerkleinern1"), tr("&Alle verkleinern"), [this] {
+        AlleVerkleinern1Click();
+    });
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
 
     QMenu *hilfe = addMenu(QStringLiteral("Hilfe1"), tr("&Hilfe"));
@@ -445,7 +448,8 @@ void TFMain::Uebereinander1Click()
         sizes << w->size();
     }
     const int step = windows.isEmpty() ? 0 : windows.first()->contentsMargins().top();
-    const QList<QRect> rects = WindowArrangement::cascade(sizes, m_mdiArea->viewport()->rect(), qMax(step, 20));
+    const QList<QRect> rects =
+        WindowArrangement::cascade(sizes, m_mdiArea->viewport()->rect(), qMax(step, 20));
     for (qsizetype i = 0; i < windows.size(); ++i) {
         windows[i]->move(rects[i].topLeft());
         windows[i]->raise();

@@ -94,7 +94,8 @@ QWidget *ShowAsChild(Slot slot, QMdiArea *area, const std::function<QWidget *()>
             frame->show();
             // A new window opens where the user sees all of it.
             if (!(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-                frame->move(WindowArrangement::fitInside(frame->geometry(), area->viewport()->rect()).topLeft());
+                frame->move(
+                    WindowArrangement::fitInside(frame->geometry(), area->viewport()->rect()).topLeft());
         }
     }
     if (QMdiSubWindow *frame = subWindowOf(w)) {
@@ -163,7 +164,9 @@ void closeWindow(QWidget *w)
 
 } // namespace WindowRegistry
 
-ChildFrame::ChildFrame(QWidget *parent) : QMdiSubWindow(parent) {}
+ChildFrame::ChildFrame(QWidget *parent) : QMdiSubWindow(parent)
+{
+}
 
 void ChildFrame::closeEvent(QCloseEvent *event)
 {

@@ -58,8 +58,8 @@ void DataGrid::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                   | QAbstractItemView::AnyKeyPressed);
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
     if (m_model)
         m_model->setEditable(!readOnly);
 }
@@ -129,7 +129,8 @@ void DataGrid::onSectionMoved(int logical, int oldVisual, int newVisual)
     if (m_syncing || !m_model || oldVisual == newVisual)
         return;
     DataField *moved = m_model->fieldAt(logical);
-    DataField *target = m_model->fieldAt(horizontalHeader()->logicalIndex(oldVisual < newVisual ? newVisual - 1 : newVisual + 1));
+    DataField *target = m_model->fieldAt(
+        horizontalHeader()->logicalIndex(oldVisual < newVisual ? newVisual - 1 : newVisual + 1));
     {
         QScopedValueRollback guard(m_syncing, true);
         horizontalHeader()->moveSection(newVisual, oldVisual);

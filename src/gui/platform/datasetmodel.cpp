@@ -64,7 +64,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return f->textOf(m_ds->valueAt(index.row(), *f));
     case Qt::TextAlignmentRole:
-        return f->isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return f->isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
     }

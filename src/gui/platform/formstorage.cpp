@@ -1,8 +1,8 @@
 #include "gui/platform/formstorage.h"
 
 #include "core/data/fieldlayout.h"
-#include "gui/platform/guard.h"
 #include "core/settings/inistore.h"
+#include "gui/platform/guard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -247,7 +247,8 @@ void FormStorage::applyPlacement(const WindowPlacement &p)
             areas.append(area->viewport()->rect());
         // Shown beside a maximised window, the area maximised it too; it stays so, as the
         // user works maximised, and the stored rectangle is where it returns to.
-        const bool maximisedByArea = (sub->windowState() & Qt::WindowMaximized) && p.showCmd == WindowPlacement::Normal;
+        const bool maximisedByArea =
+            (sub->windowState() & Qt::WindowMaximized) && p.showCmd == WindowPlacement::Normal;
         if (sub->windowState() & MinMax)
             sub->setWindowState(sub->windowState() & ~MinMax);
         if (p.normalRect.isValid()) {
@@ -259,7 +260,8 @@ void FormStorage::applyPlacement(const WindowPlacement &p)
             sub->setWindowState(Qt::WindowMaximized);
         } else if (p.showCmd == WindowPlacement::Minimized) {
             sub->setWindowState(Qt::WindowMinimized);
-            if ((p.flags & WindowPlacement::SetMinPosition) && p.minPosition.x() >= 0 && p.minPosition.y() >= 0)
+            if ((p.flags & WindowPlacement::SetMinPosition) && p.minPosition.x() >= 0 &&
+                p.minPosition.y() >= 0)
                 sub->move(Placement::keepReachable(QRect(p.minPosition, sub->size()), areas).topLeft());
         }
         return;
@@ -270,8 +272,9 @@ void FormStorage::applyPlacement(const WindowPlacement &p)
         areas.append(screen->availableGeometry());
     // A top-level window does not open minimised, where it is easily lost: it comes back
     // as it was before it was minimised.
-    const bool maximize = p.showCmd == WindowPlacement::Maximized
-                          || (p.showCmd == WindowPlacement::Minimized && (p.flags & WindowPlacement::RestoreToMaximized));
+    const bool maximize =
+        p.showCmd == WindowPlacement::Maximized ||
+        (p.showCmd == WindowPlacement::Minimized && (p.flags & WindowPlacement::RestoreToMaximized));
     if (m_window->windowState() & MinMax)
         m_window->setWindowState(m_window->windowState() & ~MinMax);
     if (p.normalRect.isValid())
@@ -321,10 +324,8 @@ void FormStorage::saveLayouts()
         const QList<FieldLayout> fields = target->fieldLayouts();
         for (qsizetype i = 0; i < fields.size(); ++i) {
             const FieldLayout &f = fields[i];
-            m_store.writeString(section + prefix + f.fieldName, QStringLiteral("%1,%2,%3")
-                                                                     .arg(i)
-                                                                     .arg(f.displayWidth)
-                                                                     .arg(f.visible ? 1 : 0));
+            m_store.writeString(section + prefix + f.fieldName,
+                                QStringLiteral("%1,%2,%3").arg(i).arg(f.displayWidth).arg(f.visible ? 1 : 0));
         }
     }
 }

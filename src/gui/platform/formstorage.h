@@ -100,8 +100,8 @@ private:
     std::weak_ptr<const int> m_storeLife;
     QPointer<QWidget> m_window;
     QObject *m_windowObject = nullptr; // for comparing only, also while the window is being destroyed
-    QPointer<QObject> m_subWindow; // QObject: it is compared while being destroyed
-    QRect m_subNormalGeometry; // the MDI child's last normal rectangle, kept while min/maximised
+    QPointer<QObject> m_subWindow;     // QObject: it is compared while being destroyed
+    QRect m_subNormalGeometry;         // the MDI child's last normal rectangle, kept while min/maximised
     QString m_storagePath;
     QList<FieldLayoutTarget *> m_layoutTargets;
     QList<StoredValue> m_storedValues;

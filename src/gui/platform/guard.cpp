@@ -17,7 +17,8 @@ bool run(const std::function<void()> &fn, QWidget *parent)
     } catch (const AppError &e) {
         Dialogs::instance().error(parent, e.text());
     } catch (const std::bad_alloc &) {
-        Dialogs::instance().error(parent, QCoreApplication::translate("Guard", "Nicht genügend Arbeitsspeicher."));
+        Dialogs::instance().error(parent,
+                                  QCoreApplication::translate("Guard", "Nicht genügend Arbeitsspeicher."));
     } catch (const std::exception &e) {
         Dialogs::instance().error(parent, QString::fromUtf8(e.what()));
     }

@@ -127,8 +127,8 @@ void LocateDialog::setMatchType(DataSetMatch::MatchType match)
 DataSetMatch::MatchType LocateDialog::matchType() const
 {
     return m_exact->isChecked()       ? DataSetMatch::MatchType::Exact
-         : m_beginning->isChecked() ? DataSetMatch::MatchType::Beginning
-                                    : DataSetMatch::MatchType::Anywhere;
+           : m_beginning->isChecked() ? DataSetMatch::MatchType::Beginning
+                                      : DataSetMatch::MatchType::Anywhere;
 }
 
 void LocateDialog::setCaseSensitive(bool on)

@@ -69,11 +69,11 @@ QIcon printer()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(5.5, 1.5, 7, 5));   // paper in
+    p.drawRect(QRectF(5.5, 1.5, 7, 5)); // paper in
     p.setBrush(QColor(0x90, 0x90, 0x98));
     p.drawRoundedRect(QRectF(1.5, 6.5, 15, 7), 1.5, 1.5); // body
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(4.5, 11.5, 9, 5));  // paper out
+    p.drawRect(QRectF(4.5, 11.5, 9, 5)); // paper out
     p.setBrush(QColor(0x1e, 0x9e, 0x3c));
     p.setPen(Qt::NoPen);
     p.drawEllipse(QRectF(13, 8, 2, 2));

@@ -1,17 +1,17 @@
 #include "gui/recipes/tfrezeptur.h"
 
-#include "core/settings/appstate.h"
-#include "gui/app/windowregistry.h"
 #include "core/calc/amountcalculation.h"
-#include "gui/platform/datagrid.h"
+#include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+#include "core/settings/appstate.h"
+#include "core/settings/inistore.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
-#include "core/settings/inistore.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
-#include "core/calc/numbertext.h"
 #include "gui/platform/userfocus.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfinfo.h"
@@ -59,7 +59,8 @@ QLineEdit *readOnlyBox(QWidget *parent, const QString &name, int x, int y, int w
 // right-aligned box that is too narrow hides the leading digits.
 int amountBoxWidth(const QWidget *box)
 {
-    const QString longest = QStringLiteral("-9999999") + NumberText::decimalSeparator() + QStringLiteral("000");
+    const QString longest =
+        QStringLiteral("-9999999") + NumberText::decimalSeparator() + QStringLiteral("000");
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     return box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8;
 }
@@ -83,7 +84,8 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_st
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
     ADOQuery1->setReadOnly(true);
-    ADOQuery1->setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
+    ADOQuery1->setStatement(
+        {QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
     declareFields();
 
     auto *layout = new QVBoxLayout(this);
@@ -97,9 +99,9 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_st
     wwDBNavigator1->addButtons({B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last, B::Refresh,
                                 B::SaveBookmark, B::RestoreBookmark, B::FilterDialog, B::LocateDialog});
     wwDBNavigator1->addCustomButton(QStringLiteral("wwDBNavigator1Button2"), RecipeIcons::question(),
-                                                    tr("Info"));
-    wwDBNavigator1->addCustomButton(QStringLiteral("wwDBNavigator1Button3"),
-                                                     RecipeIcons::printer(), tr("Drucken"), tr("&Drucken"));
+                                    tr("Info"));
+    wwDBNavigator1->addCustomButton(QStringLiteral("wwDBNavigator1Button3"), RecipeIcons::printer(),
+                                    tr("Drucken"), tr("&Drucken"));
     connect(wwDBNavigator1, &NavigatorBar::customButtonClicked, this, [this](const QString &name) {
         Guard::run(
             [&] {
@@ -136,7 +138,8 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_st
     JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
     JvFormStorage1->addLayoutTarget(ADOQuery1);
 
-    connect(ADOQuery1, &DataSet::afterScroll, this, [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
+    connect(ADOQuery1, &DataSet::afterScroll, this,
+            [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
     connect(ADOQuery1, &DataSet::dataReset, this, [this] { showRecord(); });
     connect(ADOQuery1, &DataSet::afterClose, this, [this] { showRecord(); });
 }
@@ -191,7 +194,8 @@ void TFRezeptur::buildRecordPanel(QWidget *panel)
     JvBitBtn1->setIconSize(QSize(18, 18));
     JvBitBtn1->setToolTip(tr("Rezeptur berechnen"));
     JvBitBtn1->setAccessibleName(tr("Rezeptur berechnen"));
-    connect(JvBitBtn1, &QPushButton::clicked, this, [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
+    connect(JvBitBtn1, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
 
     const int labelY[5] = {59, 102, 145, 188, 231};
     for (int i = 0; i < 5; ++i) {
@@ -260,7 +264,8 @@ void TFRezeptur::setup(int inkSystem)
     ADOQuery1->addLine(inkSystem == 1 ? QStringLiteral("Select * from T_Farben where FarbTyp = '1K' ")
                                       : QStringLiteral("Select * from T_Farben where FarbTyp = '2K' "));
     if (JvFormStorage1)
-        JvFormStorage1->setStoragePath(inkSystem == 1 ? QStringLiteral("Rezeptur1K") : QStringLiteral("Rezeptur2K"));
+        JvFormStorage1->setStoragePath(inkSystem == 1 ? QStringLiteral("Rezeptur1K")
+                                                      : QStringLiteral("Rezeptur2K"));
     OpenRecipes();
 }
 
@@ -308,7 +313,8 @@ void TFRezeptur::JvEdit1Enter()
 {
     // Coming back to correct a total that just failed on this recipe: the user has seen
     // the error once already.
-    if (m_failedTotal && m_failedTotal->first == JvEdit1->text() && m_failedTotal->second == ADOQuery1->currentRow())
+    if (m_failedTotal && m_failedTotal->first == JvEdit1->text() &&
+        m_failedTotal->second == ADOQuery1->currentRow())
         return;
     JvBitBtn1Click();
 }
