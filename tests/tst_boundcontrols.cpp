@@ -3,6 +3,7 @@
 #include "core/data/dataset.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/dialogs.h"
+#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

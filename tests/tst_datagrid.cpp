@@ -5,6 +5,7 @@
 #include "gui/platform/datagrid.h"
 #include "gui/platform/datasetmodel.h"
 #include "gui/platform/dialogs.h"
+#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QHeaderView>
@@ -192,7 +193,7 @@ private slots:
         otherProgram({QStringLiteral("DELETE FROM T_Farben WHERE Rezeptname = 'Charlie'")});
 
         grid.selectRow(0);
-        QCOMPARE(dialogs.texts("error"), QStringList{DataSet::staleRowText()});
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList{DataSet::staleRowText()});
         QCOMPARE(ds.state(), DataSet::State::Browse);
         QCOMPARE(grid.dataSetModel()->rowCount(), 4);
         QCOMPARE(grid.currentIndex().row(), ds.currentRow());

@@ -4,6 +4,7 @@
 #include "core/text/apperror.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
+#include "support/scripteddialogs.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -256,7 +257,7 @@ private slots:
         w.show();
         QVERIFY(w.isVisible()); // the window opens all the same
         QVERIFY(fs.isRestored());
-        QCOMPARE(dialogs.texts(QStringLiteral("error")),
+        QCOMPARE(dialogs.texts(DialogKind::Error),
                  QStringList(QStringLiteral("''abc'' ist kein gültiger Integer-Wert")));
         QCOMPARE(sprache, -1); // the rest of the restore was skipped
         w.hide();

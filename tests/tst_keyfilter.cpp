@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "support/scripteddialogs.h"
 
 #include <QLineEdit>
 #include <QTest>

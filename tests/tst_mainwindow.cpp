@@ -2,6 +2,7 @@
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/dialogs.h"
+#include "support/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,7 @@ private slots:
 
     void menuTree()
     {
-        QCOMPARE(m_dialogs->texts("error"), QStringList());
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
         QStringList menus;
         for (QAction *a : m_main->menuBar()->actions())
             menus << a->text();
@@ -252,7 +253,7 @@ private slots:
         QVERIFY(closedByEscape);
         QVERIFY(seen.isNull()); // freed after closing
         QCOMPARE(WindowRegistry::window(Slot::About), nullptr);
-        QCOMPARE(m_dialogs->texts("modal"), QStringList{QStringLiteral("FAbout")});
+        QCOMPARE(m_dialogs->texts(DialogKind::Modal), QStringList{QStringLiteral("FAbout")});
 
         // The next command makes a new box.
         QPointer<QDialog> second;
@@ -265,7 +266,7 @@ private slots:
         action("Info1")->trigger();
         QVERIFY(alive);
         QVERIFY(second.isNull());
-        QCOMPARE(m_dialogs->texts("modal").size(), 2);
+        QCOMPARE(m_dialogs->texts(DialogKind::Modal).size(), 2);
     }
 
     void windowIsAliveNeverReadsAFreedWindow()
@@ -289,7 +290,7 @@ private slots:
     void homepageGoesToDesktop()
     {
         action("Homepage1")->trigger();
-        QCOMPARE(m_dialogs->texts("url").size(), 1);
+        QCOMPARE(m_dialogs->texts(DialogKind::Url).size(), 1);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/platform/recordviewdialog.h"
+#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QLineEdit>
@@ -213,7 +214,7 @@ private slots:
         open(ds);
         ds.next();
         QTest::mouseClick(btn(bar, B::Delete), Qt::LeftButton);
-        QCOMPARE(dialogs.texts("confirm"), QStringList{question});
+        QCOMPARE(dialogs.texts(DialogKind::Confirm), QStringList{question});
         QCOMPARE(dialogs.shown.first().buttons, Dialogs::ConfirmButtons::OkCancel);
         QCOMPARE(ds.recordCount(), answer ? 24 : 25);
         QCOMPARE(current(ds), answer ? QStringLiteral("Gewebe 02") : QStringLiteral("Gewebe 01"));
@@ -255,11 +256,11 @@ private slots:
             QVERIFY(dlg.findNext());
         QCOMPARE(current(ds), QStringLiteral("Gewebe 24"));
         QVERIFY(!dlg.findNext());
-        QCOMPARE(dialogs.texts("information"), QStringList{"Keine weiteren Einträge gefunden"});
+        QCOMPARE(dialogs.texts(DialogKind::Information), QStringList{"Keine weiteren Einträge gefunden"});
 
         dlg.setCaseSensitive(true);
         QVERIFY(!dlg.findFirst());
-        QCOMPARE(dialogs.texts("information").last(), QStringLiteral("Nichts Passendes gefunden"));
+        QCOMPARE(dialogs.texts(DialogKind::Information).last(), QStringLiteral("Nichts Passendes gefunden"));
         QCOMPARE(current(ds), QStringLiteral("Gewebe 24"));
 
         // Through the navigator, driven by the scripted modal handler; English messages.
@@ -278,9 +279,9 @@ private slots:
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(btn(bar, B::LocateDialog), Qt::LeftButton);
-        QCOMPARE(dialogs.texts("modal"), QStringList{"LocateDialog"});
+        QCOMPARE(dialogs.texts(DialogKind::Modal), QStringList{"LocateDialog"});
         QCOMPARE(current(ds), QStringLiteral("Gewebe 07"));
-        QCOMPARE(dialogs.texts("information"), QStringList{"No matches found"});
+        QCOMPARE(dialogs.texts(DialogKind::Information), QStringList{"No matches found"});
     }
 
     void filterDialog()
@@ -299,7 +300,8 @@ private slots:
             return applied ? int(QDialog::Accepted) : d->result();
         });
         QTest::mouseClick(btn(bar, B::FilterDialog), Qt::LeftButton);
-        QCOMPARE(dialogs.texts("information"), QStringList{"Sie haben keine Suchkriterien gewählt"});
+        QCOMPARE(dialogs.texts(DialogKind::Information),
+                 QStringList{"Sie haben keine Suchkriterien gewählt"});
         QVERIFY(!ds.isFiltered());
 
         // A range on one field and a value on another.
@@ -387,7 +389,7 @@ private slots:
         });
         QTest::mouseClick(btn(bar, B::FilterDialog), Qt::LeftButton);
         QCOMPARE(shownAtOpening, active);
-        QCOMPARE(dialogs.texts("information"), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Information), QStringList());
         QCOMPARE(ds.filterCriteria().size(), 1);
         QCOMPARE(walk(ds), names);
     }

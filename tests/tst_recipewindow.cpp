@@ -9,6 +9,7 @@
 #include "gui/platform/navigatorbar.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "support/realdialogs.h"
+#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ private slots:
 
     void cleanup()
     {
-        QCOMPARE(m_dialogs->texts("error"), QStringList());
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
         delete m_main;
         delete m_dialogs;
     }
@@ -229,7 +230,7 @@ private slots:
         for (const QString &bad : {QStringLiteral("-"), QStringLiteral("1,2,3"), QStringLiteral("1e400")}) {
             w->JvEdit1->setText(bad);
             QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
-            QCOMPARE(m_dialogs->texts("error"),
+            QCOMPARE(m_dialogs->texts(DialogKind::Error),
                      QStringList{QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(bad)});
             QCOMPARE(amounts(w), before);
             m_dialogs->shown.clear();
@@ -388,7 +389,7 @@ private slots:
         QCOMPARE(WindowRegistry::window(Slot::Info2k), nullptr);
         QTest::mouseClick(two->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button3")),
                           Qt::LeftButton);
-        QCOMPARE(m_dialogs->texts("information").size(), 1);
+        QCOMPARE(m_dialogs->texts(DialogKind::Information).size(), 1);
     }
 
     void escapeClosesAndEmptiesTheSlot()

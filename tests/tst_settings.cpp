@@ -5,6 +5,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "support/scripteddialogs.h"
 
 #include <QAction>
 #include <QDir>
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(store.readString(QStringLiteral("Test\\Sprache")), QStringLiteral("-1"));
         QCOMPARE(store.readString(QStringLiteral("Test\\Menge Startwert")), QStringLiteral("0"));
         QCOMPARE(store.readString(QStringLiteral("Test\\TestBoolean")), QStringLiteral("FALSE"));
-        QCOMPARE(m_dialogs->texts("error"), QStringList());
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
     }
 
     void roundTripKeepsValuesAndHandWrittenParts()
@@ -146,7 +147,7 @@ private slots:
     {
         writeIni("[Test]\nMenge Startwert=abc\nImportFileRezeptur=/tmp/r.csv\nSprache=1\n\n");
         start();
-        QCOMPARE(m_dialogs->texts("error"),
+        QCOMPARE(m_dialogs->texts(DialogKind::Error),
                  QStringList{QStringLiteral("''abc'' ist kein gültiger Integer-Wert")});
         // The rest of the frame's values keep their defaults.
         QCOMPARE(m_main->state().MengeStartwert, 0);
@@ -156,7 +157,7 @@ private slots:
         IniStore store;
         QVERIFY(store.setFileName(iniFile()));
         QCOMPARE(store.readString(QStringLiteral("Test\\Menge Startwert")), QStringLiteral("0"));
-        QCOMPARE(m_dialogs->texts("error").size(), 1);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error).size(), 1);
     }
 
     void recipeWindowsKeepSeparatePlacementsAndLayouts()
@@ -213,7 +214,7 @@ private slots:
             store.readString(QStringLiteral("Rezeptur1K\\TFRezeptur\\ADOQuery1Bemerkung")).endsWith(",0"));
         QVERIFY(store.sectionExists(QStringLiteral("Rezeptur2K\\TFRezeptur")));
         QVERIFY(store.sectionExists(QStringLiteral("Rezeptur1K")));
-        QCOMPARE(m_dialogs->texts("error"), QStringList());
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gui/app/tfmain.h"
 #include "gui/platform/dialogs.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ private slots:
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
         ScriptedDialogs dialogs;
         TFMain w;
-        QCOMPARE(dialogs.texts("error"), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
         QVERIFY(w.isConnected());
         QCOMPARE(w.state().DataFolder, dataFolder());
         QCOMPARE(w.state().IniFileName, dataFolder() + QStringLiteral("/Velmora.ini"));
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(firstRecipe(), QStringLiteral("shipped"));
         QCOMPARE(w.state().MengeStartwert, 0);
         QVERIFY(w.state().ImportFileRezeptur.isEmpty());
-        QCOMPARE(dialogs.texts("information"), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Information), QStringList());
         // No temporary file is left beside the copy, and no WAL files: the file keeps its
         // rollback journal.
         QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
@@ -93,7 +94,7 @@ private slots:
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
         ScriptedDialogs dialogs;
         TFMain w;
-        QCOMPARE(dialogs.texts("error"), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
         QVERIFY(QFile::exists(home + QStringLiteral("/Velmora/Velmora.db")));
     }
 
@@ -104,7 +105,7 @@ private slots:
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("newer shipped"));
         ScriptedDialogs dialogs;
         TFMain w;
-        QCOMPARE(dialogs.texts("error"), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
         QCOMPARE(firstRecipe(), QStringLiteral("mine"));
     }
 
@@ -113,7 +114,7 @@ private slots:
         ScriptedDialogs dialogs;
         TFMain w;
         const QString source = QDir(m_program->path()).filePath(QStringLiteral("Velmora.db"));
-        const QStringList errors = dialogs.texts("error");
+        const QStringList errors = dialogs.texts(DialogKind::Error);
         QCOMPARE(errors.size(), 1);
         const QString prefix = QStringLiteral("Datei %1 kann nicht geöffnet werden. ").arg(source);
         QVERIFY2(errors.first().startsWith(prefix) && errors.first().size() > prefix.size(),
@@ -138,22 +139,22 @@ private slots:
         ScriptedDialogs dialogs;
         {
             TFMain w;
-            QCOMPARE(dialogs.texts("error"), QStringList());
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
             QVERIFY(w.isConnected());
             // The notice comes once the frame is on the screen.
-            QCOMPARE(dialogs.texts("information"), QStringList());
+            QCOMPARE(dialogs.texts(DialogKind::Information), QStringList());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QTRY_COMPARE(dialogs.texts("information").size(), 1);
-            const QStringList notices = dialogs.texts("information");
+            QTRY_COMPARE(dialogs.texts(DialogKind::Information).size(), 1);
+            const QStringList notices = dialogs.texts(DialogKind::Information);
             QVERIFY2(notices.first().contains(QDir::toNativeSeparators(dbFile)) &&
                          notices.first().contains(QStringLiteral("schreibgeschützt")),
                      qPrintable(notices.first()));
             // The recipe windows show the data and say nothing more.
             w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
             w.findChild<QAction *>(QStringLiteral("Rezeptur2K1"))->trigger();
-            QCOMPARE(dialogs.texts("error"), QStringList());
-            QCOMPARE(dialogs.texts("information").size(), 1);
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+            QCOMPARE(dialogs.texts(DialogKind::Information).size(), 1);
             const QList<TFRezeptur *> windows = w.findChildren<TFRezeptur *>();
             QCOMPARE(windows.size(), 2);
             for (TFRezeptur *recipes : windows)
@@ -181,8 +182,8 @@ private slots:
         TestSupport::ForeignWriter writer(dbFile, begin, QStringLiteral("theirs"), 300);
         QVERIFY(writer.holding());
         TFMain w;
-        QCOMPARE(dialogs.texts("error"), QStringList());
-        QCOMPARE(dialogs.texts("information"), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+        QCOMPARE(dialogs.texts(DialogKind::Information), QStringList());
         QVERIFY(w.isConnected());
         QVERIFY(writer.release());
         QSqlDatabase db = Database::connection();
@@ -216,7 +217,7 @@ private slots:
         ScriptedDialogs dialogs;
         {
             TFMain w;
-            const QStringList errors = dialogs.texts("error");
+            const QStringList errors = dialogs.texts(DialogKind::Error);
             QCOMPARE(errors.size(), 1);
             QVERIFY2(errors.first().contains(dbFile), qPrintable(errors.first()));
             QVERIFY(!w.isConnected());
