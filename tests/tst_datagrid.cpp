@@ -8,6 +8,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 // The grid as the user works it: row numbers, Tab, dragged columns.
+// Every model the grids use is watched by QAbstractItemModelTester.
 class TestDataGrid : public QObject
 {
     Q_OBJECT
@@ -108,6 +110,8 @@ private slots:
         ds.open();
         DataGrid grid;
         grid.setDataSet(&ds);
+        QAbstractItemModelTester modelTester(grid.dataSetModel(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resize(400, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -126,6 +130,8 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *grid = new DataGrid;
         grid->setDataSet(&ds);
+        QAbstractItemModelTester modelTester(grid->dataSetModel(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto *after = new QWidget;
         after->setFocusPolicy(Qt::StrongFocus);
         layout->addWidget(grid);
@@ -164,6 +170,8 @@ private slots:
         ds.open();
         DataGrid grid;
         grid.setDataSet(&ds);
+        QAbstractItemModelTester modelTester(grid.dataSetModel(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(grid.horizontalHeader()->sectionsMovable());
         QCOMPARE(headers(grid), (QStringList{"Siebgewebe", "Druckfläche", "Farbverbrauch"}));
         grid.horizontalHeader()->moveSection(from, to); // what a drag does
@@ -184,6 +192,8 @@ private slots:
         openRecipes(ds);
         DataGrid grid;
         grid.setDataSet(&ds);
+        QAbstractItemModelTester modelTester(grid.dataSetModel(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resize(600, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -211,6 +221,8 @@ private slots:
 
         DataGrid grid;
         grid.setDataSet(&ds);
+        QAbstractItemModelTester modelTester(grid.dataSetModel(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.resize(600, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

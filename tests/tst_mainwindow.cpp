@@ -2,7 +2,7 @@
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/dialogs.h"
-#include "support/scripteddialogs.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,26 +22,25 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
+    FrameFixture *m_frame = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
     TFMain *m_main = nullptr;
 
-    QAction *action(const char *name) { return m_main->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *action(const char *name) { return m_frame->action(name); }
 
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        TFMain::setProgramFolder(QStringLiteral(VELMORA_BUILD_DIR));
-        m_main = new TFMain;
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_frame = new FrameFixture;
+        m_frame->start();
+        m_main = m_frame->main;
+        m_dialogs = &m_frame->dialogs;
     }
 
     void cleanup()
     {
-        delete m_main;
-        delete m_dialogs;
-        QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Velmora")).removeRecursively();
+        delete m_frame;
+        FrameFixture::clearDataFolder();
     }
 
     void menuTree()

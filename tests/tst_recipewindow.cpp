@@ -8,8 +8,8 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "support/framefixture.h"
 #include "support/realdialogs.h"
-#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -34,6 +34,7 @@ class TestRecipeWindow : public QObject
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
+    FrameFixture *m_frame = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
     TFMain *m_main = nullptr;
 
@@ -82,12 +83,7 @@ class TestRecipeWindow : public QObject
         });
     }
 
-    TFRezeptur *open(const char *command)
-    {
-        m_main->findChild<QAction *>(QString::fromLatin1(command))->trigger();
-        auto *w = qobject_cast<TFRezeptur *>(m_main->mdiArea()->activeSubWindow()->widget());
-        return w;
-    }
+    TFRezeptur *open(const char *command) { return m_frame->open<TFRezeptur>(command); }
 
     static QStringList names(TFRezeptur *w)
     {
@@ -126,10 +122,10 @@ private slots:
     void init()
     {
         NumberText::setDecimalSeparator(QLatin1Char(','));
-        m_dialogs = new ScriptedDialogs;
-        m_main = new TFMain;
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_frame = new FrameFixture(m_program->path());
+        m_frame->start();
+        m_main = m_frame->main;
+        m_dialogs = &m_frame->dialogs;
         // After the first show, which reads the stored settings.
         m_main->state().MengeStartwert = 1000;
     }
@@ -137,8 +133,7 @@ private slots:
     void cleanup()
     {
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
-        delete m_main;
-        delete m_dialogs;
+        delete m_frame;
     }
 
     void listsOneInkSystemInGermanOrder()

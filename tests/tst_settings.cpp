@@ -5,7 +5,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/recipes/tfrezeptur.h"
-#include "support/scripteddialogs.h"
+#include "support/framefixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,6 +24,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
+    FrameFixture *m_frame = nullptr;
     ScriptedDialogs *m_dialogs = nullptr;
     TFMain *m_main = nullptr;
 
@@ -48,38 +49,31 @@ class TestSettings : public QObject
 
     void start()
     {
-        m_main = new TFMain;
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_frame->start();
+        m_main = m_frame->main;
     }
 
     // The end of a run as the user ends it: close, then the frame goes away.
     void stop()
     {
-        m_main->close();
-        delete m_main;
+        m_frame->stop();
         m_main = nullptr;
     }
 
-    TFRezeptur *openRecipes(const char *command)
-    {
-        m_main->findChild<QAction *>(QString::fromLatin1(command))->trigger();
-        return qobject_cast<TFRezeptur *>(m_main->mdiArea()->activeSubWindow()->widget());
-    }
+    TFRezeptur *openRecipes(const char *command) { return m_frame->open<TFRezeptur>(command); }
 
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        TFMain::setProgramFolder(QStringLiteral(VELMORA_BUILD_DIR));
-        QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Velmora")).removeRecursively();
+        m_frame = new FrameFixture;
+        m_dialogs = &m_frame->dialogs;
+        FrameFixture::clearDataFolder();
     }
 
     void cleanup()
     {
-        delete m_main;
+        delete m_frame;
         m_main = nullptr;
-        delete m_dialogs;
     }
 
     void firstRunWritesEveryKey()
