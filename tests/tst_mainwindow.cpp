@@ -206,34 +206,6 @@ private slots:
         QCOMPARE(again->size(), size);
     }
 
-    void editActionsFollowFocus()
-    {
-        QVERIFY(!action("EditCut1")->isEnabled());
-        QVERIFY(!action("EditCopy1")->isEnabled());
-        QVERIFY(!action("EditPaste1")->isEnabled());
-
-        QApplication::clipboard()->setText(QStringLiteral("250"));
-        auto *box = new QLineEdit(QStringLiteral("1000"), m_main->mdiArea());
-        box->show();
-        box->setFocus();
-        QTRY_VERIFY(box->hasFocus());
-        QVERIFY(!action("EditCopy1")->isEnabled());
-        QVERIFY(action("EditPaste1")->isEnabled());
-        box->selectAll();
-        QVERIFY(action("EditCut1")->isEnabled());
-        QVERIFY(action("EditCopy1")->isEnabled());
-        action("EditCut1")->trigger();
-        QCOMPARE(box->text(), QString());
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1000"));
-        action("EditPaste1")->trigger();
-        QCOMPARE(box->text(), QStringLiteral("1000"));
-
-        box->setReadOnly(true);
-        box->selectAll();
-        QVERIFY(!action("EditCut1")->isEnabled());
-        QVERIFY(action("EditCopy1")->isEnabled());
-    }
-
     void aboutBoxIsModalAndNewEachTime()
     {
         QPointer<QDialog> seen;

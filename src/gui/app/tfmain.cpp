@@ -5,9 +5,11 @@
 #include "core/data/dataset.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
+#include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
 #include "core/text/helpers.h"
 #include "gui/app/backgroundarea.h"
+#include "gui/app/clipboardactions.h"
 #include "gui/app/placeholderwindow.h"
 #include "gui/app/tfabout.h"
 #include "gui/app/windowarrangement.h"
@@ -21,22 +23,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -44,28 +41,6 @@ TFMain *g_instance = nullptr;
 QString g_programFolder;
 
 const char *const homepage = "https://www.velmora.example";
-
-// Calls f with w as the kind of text box it is; does nothing for any other widget.
-template <typename F> void withTextBox(QWidget *w, F &&f)
-{
-    if (auto *le = qobject_cast<QLineEdit *>(w))
-        f(le);
-    else if (auto *te = qobject_cast<QTextEdit *>(w))
-        f(te);
-    else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
-        f(pe);
-}
-
-// A password box keeps its text to itself.
-bool hasCopyableSelection(const QLineEdit *box)
-{
-    return box->hasSelectedText() && box->echoMode() == QLineEdit::Normal;
-}
-
-template <typename Editor> bool hasCopyableSelection(const Editor *box)
-{
-    return box->textCursor().hasSelection();
-}
 
 // Short hint for the tool tip, long one for the status bar ("short|long").
 void setHint(QAction *action, const QString &hint)
@@ -119,9 +94,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     statusBar();
     resize(914, 740);
 
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateEditActions(); });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditActions(); });
-    updateEditActions();
+    m_clipboardActions = new ClipboardActions(EditCut1, EditCopy1, EditPaste1, this);
 
     // Any error in the creation steps is shown; the remaining steps are skipped and the
     // window still opens.
@@ -131,10 +104,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
 TFMain::~TFMain()
 {
     // Children die after this body; focus moves then must not reach our half-gone actions.
-    disconnect(qApp, nullptr, this, nullptr);
-    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
-    if (m_editTarget)
-        disconnect(m_editTarget, nullptr, this, nullptr);
+    delete m_clipboardActions;
     // Child windows still open go first: their queries hold the connection and their
     // storages the settings. Then the frame's storage, then the store writes the file.
     qDeleteAll(m_mdiArea->subWindowList());
@@ -147,19 +117,11 @@ TFMain::~TFMain()
 
 void TFMain::FormCreate()
 {
-    // 1. The per-user data folder.
-    QString &DataFolder = m_state->DataFolder;
-    DataFolder = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                 QStringLiteral("/Velmora"));
-    // 2. With its parents: on a fresh account ~/.local/share may not exist yet. A failure
-    // shows up in the copy below.
-    QDir().mkpath(DataFolder);
-    // 3. The database is copied once and never replaced.
-    const QString dbFile = DataFolder + QStringLiteral("/Velmora.db");
-    if (!QFileInfo::exists(dbFile))
-        CopyFileStream(QDir(programFolder()).filePath(QStringLiteral("Velmora.db")), dbFile);
+    // 1. to 3. The per-user data folder, with the database copied once, never replaced.
+    m_state->DataFolder = Provisioning::dataFolder();
+    const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
     // 4.
-    m_state->IniFileName = DataFolder + QStringLiteral("/Velmora.ini");
+    m_state->IniFileName = Provisioning::iniFile(m_state->DataFolder);
     // 5.
     const QSqlDatabase db = Database::open(dbFile);
     m_connected = true;
@@ -260,12 +222,6 @@ void TFMain::createMenus()
     EditPaste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     setHint(EditPaste1, tr("Einfügen|Inhalt der Zwischenablage einfügen"));
     addSeparator(bearbeiten, QStringLiteral("N1"))->setVisible(false);
-    connect(EditCut1, &QAction::triggered, this,
-            [this] { withTextBox(m_editTarget, [](auto *box) { box->cut(); }); });
-    connect(EditCopy1, &QAction::triggered, this,
-            [this] { withTextBox(m_editTarget, [](auto *box) { box->copy(); }); });
-    connect(EditPaste1, &QAction::triggered, this,
-            [this] { withTextBox(m_editTarget, [](auto *box) { box->paste(); }); });
 
     QMenu *rezeptur = addMenu(QStringLiteral("Rezeptur1"), tr("&Rezeptur"));
     addItem(rezeptur, QStringLiteral("Rezeptur1K1"), tr("Rezeptur &1K"), [this] { Rezeptur1K1Click(); });
@@ -314,34 +270,6 @@ void TFMain::createMenus()
 
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         menu->setToolTipsVisible(true);
-}
-
-void TFMain::updateEditActions()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (w != m_editTarget) {
-        if (m_editTarget)
-            disconnect(m_editTarget, nullptr, this, nullptr);
-        m_editTarget = nullptr;
-        const auto follow = [this] { updateEditActions(); };
-        withTextBox(w, [&](auto *box) {
-            m_editTarget = box;
-            if constexpr (std::is_same_v<decltype(box), QLineEdit *>)
-                connect(box, &QLineEdit::selectionChanged, this, follow);
-            else
-                connect(box, &std::remove_pointer_t<decltype(box)>::copyAvailable, this, follow);
-        });
-    }
-    bool selection = false;
-    bool editable = false;
-    withTextBox(m_editTarget, [&](auto *box) {
-        selection = hasCopyableSelection(box);
-        editable = !box->isReadOnly();
-    });
-    const bool clipboardText = !QGuiApplication::clipboard()->text().isEmpty();
-    EditCut1->setEnabled(selection && editable);
-    EditCopy1->setEnabled(selection);
-    EditPaste1->setEnabled(m_editTarget && editable && clipboardText);
 }
 
 void TFMain::fillWindowMenu()

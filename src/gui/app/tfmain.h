@@ -9,6 +9,7 @@
 #include "gui/app/windowregistry.h"
 
 class AppState;
+class ClipboardActions;
 class DataSet;
 class FormStorage;
 class IniStore;
@@ -78,7 +79,6 @@ protected:
 private:
     void FormCreate();
     void createMenus();
-    void updateEditActions();
     void fillWindowMenu();
     void tileLinear(bool sideBySide);
     void openRecipeWindow(Slot slot, int inkSystem);
@@ -90,7 +90,7 @@ private:
     QAction *EditCopy1 = nullptr;
     QAction *EditPaste1 = nullptr;
     QList<QAction *> m_windowCommands;
-    QPointer<QWidget> m_editTarget;
+    ClipboardActions *m_clipboardActions = nullptr;
     bool m_connected = false;
     QString m_startupNotice; // shown once the frame is first on the screen
     // The state (and its settings store) outlives every form storage; the frame's own
