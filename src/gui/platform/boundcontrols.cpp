@@ -7,65 +7,69 @@
 
 namespace {
 
-// Nothing is edited by itself: a control takes input only while its row is being edited.
-bool writable(const DataSet *ds)
-{
-    return ds && ds->isEditing();
-}
-
 bool hasRow(const DataSet *ds)
 {
     return ds && ds->isActive() && !ds->isEmpty();
 }
 
-// Calls show whenever the data set's row or state changes as a whole.
-template <typename Control, typename Show> void follow(Control *control, DataSet *ds, Show show)
+} // namespace
+
+// ---------------------------------------------------------------- FieldLink
+
+void FieldLink::bind(QWidget *control, DataSet *ds, const QString &name, const std::function<void()> &show)
 {
-    QObject::connect(ds, &DataSet::afterScroll, control, show);
-    QObject::connect(ds, &DataSet::dataReset, control, show);
-    QObject::connect(ds, &DataSet::afterClose, control, show);
-    QObject::connect(ds, &DataSet::stateChanged, control, show);
-    QObject::connect(ds, &DataSet::afterCancel, control, show);
+    if (dataSet)
+        QObject::disconnect(dataSet, nullptr, control, nullptr);
+    dataSet = ds;
+    fieldName = name;
+    if (dataSet)
+        for (auto signal : {&DataSet::afterScroll, &DataSet::dataReset, &DataSet::afterClose,
+                            &DataSet::stateChanged, &DataSet::afterCancel})
+            QObject::connect(dataSet, signal, control, show);
+    show();
 }
 
-} // namespace
+const DataField *FieldLink::field() const
+{
+    return hasRow(dataSet) ? dataSet->findField(fieldName) : nullptr;
+}
+
+// Nothing is edited by itself: a control takes input only while its row is being edited.
+bool FieldLink::writable() const
+{
+    return dataSet && dataSet->isEditing();
+}
+
+void FieldLink::write(QWidget *control, const QString &text) const
+{
+    if (showing || !writable())
+        return;
+    Guard::run([&] { dataSet->fieldByName(fieldName).setAsString(text); }, control->window());
+}
 
 // ---------------------------------------------------------------- BoundLineEdit
 
 BoundLineEdit::BoundLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { writeValue(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { m_link.write(this, text()); });
 }
 
 void BoundLineEdit::bind(DataSet *dataSet, const QString &fieldName)
 {
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
-    m_ds = dataSet;
-    m_field = fieldName;
-    if (m_ds)
-        follow(this, m_ds.data(), [this] { showValue(); });
-    showValue();
+    m_link.bind(this, dataSet, fieldName, [this] { showValue(); });
 }
 
 void BoundLineEdit::showValue()
 {
-    QScopedValueRollback guard(m_showing, true);
-    setReadOnly(!writable(m_ds));
-    const DataField *f = hasRow(m_ds) ? m_ds->findField(m_field) : nullptr;
+    QScopedValueRollback guard(m_link.showing, true);
+    setReadOnly(!m_link.writable());
+    const DataField *f = m_link.field();
     // While editing the box shows the plain value; otherwise as the field displays it.
-    const QString text = !f ? QString() : m_ds->isEditing() ? f->asString() : f->displayText();
+    const QString text = !f ? QString() : m_link.writable() ? f->asString() : f->displayText();
     if (text != this->text()) {
         setText(text);
         setCursorPosition(0);
     }
-}
-
-void BoundLineEdit::writeValue()
-{
-    if (m_showing || !m_ds || !m_ds->isEditing())
-        return;
-    Guard::run([this] { m_ds->fieldByName(m_field).setAsString(text()); }, window());
 }
 
 // ---------------------------------------------------------------- BoundMemo
@@ -73,35 +77,22 @@ void BoundLineEdit::writeValue()
 BoundMemo::BoundMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { writeValue(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_link.write(this, toPlainText()); });
 }
 
 void BoundMemo::bind(DataSet *dataSet, const QString &fieldName)
 {
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
-    m_ds = dataSet;
-    m_field = fieldName;
-    if (m_ds)
-        follow(this, m_ds.data(), [this] { showValue(); });
-    showValue();
+    m_link.bind(this, dataSet, fieldName, [this] { showValue(); });
 }
 
 void BoundMemo::showValue()
 {
-    QScopedValueRollback guard(m_showing, true);
-    setReadOnly(!writable(m_ds));
-    const DataField *f = hasRow(m_ds) ? m_ds->findField(m_field) : nullptr;
+    QScopedValueRollback guard(m_link.showing, true);
+    setReadOnly(!m_link.writable());
+    const DataField *f = m_link.field();
     const QString text = f ? f->asString() : QString();
     if (text != toPlainText())
         setPlainText(text);
-}
-
-void BoundMemo::writeValue()
-{
-    if (m_showing || !m_ds || !m_ds->isEditing())
-        return;
-    Guard::run([this] { m_ds->fieldByName(m_field).setAsString(toPlainText()); }, window());
 }
 
 // ---------------------------------------------------------------- BoundMapComboBox
@@ -113,27 +104,23 @@ BoundMapComboBox::BoundMapComboBox(QWidget *parent) : QComboBox(parent)
 
 void BoundMapComboBox::addMapping(const QString &shown, const QString &stored)
 {
-    QScopedValueRollback guard(m_showing, true);
-    addItem(shown, stored);
+    {
+        QScopedValueRollback guard(m_link.showing, true);
+        addItem(shown, stored);
+    }
     showValue();
 }
 
 void BoundMapComboBox::bind(DataSet *dataSet, const QString &fieldName)
 {
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
-    m_ds = dataSet;
-    m_field = fieldName;
-    if (m_ds)
-        follow(this, m_ds.data(), [this] { showValue(); });
-    showValue();
+    m_link.bind(this, dataSet, fieldName, [this] { showValue(); });
 }
 
 void BoundMapComboBox::showValue()
 {
-    QScopedValueRollback guard(m_showing, true);
-    setEnabled(writable(m_ds));
-    const DataField *f = hasRow(m_ds) ? m_ds->findField(m_field) : nullptr;
+    QScopedValueRollback guard(m_link.showing, true);
+    setEnabled(m_link.writable());
+    const DataField *f = m_link.field();
     const QString stored = f ? f->asString() : QString();
     const int index = stored.isEmpty() ? -1 : findData(stored);
     // An unknown stored value is shown as it is, never replaced by an entry.
@@ -145,11 +132,8 @@ void BoundMapComboBox::showValue()
 
 void BoundMapComboBox::writeValue(int index)
 {
-    if (m_showing || !m_ds || index < 0)
-        return;
-    if (m_ds->isEditing())
-        Guard::run([this, index] { m_ds->fieldByName(m_field).setAsString(itemData(index).toString()); },
-                   window());
+    if (index >= 0)
+        m_link.write(this, itemData(index).toString());
     showValue();
 }
 

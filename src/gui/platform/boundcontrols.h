@@ -4,8 +4,30 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <functional>
 
+class DataField;
 class DataSet;
+
+// What ties one control to one field: the data set and field name, and whether the control
+// is being filled from the row right now (its change signals must then not write back).
+class FieldLink
+{
+public:
+    // Ties control to the field; show runs now and on every move and state change.
+    void bind(QWidget *control, DataSet *dataSet, const QString &fieldName,
+              const std::function<void()> &show);
+    // The field on the current row, or nullptr when there is no row.
+    const DataField *field() const;
+    // True while the row is being edited: the only time a control writes.
+    bool writable() const;
+    // Writes text into the field while the row is edited and the control is not being filled.
+    void write(QWidget *control, const QString &text) const;
+
+    QPointer<DataSet> dataSet;
+    QString fieldName;
+    bool showing = false;
+};
 
 // Controls bound to a field of a data set. They show the current row's value, follow
 // every move and state change, and write into the row only while the data set is in edit
@@ -20,16 +42,13 @@ class BoundLineEdit : public QLineEdit
 public:
     explicit BoundLineEdit(QWidget *parent = nullptr);
     void bind(DataSet *dataSet, const QString &fieldName);
-    QString fieldName() const { return m_field; }
-    DataSet *dataSet() const { return m_ds; }
+    QString fieldName() const { return m_link.fieldName; }
+    DataSet *dataSet() const { return m_link.dataSet; }
 
 private:
     void showValue();
-    void writeValue();
 
-    QPointer<DataSet> m_ds;
-    QString m_field;
-    bool m_showing = false;
+    FieldLink m_link;
 };
 
 // A memo on one field.
@@ -40,15 +59,12 @@ class BoundMemo : public QPlainTextEdit
 public:
     explicit BoundMemo(QWidget *parent = nullptr);
     void bind(DataSet *dataSet, const QString &fieldName);
-    QString fieldName() const { return m_field; }
+    QString fieldName() const { return m_link.fieldName; }
 
 private:
     void showValue();
-    void writeValue();
 
-    QPointer<DataSet> m_ds;
-    QString m_field;
-    bool m_showing = false;
+    FieldLink m_link;
 };
 
 // A choice that shows one text and stores another ("Farbtyp 1K" stored as "1K"). A stored
@@ -66,9 +82,7 @@ private:
     void showValue();
     void writeValue(int index);
 
-    QPointer<DataSet> m_ds;
-    QString m_field;
-    bool m_showing = false;
+    FieldLink m_link;
 };
 
 // Lists a field of a data set; picking an entry moves that data set to the row.
