@@ -1,0 +1,381 @@
+#include "core/report/pagination.h"
+
+#include "core/calc/numbertext.h"
+#include "core/data/dataset.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Report {
+
+namespace {
+// Millimetres summed from decimal positions carry rounding noise; what fits exactly fits.
+constexpr double kTolerance = 1e-6;
+
+int decimalsOf(const QString &format)
+{
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(format.size() - point - 1);
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct LaidElement
+{
+    const Element *element = nullptr;
+    QRectF rect; // in the band, the width settled
+    QStringList lines;
+};
+
+struct LaidBand
+{
+    const Band *band = nullptr;
+    QList<LaidElement> elements;
+    double height = 0;
+};
+
+class Paginator
+{
+public:
+    Paginator(const Definition &def, DataSet *rows, const TextMeasure &measure, const QDateTime &now)
+        : m_def(def), m_rows(rows), m_measure(measure), m_lineHeight(measure.lineHeightMm()),
+          m_date(QLocale().toString(now.date(), QLocale::ShortFormat)),
+          m_time(QLocale().toString(now.time(), QLocale::ShortFormat))
+    {
+        for (const Band &band : def.bands) {
+            switch (band.kind) {
+            case BandKind::Title:
+                m_title = m_title ? m_title : &band;
+                break;
+            case BandKind::Detail:
+                m_detail = m_detail ? m_detail : &band;
+                break;
+            case BandKind::SubDetail:
+                m_subDetails << &band;
+                break;
+            case BandKind::PageFooter:
+                m_footer = m_footer ? m_footer : &band;
+                break;
+            }
+            for (const Element &e : band.elements)
+                if (e.content == Content::Label)
+                    m_labels.insert(e.name, e.text);
+        }
+        m_bottom = def.paper.height() - def.margins.bottom() - (m_footer ? m_footer->height : 0.0);
+    }
+
+    Pages run()
+    {
+        Pages out;
+        out.title = m_def.title;
+        out.paper = m_def.paper;
+        out.fontFamily = m_def.fontFamily;
+        out.fontPointSize = m_def.fontPointSize;
+        out.lineHeightMm = m_lineHeight;
+
+        Q_ASSERT(!m_rows || m_rows->isActive());
+        bool empty = true;
+        if (m_rows) {
+            m_rows->first();
+            empty = m_rows->isEof();
+        }
+        if (empty && !m_def.printIfEmpty)
+            return out;
+
+        startPage();
+        if (!empty) {
+            while (!m_rows->isEof()) {
+                if (m_detail)
+                    printBand(*m_detail);
+                for (const Band *band : std::as_const(m_subDetails))
+                    printBand(*band);
+                m_rows->next();
+            }
+        }
+        finishPage();
+        out.pages = std::move(m_pages);
+        return out;
+    }
+
+private:
+    int pageNumber() const { return int(m_pages.size()); }
+    Page &page() { return m_pages.last(); }
+    double room() const { return m_bottom - m_y; }
+    bool fits(double height) const { return height <= room() + kTolerance; }
+    // The space of a page without title, between the top margin and the page footer.
+    double pageSpace() const { return m_bottom - m_def.margins.top(); }
+    // Nothing printed on the page yet: no band can do better on the next one.
+    bool pageIsFresh() const { return m_y <= m_def.margins.top() + kTolerance; }
+
+    void startPage()
+    {
+        Page p;
+        p.number = int(m_pages.size()) + 1;
+        m_pages << p;
+        m_y = m_def.margins.top();
+        if (m_title && p.number == 1) {
+            QHash<QString, QString> fieldTexts;
+            if (beforePrint(*m_title, fieldTexts)) {
+                const LaidBand laid = layout(*m_title, fieldTexts);
+                emitBand(laid, m_y, laid.height, {}, false);
+                m_y += laid.height;
+            }
+        }
+    }
+
+    void finishPage()
+    {
+        if (!m_footer)
+            return;
+        QHash<QString, QString> fieldTexts;
+        if (beforePrint(*m_footer, fieldTexts)) {
+            const LaidBand laid = layout(*m_footer, fieldTexts);
+            emitBand(laid, m_bottom, laid.height, {}, false);
+        }
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    // Runs the band's step; texts it set for this band's data-bound boxes go to fieldTexts,
+    // the others are kept as labels. Returns whether the band prints.
+    bool beforePrint(const Band &band, QHash<QString, QString> &fieldTexts)
+    {
+        if (!band.beforePrint)
+            return true;
+        BandPrint print(band, m_rows, pageNumber());
+        band.beforePrint(print);
+        for (auto it = print.texts().cbegin(); it != print.texts().cend(); ++it) {
+            const auto own = std::find_if(band.elements.cbegin(), band.elements.cend(),
+                                          [&](const Element &e) { return e.name == it.key(); });
+            if (own != band.elements.cend() && own->content == Content::Field)
+                fieldTexts.insert(it.key(), it.value());
+            else
+                m_labels.insert(it.key(), it.value());
+        }
+        return print.willPrint();
+    }
+
+    QString fieldText(const Element &e) const
+    {
+        if (!m_rows || m_rows->isEmpty())
+            return QString();
+        const DataField &f = m_rows->fieldByName(e.field);
+        if (e.displayFormat.isEmpty() || e.displayFormat == f.displayFormat())
+            return f.displayText();
+        const QVariant v = f.value();
+        if (v.isNull() || !isNumber(v))
+            return f.displayText();
+        QString s = QString::number(v.toDouble(), 'f', decimalsOf(e.displayFormat));
+        return s.replace(QLatin1Char('.'), NumberText::decimalSeparator());
+    }
+
+    QString textOf(const Element &e, const QHash<QString, QString> &fieldTexts) const
+    {
+        switch (e.content) {
+        case Content::Label:
+            return m_labels.value(e.name);
+        case Content::Field:
+            return fieldTexts.contains(e.name) ? fieldTexts.value(e.name) : fieldText(e);
+        case Content::Date:
+            return m_date;
+        case Content::Time:
+            return m_time;
+        case Content::PageNumber:
+            return QString::number(pageNumber());
+        case Content::Rule:
+            break;
+        }
+        return QString();
+    }
+
+    LaidBand layout(const Band &band, const QHash<QString, QString> &fieldTexts) const
+    {
+        LaidBand laid;
+        laid.band = &band;
+        double grow = 0;
+        for (const Element &e : band.elements) {
+            LaidElement le;
+            le.element = &e;
+            le.rect = e.rect;
+            if (e.content != Content::Rule) {
+                const QString text = textOf(e, fieldTexts);
+                if (e.autoWidth) {
+                    le.lines = splitLines(text);
+                    double width = 0;
+                    for (const QString &line : std::as_const(le.lines))
+                        width = std::max(width, m_measure.widthMm(line));
+                    if (e.alignment == Alignment::Right)
+                        le.rect.setLeft(e.rect.right() - width);
+                    else
+                        le.rect.setWidth(width);
+                } else if (e.wordWrap) {
+                    le.lines = wrapText(text, e.rect.width(), m_measure);
+                } else {
+                    le.lines = splitLines(text);
+                }
+                if (e.stretch) {
+                    grow = std::max(grow, double(le.lines.size()) * m_lineHeight - e.rect.height());
+                } else {
+                    const int room =
+                        std::max(1, int(std::floor(e.rect.height() / m_lineHeight + kTolerance)));
+                    if (le.lines.size() > room)
+                        le.lines = le.lines.mid(0, room);
+                }
+            }
+            laid.elements << le;
+        }
+        laid.height = band.height + grow;
+        return laid;
+    }
+
+    // Puts (a part of) a laid band at top. shown holds, per element, the range of lines of
+    // a stretching box this part prints; empty for the whole band.
+    void emitBand(const LaidBand &laid, double top, double height, const QList<std::pair<int, int>> &shown,
+                  bool continued)
+    {
+        const double left = m_def.margins.left();
+        page().bands << PlacedBand{laid.band->name, QRectF(left, top, m_def.bandWidth(), height), continued};
+        for (int i = 0; i < laid.elements.size(); ++i) {
+            const LaidElement &le = laid.elements.at(i);
+            const Element &e = *le.element;
+            Item item;
+            item.element = e.name;
+            item.band = laid.band->name;
+            item.alignment = e.alignment;
+            item.rect = le.rect.translated(left, top);
+            if (e.content == Content::Rule) {
+                if (continued)
+                    continue;
+                item.kind = Item::Kind::Rule;
+            } else if (!shown.isEmpty() && e.stretch) {
+                const auto [from, count] = shown.at(i);
+                if (continued && count == 0)
+                    continue;
+                item.lines = le.lines.mid(from, count);
+            } else {
+                if (continued)
+                    continue;
+                item.lines = le.lines;
+            }
+            if (e.stretch) {
+                const double linesHeight = double(item.lines.size()) * m_lineHeight;
+                item.rect.setHeight(continued ? linesHeight : std::max(e.rect.height(), linesHeight));
+            }
+            page().items << item;
+        }
+    }
+
+    void printBand(const Band &band)
+    {
+        QHash<QString, QString> fieldTexts;
+        if (!beforePrint(band, fieldTexts))
+            return;
+        LaidBand laid = layout(band, fieldTexts);
+        if (!fits(laid.height)) {
+            if (laid.height > pageSpace() + kTolerance && canSplit(laid)) {
+                split(band, fieldTexts);
+                return;
+            }
+            if (!pageIsFresh()) {
+                newPage();
+                laid = layout(band, fieldTexts); // the page number has changed
+            }
+        }
+        emitBand(laid, m_y, laid.height, {}, false);
+        m_y += laid.height;
+    }
+
+    static bool canSplit(const LaidBand &laid)
+    {
+        return std::any_of(laid.elements.cbegin(), laid.elements.cend(),
+                           [](const LaidElement &le) { return le.element->stretch && le.lines.size() > 1; });
+    }
+
+    // A band taller than a page: its fixed boxes and the first lines of its stretching
+    // boxes where it begins, then the further lines page by page, never half a line.
+    void split(const Band &band, const QHash<QString, QString> &fieldTexts)
+    {
+        if (!fits(band.height) && !pageIsFresh())
+            newPage();
+        bool first = true;
+        QList<int> next(band.elements.size(), 0);
+        for (;;) {
+            const LaidBand laid = layout(band, fieldTexts);
+            QList<std::pair<int, int>> shown(laid.elements.size(), {0, 0});
+            double height = first ? band.height : 0.0;
+            bool progress = false;
+            bool done = true;
+            for (int i = 0; i < laid.elements.size(); ++i) {
+                const LaidElement &le = laid.elements.at(i);
+                if (!le.element->stretch)
+                    continue;
+                const int left = int(le.lines.size()) - next.at(i);
+                const double top = le.rect.top();
+                const double pad = std::max(0.0, band.height - le.rect.bottom());
+                int count = int(std::floor((room() - top - pad) / m_lineHeight + kTolerance));
+                count = std::clamp(count, 0, left);
+                if (count == 0 && left > 0 && pageIsFresh() && !progress)
+                    count = 1; // a line taller than a page still prints, once
+                shown[i] = {next.at(i), count};
+                if (count > 0) {
+                    progress = true;
+                    height = std::max(height, top + double(count) * m_lineHeight + pad);
+                }
+                next[i] += count;
+                done = done && next.at(i) >= le.lines.size();
+            }
+            if (!progress && !done) {
+                newPage();
+                continue;
+            }
+            emitBand(laid, m_y, height, shown, !first);
+            m_y += height;
+            first = false;
+            if (done)
+                return;
+            newPage();
+        }
+    }
+
+    const Definition &m_def;
+    DataSet *m_rows;
+    const TextMeasure &m_measure;
+    const double m_lineHeight;
+    const QString m_date;
+    const QString m_time;
+    const Band *m_title = nullptr;
+    const Band *m_detail = nullptr;
+    QList<const Band *> m_subDetails;
+    const Band *m_footer = nullptr;
+    QHash<QString, QString> m_labels;
+    QList<Page> m_pages;
+    double m_bottom = 0; // where the page footer begins
+    double m_y = 0;
+};
+} // namespace
+
+Pages paginate(const Definition &definition, DataSet *rows, const TextMeasure &measure, const QDateTime &now)
+{
+    return Paginator(definition, rows, measure, now).run();
+}
+
+} // namespace Report
