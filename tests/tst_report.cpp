@@ -2,6 +2,7 @@
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/report/pagination.h"
+#include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
 
@@ -22,6 +23,7 @@ struct Recipe
     QVariant gesamt = 100.0;
     QVariant remark;
 };
+Q_DECLARE_METATYPE(Recipe)
 
 namespace {
 // Every character 2 mm wide, lines 4.5 mm apart: a 183.9 mm box holds 91 characters.
@@ -46,6 +48,30 @@ void insertRecipe(const Recipe &r)
     q.addBindValue(r.remark);
     if (!q.exec())
         qFatal("insert failed: %s", qPrintable(q.lastError().text()));
+}
+
+// A recipe with colours 1 to `used` filled, shares 10, 20, 30 ...
+Recipe fullRecipe(const QString &name, int used = 6)
+{
+    Recipe r;
+    r.name = name;
+    r.description = name + QStringLiteral(" Beschreibung");
+    for (int i = 0; i < used; ++i) {
+        r.colours[i] = QStringLiteral("C%1").arg(i + 1);
+        r.shares[i] = 10.0 * (i + 1);
+    }
+    r.gesamt = 210.0;
+    return r;
+}
+
+QStringList bodyBands(const Page &page)
+{
+    QStringList out = page.bandNames();
+    out.removeAll(QStringLiteral("QRBand1"));
+    out.removeAll(QStringLiteral("PageFooterBand1"));
+    out.removeAll(QStringLiteral("Title"));
+    out.removeAll(QStringLiteral("Footer"));
+    return out;
 }
 
 QString textOf(const Page &page, const QString &element)
@@ -158,6 +184,15 @@ private:
         for (const Item *item : page.findAll(QStringLiteral("Name")))
             out << item->text();
         return out;
+    }
+
+    static Pages printRecipes(const QList<Recipe> &recipes, const QString &totalText)
+    {
+        for (const Recipe &r : recipes)
+            insertRecipe(r);
+        TRRezeptur report;
+        report.TotalText = totalText;
+        return report.preparePages(kMeasure, kNow);
     }
 
 private slots:
@@ -467,6 +502,231 @@ private slots:
         const Pages pages = paginate(d, nullptr, kMeasure, kNow);
         QCOMPARE(textOf(pages.pages[0], QStringLiteral("Date")), QStringLiteral("15.03.25"));
         QCOMPARE(textOf(pages.pages[0], QStringLiteral("Time")), QStringLiteral("14:05"));
+    }
+
+    // ---- the recipe sheet ----
+
+    // One recipe per row: which bands print and what the amount boxes show.
+    void recipeSheet_data()
+    {
+        QTest::addColumn<Recipe>("recipe");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("bands");
+        QTest::addColumn<QStringList>("texts"); // "element=text"
+
+        const QStringList allRows = {"QRBandStandard", "QRSD_Farbe2", "QRSD_Farbe3", "QRSD_Farbe4",
+                                     "QRSD_Farbe5",    "QRSD_Farbe6", "QRSubDetail6"};
+        Recipe full = fullRecipe(QStringLiteral("Voll"));
+        QTest::newRow("amounts and heading") << full << QStringLiteral("1050,0") << allRows
+                                             << QStringList{"QRL_Menge1=Menge: 1050,0",
+                                                            "QRL1=  50,000",
+                                                            "QRL2= 100,000",
+                                                            "QRL6= 300,000",
+                                                            "QRDBText17=10,000",
+                                                            "QRDBText12=60,000",
+                                                            "QRDBText14=Voll",
+                                                            "QRDBText15=Voll Beschreibung",
+                                                            "QRDBText16=C1",
+                                                            "QRDBText11=C6"};
+        QTest::newRow("empty total: no amounts, no heading")
+            << full << QString() << allRows
+            << QStringList{"QRL_Menge1=", "QRL1=", "QRL3=", "QRL6=", "QRDBText2=30,000"};
+        QTest::newRow("total 0: heading, no amounts")
+            << full << QStringLiteral("0") << allRows << QStringList{"QRL_Menge1=Menge: 0", "QRL1=", "QRL6="};
+        QTest::newRow("negative total: heading, no amounts")
+            << full << QStringLiteral("-5") << allRows
+            << QStringList{"QRL_Menge1=Menge: -5", "QRL1=", "QRL6="};
+
+        Recipe only1 = fullRecipe(QStringLiteral("Eins"), 1);
+        QTest::newRow("only Farbe-1, no remark: detail and rule")
+            << only1 << QStringLiteral("210") << QStringList{"QRBandStandard", "QRSubDetail6"}
+            << QStringList{"QRL1=  10,000"};
+
+        Recipe noFirst = fullRecipe(QStringLiteral("Ohne"), 2);
+        noFirst.colours[0] = QVariant();
+        noFirst.shares[0] = QVariant();
+        QTest::newRow("Farbe-1 empty still prints")
+            << noFirst << QStringLiteral("210")
+            << QStringList{"QRBandStandard", "QRSD_Farbe2", "QRSubDetail6"}
+            << QStringList{"QRDBText16=", "QRDBText17=", "QRL1=", "QRL2=  20,000"};
+
+        Recipe zeroShare = fullRecipe(QStringLiteral("Null"), 3);
+        zeroShare.shares[2] = 0.0;
+        QTest::newRow("Farbe-3 with share 0: row with 0,000 and no amount")
+            << zeroShare << QStringLiteral("210")
+            << QStringList{"QRBandStandard", "QRSD_Farbe2", "QRSD_Farbe3", "QRSubDetail6"}
+            << QStringList{"QRDBText1=C3", "QRDBText2=0,000", "QRL3="};
+
+        Recipe gap = fullRecipe(QStringLiteral("Lücke"), 5);
+        gap.colours[3] = QString();
+        QTest::newRow("Farbe-4 empty with a share: row 4 not printed")
+            << gap << QStringLiteral("210")
+            << QStringList{"QRBandStandard", "QRSD_Farbe2", "QRSD_Farbe3", "QRSD_Farbe5", "QRSubDetail6"}
+            << QStringList{"QRL5=  50,000"};
+
+        Recipe blankCode = fullRecipe(QStringLiteral("Blank"), 1);
+        blankCode.colours[1] = QStringLiteral("  ");
+        QTest::newRow("colour code of blanks prints its row")
+            << blankCode << QString() << QStringList{"QRBandStandard", "QRSD_Farbe2", "QRSubDetail6"}
+            << QStringList{"QRDBText5=  ", "QRDBText8="};
+
+        Recipe blankRemark = fullRecipe(QStringLiteral("Leer"), 1);
+        blankRemark.remark = QStringLiteral("  \r\n \t\n  ");
+        QTest::newRow("remark of blanks and line breaks not printed")
+            << blankRemark << QString() << QStringList{"QRBandStandard", "QRSubDetail6"} << QStringList{};
+
+        Recipe remark = fullRecipe(QStringLiteral("Text"), 1);
+        remark.remark = QStringLiteral("\r\n  Gut rühren.\r\nKühl lagern.  \r\n\r\n");
+        QTest::newRow("remark printed without the blanks around it")
+            << remark << QString() << QStringList{"QRBandStandard", "QRSD_Bemerkung", "QRSubDetail6"}
+            << QStringList{"QRDBText26=Gut rühren.\nKühl lagern."};
+    }
+
+    void recipeSheet()
+    {
+        QFETCH(Recipe, recipe);
+        QFETCH(QString, total);
+        QFETCH(QStringList, bands);
+        QFETCH(QStringList, texts);
+        const Pages pages = printRecipes({recipe}, total);
+        QCOMPARE(pages.pages.size(), 1);
+        const Page &page = pages.pages[0];
+        QCOMPARE(bodyBands(page), bands);
+        for (const QString &expected : texts) {
+            const qsizetype eq = expected.indexOf(QLatin1Char('='));
+            QCOMPARE(expected.left(eq) + QLatin1Char('=') + textOf(page, expected.left(eq)), expected);
+        }
+    }
+
+    void twoRecipesShowTheirOwnAmounts()
+    {
+        Recipe a = fullRecipe(QStringLiteral("A"), 2);
+        a.shares = {62.5, 37.5, QVariant(), QVariant(), QVariant(), QVariant()};
+        a.gesamt = 100.0;
+        Recipe b = fullRecipe(QStringLiteral("B"), 2);
+        b.shares = {33.3333, 66.6667, QVariant(), QVariant(), QVariant(), QVariant()};
+        b.gesamt = 100.0;
+        const Pages pages = printRecipes({a, b}, QStringLiteral("250"));
+        const Page &page = pages.pages[0];
+        auto texts = [&](const QString &element) {
+            QStringList out;
+            for (const Item *item : page.findAll(element))
+                out << item->text();
+            return out;
+        };
+        QCOMPARE(texts(QStringLiteral("QRDBText14")), (QStringList{"A", "B"}));
+        QCOMPARE(texts(QStringLiteral("QRL1")), (QStringList{" 156,250", "  83,333"}));
+        QCOMPARE(texts(QStringLiteral("QRL2")), (QStringList{"  93,750", " 166,667"}));
+        QCOMPARE(texts(QStringLiteral("QRDBText8")), (QStringList{"37,500", "66,667"}));
+        QCOMPARE(texts(QStringLiteral("QRL_Menge1")), (QStringList{"Menge: 250", "Menge: 250"}));
+    }
+
+    void totalThatIsNotANumberEndsTheReport()
+    {
+        insertRecipe(fullRecipe(QStringLiteral("A")));
+        TRRezeptur report;
+        report.TotalText = QStringLiteral("12x");
+        try {
+            report.preparePages(kMeasure, kNow);
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QCOMPARE(e.text(), QStringLiteral("'12x' ist kein gültiger Gleitkommawert"));
+        }
+    }
+
+    void emptyDataSetGivesOnePageWithTitleAndFooter()
+    {
+        const Pages pages = printRecipes({}, QStringLiteral("1000"));
+        QCOMPARE(pages.title, QStringLiteral("Rezeptur"));
+        QCOMPARE(pages.pages.size(), 1);
+        const Page &page = pages.pages[0];
+        QCOMPARE(page.bandNames(), (QStringList{"QRBand1", "PageFooterBand1"}));
+        QCOMPARE(textOf(page, QStringLiteral("QRLabel2")), QStringLiteral("Rezeptur"));
+        QCOMPARE(textOf(page, QStringLiteral("QRLabel3")), QStringLiteral("Datum:"));
+        QCOMPARE(textOf(page, QStringLiteral("QRSysData3")), QStringLiteral("15.03.25"));
+        QCOMPARE(textOf(page, QStringLiteral("QRLabel4")), QStringLiteral("Uhrzeit:"));
+        QCOMPARE(textOf(page, QStringLiteral("QRSysData2")), QStringLiteral("14:05"));
+        QCOMPARE(page.find(QStringLiteral("QRShape2"))->kind, Item::Kind::Rule);
+        QCOMPARE(textOf(page, QStringLiteral("QRLabel1")), QStringLiteral("Seite"));
+        QCOMPARE(textOf(page, QStringLiteral("QRSysData1")), QStringLiteral("1"));
+        // The footer closes the page at the bottom margin of A4.
+        QCOMPARE(page.bands.last().rect.bottom(), 287.0);
+        QCOMPARE(page.find(QStringLiteral("QRSysData1"))->rect.topLeft(), QPointF(187.3, 281.15));
+    }
+
+    void longRemarkWrapsOverLinesAndPages()
+    {
+        Recipe r = fullRecipe(QStringLiteral("Lang"), 6);
+        QStringList words;
+        for (int i = 0; i < 3000; ++i)
+            words << QStringLiteral("Wort%1").arg(i);
+        r.remark = words.join(QLatin1Char(' '));
+        const Pages pages = printRecipes({r}, QStringLiteral("100"));
+        QVERIFY(pages.pages.size() >= 3);
+        QStringList printed;
+        for (const Page &page : pages.pages) {
+            const QList<const Item *> parts = page.findAll(QStringLiteral("QRDBText26"));
+            QCOMPARE(parts.size(), 1);
+            for (const QString &line : parts.first()->lines)
+                QVERIFY(kMeasure.widthMm(line) <= 183.9);
+            printed << parts.first()->lines;
+        }
+        QCOMPARE(printed.join(QLatin1Char(' ')), r.remark.toString());
+        // The rule follows the remark's end on the last page.
+        QCOMPARE(bodyBands(pages.pages.last()), (QStringList{"QRSD_Bemerkung", "QRSubDetail6"}));
+        checkPages(pages, QStringLiteral("PageFooterBand1"), QStringLiteral("QRSysData1"));
+    }
+
+    // A full sheet of recipes: the band that no longer fits opens the next page, so no
+    // colour row is cut by a page end, and the footer closes both pages.
+    void recipesRunOverPages()
+    {
+        // A recipe with six colours and a one-line remark takes
+        // 15.3 + 5 × 5.8 + 5.8 + 5.3 = 55.4 mm; four leave 35.05 mm of the 256.65 mm below
+        // the title: the fifth has room for its detail band and three colour rows.
+        QList<Recipe> recipes;
+        for (int i = 1; i <= 5; ++i) {
+            recipes << fullRecipe(QStringLiteral("R%1").arg(i));
+            recipes.last().remark = QStringLiteral("Gut rühren.");
+        }
+        const Pages pages = printRecipes(recipes, QStringLiteral("100"));
+        QCOMPARE(pages.pages.size(), 2);
+        QCOMPARE(bodyBands(pages.pages[0]).last(), QStringLiteral("QRSD_Farbe4"));
+        QCOMPARE(bodyBands(pages.pages[1]),
+                 (QStringList{"QRSD_Farbe5", "QRSD_Farbe6", "QRSD_Bemerkung", "QRSubDetail6"}));
+        QCOMPARE(pages.pages[1].bands.first().rect.top(), 10.0);
+        QCOMPARE(textOf(pages.pages[1], QStringLiteral("QRL5")), QStringLiteral("  23,810"));
+        checkPages(pages, QStringLiteral("PageFooterBand1"), QStringLiteral("QRSysData1"));
+    }
+
+    // The report's own query lists the table when nobody replaced its statement; a caller's
+    // data set is walked in the caller's order and format.
+    void ownQueryAndCallersDataSet()
+    {
+        insertRecipe(fullRecipe(QStringLiteral("Zulu"), 1));
+        insertRecipe(fullRecipe(QStringLiteral("Alpha"), 1));
+        TRRezeptur report;
+        const Pages own = report.preparePages(kMeasure, kNow);
+        QVERIFY(report.ADOQuery1->isActive());
+        QStringList names;
+        for (const Item *item : own.pages[0].findAll(QStringLiteral("QRDBText14")))
+            names << item->text();
+        QCOMPARE(names, (QStringList{"Zulu", "Alpha"}));
+
+        // The calling window's query, ordered by name, shares without a display format.
+        DataSet window;
+        window.setStatement({QStringLiteral("select * from T_Farben order by Rezeptname")});
+        window.open();
+        TRRezeptur second;
+        second.setDataSet(&window);
+        const Pages pages = second.preparePages(kMeasure, kNow);
+        QVERIFY(!second.ADOQuery1->isActive());
+        names.clear();
+        for (const Item *item : pages.pages[0].findAll(QStringLiteral("QRDBText14")))
+            names << item->text();
+        QCOMPARE(names, (QStringList{"Alpha", "Zulu"}));
+        QCOMPARE(textOf(pages.pages[0], QStringLiteral("QRDBText17")), QStringLiteral("10,000"));
+        QVERIFY(window.isEof());
     }
 };
 

@@ -102,8 +102,9 @@ public:
     void suppress() { m_print = false; }
     bool willPrint() const { return m_print; }
 
-    // Sets the text of any element of the report. A label keeps it for every later print
-    // until it is set again; a data-bound element of this band shows it for this print.
+    // Sets the text of any label of the report, which keeps it for every later print until
+    // it is set again, or of a data-bound box of this band, which shows it for this print
+    // in place of its field.
     void setText(const QString &element, const QString &text) { m_texts.insert(element, text); }
     const QHash<QString, QString> &texts() const { return m_texts; }
 
