@@ -8,7 +8,15 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
+
+namespace {
+
+// The note's designed size; the dialog's layout keeps the box at the size its contents need.
+const QSize MemoSize(185, 55);
+
+} // namespace
 
 TFAbout::TFAbout(IniStore *settings, QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFAbout>())
 {
@@ -20,7 +28,9 @@ TFAbout::TFAbout(IniStore *settings, QWidget *parent) : QDialog(parent), ui(std:
     big.setPointSize(big.pointSize() + 2);
     ui->ProductName->setFont(big);
     showAsFixedText(ui->Memo1);
-    fitSize();
+    fitFixedText(ui->Memo1, MemoSize);
+
+    layout()->activate(); // sized now, to be centred
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -29,13 +39,6 @@ TFAbout::TFAbout(IniStore *settings, QWidget *parent) : QDialog(parent), ui(std:
 }
 
 TFAbout::~TFAbout() = default;
-
-// A dialog border: the designed size, or more when the texts need it.
-void TFAbout::fitSize()
-{
-    fitFixedText(ui->Memo1);
-    setFixedSize(QSize(298, 218).expandedTo(minimumSizeHint()));
-}
 
 void TFAbout::keyPressEvent(QKeyEvent *event)
 {
@@ -53,7 +56,7 @@ void TFAbout::changeEvent(QEvent *event)
         Guard::run(
             [this] {
                 ui->retranslateUi(this);
-                fitSize();
+                fitFixedText(ui->Memo1, MemoSize);
             },
             this);
     QDialog::changeEvent(event);

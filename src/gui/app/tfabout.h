@@ -24,8 +24,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void fitSize();
-
     std::unique_ptr<Ui::TFAbout> ui;
     std::unique_ptr<FormStorage> JvFormStorage1;
 };

@@ -14,7 +14,7 @@ void showAsFixedText(QPlainTextEdit *memo)
     memo->setPalette(pal);
 }
 
-void fitFixedText(QPlainTextEdit *memo)
+void fitFixedText(QPlainTextEdit *memo, QSize least)
 {
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -27,6 +27,7 @@ void fitFixedText(QPlainTextEdit *memo)
     // The document's margin on every side, the frame, and a pixel for the cursor column.
     const int margin = qCeil(memo->document()->documentMargin());
     const QMargins frame = memo->contentsMargins();
-    memo->setMinimumSize(widest + 2 * margin + frame.left() + frame.right() + 2,
-                         int(lines.size()) * fm.lineSpacing() + 2 * margin + frame.top() + frame.bottom());
+    const QSize text(widest + 2 * margin + frame.left() + frame.right() + 2,
+                     int(lines.size()) * fm.lineSpacing() + 2 * margin + frame.top() + frame.bottom());
+    memo->setFixedSize(text.expandedTo(least));
 }

@@ -6,6 +6,7 @@
 #include "ui_tfinfo.h"
 
 #include <QEvent>
+#include <QLayout>
 
 TFInfo::TFInfo(int inkSystem, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFInfo>()), m_inkSystem(inkSystem)
@@ -17,6 +18,7 @@ TFInfo::TFInfo(int inkSystem, QWidget *parent)
     showAsFixedText(Memo1);
     translateTexts();
 
+    layout()->activate(); // sized now, to be centred
     if (parent) {
         const QPoint centre = parent->mapToGlobal(parent->rect().center());
         move(centre - rect().center());
@@ -40,9 +42,8 @@ void TFInfo::translateTexts()
                                "Velmora Epoxidfarben EP\n"
                                "Velmora Polyurethanfarben PU"));
     }
-    fitFixedText(Memo1);
-    // A dialog border: the designed size, or more when the texts need it.
-    setFixedSize(QSize(324, 160).expandedTo(minimumSizeHint()));
+    // The dialog's layout keeps it at the size its contents need.
+    fitFixedText(Memo1, QSize(295, 89));
 }
 
 void TFInfo::changeEvent(QEvent *event)
