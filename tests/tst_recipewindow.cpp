@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStyle>
@@ -351,6 +353,42 @@ private slots:
         // Read-only boxes keep the normal text colour.
         QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"))->isEnabled());
         QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"))->isReadOnly());
+    }
+
+    // Opened at its designed size with nothing hidden; the grid takes what the window gains
+    // on the right and at the bottom; made smaller, the body scrolls.
+    void gridGrowsAndBodyScrolls()
+    {
+        // A first run: no placement stored yet.
+        m_frame->stop();
+        FrameFixture::clearDataFolder();
+        m_frame->start();
+        m_main = m_frame->main;
+        TFRezeptur *w = open("Rezeptur1K1");
+        QMdiSubWindow *frame = WindowRegistry::subWindowOf(w);
+        auto *body = w->findChild<QScrollArea *>(QStringLiteral("ScrollBox"));
+        QVERIFY(frame && body);
+        QVERIFY(w->width() >= 574 && w->height() >= 511);
+        QTRY_VERIFY(w->JvDBUltimGrid1->isVisible());
+        QTRY_VERIFY(!body->verticalScrollBar()->isVisible());
+        QVERIFY(!body->horizontalScrollBar()->isVisible());
+
+        auto gaps = [w] {
+            const QRect grid(w->JvDBUltimGrid1->mapTo(w, QPoint()), w->JvDBUltimGrid1->size());
+            return QMargins(grid.left(), grid.top(), w->width() - grid.right(), w->height() - grid.bottom());
+        };
+        const QMargins designed = gaps();
+        const QSize gridSize = w->JvDBUltimGrid1->size();
+        const QRect description = w->findChild<QLineEdit *>(QStringLiteral("DBEditBeschreibung"))->geometry();
+        frame->resize(frame->size() + QSize(200, 150));
+        QTRY_COMPARE(w->JvDBUltimGrid1->size(), gridSize + QSize(200, 150));
+        QCOMPARE(gaps(), designed);
+        // The record panel keeps its arrangement.
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("DBEditBeschreibung"))->geometry(), description);
+
+        frame->resize(300, 250);
+        QTRY_VERIFY(body->verticalScrollBar()->isVisible() && body->horizontalScrollBar()->isVisible());
+        QVERIFY(w->JvDBUltimGrid1->height() >= 75);
     }
 
     void keyboardMovesThroughTheWindow()

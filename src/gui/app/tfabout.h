@@ -6,6 +6,10 @@
 class FormStorage;
 class IniStore;
 
+namespace Ui {
+class TFAbout;
+}
+
 // The About box, run modally from the help menu.
 class TFAbout : public QDialog
 {
@@ -17,7 +21,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFAbout> ui;
     std::unique_ptr<FormStorage> JvFormStorage1;
 };

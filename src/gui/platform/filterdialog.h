@@ -5,15 +5,13 @@
 #include <QDialog>
 #include <QMap>
 #include <QPointer>
+#include <memory>
 
 class DataSet;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+
+namespace Ui {
+class FilterDialog;
+}
 
 // Builds the data set's filter criteria field by field: a value (exact, at the beginning,
 // anywhere) or a range, case-sensitive or not, matching or non-matching. OK applies them
@@ -30,6 +28,7 @@ class FilterDialog : public QDialog
 
 public:
     explicit FilterDialog(DataSet *dataSet, QWidget *parent = nullptr);
+    ~FilterDialog() override;
 
     // Criteria as the dialog holds them (empty ones left out).
     QList<DataSetMatch::FilterCriterion> criteria() const;
@@ -43,6 +42,9 @@ public:
     // Takes the filter off the data set and closes.
     void removeFilter();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void storeEditor();
     void loadEditor();
@@ -54,32 +56,5 @@ private:
     QMap<QString, DataSetMatch::FilterCriterion> m_criteria; // by field name
     QString m_current;
     bool m_loading = false;
-
-    QLabel *m_fieldsLabel;
-    QListWidget *m_fields;
-    QGroupBox *m_orderBox;
-    QRadioButton *m_logical;
-    QRadioButton *m_alphabetic;
-    QGroupBox *m_kindBox;
-    QRadioButton *m_byValue;
-    QRadioButton *m_byRange;
-    QLabel *m_valueLabel;
-    QLineEdit *m_value;
-    QPushButton *m_clearValue;
-    QLabel *m_minimumLabel;
-    QLineEdit *m_minimum;
-    QPushButton *m_clearMinimum;
-    QLabel *m_maximumLabel;
-    QLineEdit *m_maximum;
-    QPushButton *m_clearMaximum;
-    QGroupBox *m_typeBox;
-    QRadioButton *m_exact;
-    QRadioButton *m_beginning;
-    QRadioButton *m_anywhere;
-    QCheckBox *m_case;
-    QCheckBox *m_nonMatching;
-    QPushButton *m_newSearch;
-    QPushButton *m_remove;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
+    std::unique_ptr<Ui::FilterDialog> ui;
 };

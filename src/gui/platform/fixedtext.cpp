@@ -1,6 +1,8 @@
 #include "gui/platform/fixedtext.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QtMath>
 
 void showAsFixedText(QPlainTextEdit *memo)
 {
@@ -10,4 +12,22 @@ void showAsFixedText(QPlainTextEdit *memo)
     QPalette pal = memo->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     memo->setPalette(pal);
+}
+
+void fitFixedText(QPlainTextEdit *memo, QSize least)
+{
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(memo->font());
+    const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    // The document's margin on every side, the frame, and a pixel for the cursor column.
+    const int margin = qCeil(memo->document()->documentMargin());
+    const QMargins frame = memo->contentsMargins();
+    const QSize text(widest + 2 * margin + frame.left() + frame.right() + 2,
+                     int(lines.size()) * fm.lineSpacing() + 2 * margin + frame.top() + frame.bottom());
+    memo->setFixedSize(text.expandedTo(least));
 }

@@ -4,15 +4,13 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class DataSet;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QGroupBox;
+
+namespace Ui {
+class LocateDialog;
+}
 
 // Finds a row by one field's value: first match from the top, or the next one after the
 // current row. Nothing found is told through Dialogs::information. Object name
@@ -24,6 +22,7 @@ class LocateDialog : public QDialog
 
 public:
     explicit LocateDialog(DataSet *dataSet, QWidget *parent = nullptr);
+    ~LocateDialog() override;
 
     void setFieldName(const QString &name);
     QString fieldName() const;
@@ -36,21 +35,13 @@ public:
     bool findFirst();
     bool findNext();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     bool find(int from, bool first);
     void updateTexts();
 
     QPointer<DataSet> m_ds;
-    QLabel *m_fieldLabel;
-    QComboBox *m_field;
-    QLabel *m_valueLabel;
-    QLineEdit *m_value;
-    QGroupBox *m_typeBox;
-    QRadioButton *m_exact;
-    QRadioButton *m_beginning;
-    QRadioButton *m_anywhere;
-    QCheckBox *m_case;
-    QPushButton *m_first;
-    QPushButton *m_next;
-    QPushButton *m_close;
+    std::unique_ptr<Ui::LocateDialog> ui;
 };

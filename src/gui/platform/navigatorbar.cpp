@@ -211,14 +211,22 @@ QToolButton *NavigatorBar::addCustomButton(const QString &objectName, const QIco
     auto *b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setIcon(icon);
-    // The caption gives the button its mnemonic; the face shows the icon only.
-    if (!caption.isEmpty())
-        b->setText(caption);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
     setupButton(b);
+    setCustomButtonTexts(objectName, hint, caption);
     connect(b, &QToolButton::clicked, this, [this, objectName] { emit customButtonClicked(objectName); });
     return b;
+}
+
+void NavigatorBar::setCustomButtonTexts(const QString &objectName, const QString &hint,
+                                        const QString &caption)
+{
+    auto *b = findChild<QToolButton *>(objectName, Qt::FindDirectChildrenOnly);
+    if (!b)
+        return;
+    // The caption gives the button its mnemonic; the face shows the icon only.
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
 }
 
 QToolButton *NavigatorBar::button(Button button) const

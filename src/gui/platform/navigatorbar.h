@@ -54,6 +54,9 @@ public:
     void addButtons(const QList<Button> &buttons);
     QToolButton *addCustomButton(const QString &objectName, const QIcon &icon, const QString &hint,
                                  const QString &caption = QString());
+    // New texts for a custom button, as the window's language changes.
+    void setCustomButtonTexts(const QString &objectName, const QString &hint,
+                              const QString &caption = QString());
     QToolButton *button(Button button) const;
     static QString objectNameOf(Button button);
 

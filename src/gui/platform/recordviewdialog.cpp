@@ -5,66 +5,58 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include "ui_recordviewdialog.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 using T = NavigatorTexts;
 
-RecordViewDialog::RecordViewDialog(DataSet *dataSet, QWidget *parent) : QDialog(parent), m_ds(dataSet)
+RecordViewDialog::RecordViewDialog(DataSet *dataSet, QWidget *parent)
+    : QDialog(parent), m_ds(dataSet), ui(std::make_unique<Ui::RecordViewDialog>())
 {
-    setObjectName(QStringLiteral("RecordViewDialog"));
+    ui->setupUi(this);
     m_editable = m_ds && m_ds->canModify();
-    auto *inner = new QWidget;
-    auto *form = new QFormLayout(inner);
     if (m_ds) {
         for (const DataField *f : m_ds->fields()) {
-            auto *label = new QLabel(f->displayLabel(), inner);
-            auto *edit = new QLineEdit(f->asString(), inner);
+            auto *label = new QLabel(f->displayLabel(), ui->fieldsPanel);
+            auto *edit = new QLineEdit(f->asString(), ui->fieldsPanel);
             edit->setObjectName(QStringLiteral("edit_") + f->fieldName());
             edit->setReadOnly(!m_editable);
             edit->setModified(false);
             label->setBuddy(edit);
-            form->addRow(label, edit);
+            ui->fieldsForm->addRow(label, edit);
             m_labels.append({f->fieldName(), label});
             m_edits.append({f->fieldName(), edit});
         }
     }
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-
-    m_save = new QPushButton(this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_save->setVisible(m_editable);
-    m_close = new QPushButton(this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setDefault(true);
-    connect(m_save, &QPushButton::clicked, this, [this] { Guard::run([this] { save(); }, this); });
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(scroll);
-    layout->addLayout(buttons);
-    resize(420, 480);
+    ui->saveButton->setVisible(m_editable);
+    connect(ui->saveButton, &QPushButton::clicked, this, [this] { Guard::run([this] { save(); }, this); });
 
     updateTexts();
     connect(&NavigatorTexts::instance(), &NavigatorTexts::changed, this, &RecordViewDialog::updateTexts);
 }
 
+RecordViewDialog::~RecordViewDialog() = default;
+
+void RecordViewDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Guard::run(
+            [this] {
+                ui->retranslateUi(this);
+                updateTexts();
+            },
+            this);
+    QDialog::changeEvent(event);
+}
+
+// The dialog's texts are the navigator text set's, which is switched by language index.
 void RecordViewDialog::updateTexts()
 {
     setWindowTitle(T::get(T::RecordViewCaption));
-    m_save->setText(T::get(T::RecordViewSave));
-    m_close->setText(T::get(T::RecordViewClose));
+    ui->saveButton->setText(T::get(T::RecordViewSave));
+    ui->closeButton->setText(T::get(T::RecordViewClose));
 }
 
 QLineEdit *RecordViewDialog::valueEdit(const QString &fieldName) const

@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class DataSet;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class RecordViewDialog;
+}
 
 // The current row's fields, one label and box each. Read-only unless the data set can be
 // modified; then "save" writes the changed boxes through edit and post, and closing with
@@ -18,6 +22,7 @@ class RecordViewDialog : public QDialog
 
 public:
     explicit RecordViewDialog(DataSet *dataSet, QWidget *parent = nullptr);
+    ~RecordViewDialog() override;
 
     QLineEdit *valueEdit(const QString &fieldName) const;
     bool isEditable() const { return m_editable; }
@@ -27,6 +32,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateTexts();
 
@@ -34,6 +42,5 @@ private:
     bool m_editable = false;
     QList<std::pair<QString, QLabel *>> m_labels;
     QList<std::pair<QString, QLineEdit *>> m_edits;
-    QPushButton *m_save;
-    QPushButton *m_close;
+    std::unique_ptr<Ui::RecordViewDialog> ui;
 };

@@ -1,54 +1,67 @@
 #include "gui/recipes/tfinfo.h"
 
 #include "gui/platform/fixedtext.h"
+#include "gui/platform/guard.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include "ui_tfinfo.h"
 
-TFInfo::TFInfo(const QString &name, const QString &caption, const QString &text, QWidget *parent)
-    : QDialog(parent)
+#include <QEvent>
+#include <QLayout>
+
+TFInfo::TFInfo(int inkSystem, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFInfo>()), m_inkSystem(inkSystem)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    setFixedSize(324, 160);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(22, 22, 295, 89);
-    Memo1->setFrameStyle(QFrame::NoFrame);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setPlainText(text);
+    setObjectName(inkSystem == 1 ? QStringLiteral("FInfo1k") : QStringLiteral("FInfo2k"));
+    ui->setupUi(this);
+    Memo1 = ui->Memo1;
+    JvBitBtn1 = ui->JvBitBtn1;
     showAsFixedText(Memo1);
+    translateTexts();
 
-    JvBitBtn1 = new QPushButton(tr("OK"), this);
-    JvBitBtn1->setObjectName(QStringLiteral("JvBitBtn1"));
-    JvBitBtn1->setGeometry(239, 125, 80, 25);
-    JvBitBtn1->setDefault(true);
-    connect(JvBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-
+    layout()->activate(); // sized now, to be centred
     if (parent) {
         const QPoint centre = parent->mapToGlobal(parent->rect().center());
         move(centre - rect().center());
     }
 }
 
-TFInfo1k::TFInfo1k(QWidget *parent)
-    : TFInfo(QStringLiteral("FInfo1k"), tr("Info 1K"),
-             tr("Rezeptdatenbank für\n"
-                "Velmora Lösemittelfarben VL\n"
-                "Velmora Papier- und Kartonfarben PK\n"
-                "Velmora Kunststofffarben KS"),
-             parent)
+TFInfo::~TFInfo() = default;
+
+void TFInfo::translateTexts()
+{
+    if (m_inkSystem == 1) {
+        setWindowTitle(tr("Info 1K"));
+        Memo1->setPlainText(tr("Rezeptdatenbank für\n"
+                               "Velmora Lösemittelfarben VL\n"
+                               "Velmora Papier- und Kartonfarben PK\n"
+                               "Velmora Kunststofffarben KS"));
+    } else {
+        setWindowTitle(tr("Info 2K"));
+        Memo1->setPlainText(tr("Rezeptdatenbank für\n"
+                               "Velmora Zweikomponentenfarben ZK\n"
+                               "Velmora Epoxidfarben EP\n"
+                               "Velmora Polyurethanfarben PU"));
+    }
+    // The dialog's layout keeps it at the size its contents need.
+    fitFixedText(Memo1, QSize(295, 89));
+}
+
+void TFInfo::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Guard::run(
+            [this] {
+                ui->retranslateUi(this);
+                translateTexts();
+            },
+            this);
+    QDialog::changeEvent(event);
+}
+
+TFInfo1k::TFInfo1k(QWidget *parent) : TFInfo(1, parent)
 {
 }
 
-TFInfo2k::TFInfo2k(QWidget *parent)
-    : TFInfo(QStringLiteral("FInfo2k"), tr("Info 2K"),
-             tr("Rezeptdatenbank für\n"
-                "Velmora Zweikomponentenfarben ZK\n"
-                "Velmora Epoxidfarben EP\n"
-                "Velmora Polyurethanfarben PU"),
-             parent)
+TFInfo2k::TFInfo2k(QWidget *parent) : TFInfo(2, parent)
 {
 }

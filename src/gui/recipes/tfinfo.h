@@ -1,20 +1,35 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TFInfo;
+}
 
 // The short information about the recipe database of one ink system; fixed text, OK closes.
 class TFInfo : public QDialog
 {
     Q_OBJECT
 public:
+    ~TFInfo() override;
+
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *JvBitBtn1 = nullptr;
 
 protected:
-    TFInfo(const QString &name, const QString &caption, const QString &text, QWidget *parent);
+    // 1 = 1K, 2 = 2K.
+    TFInfo(int inkSystem, QWidget *parent);
+    void changeEvent(QEvent *event) override;
+
+private:
+    void translateTexts();
+
+    std::unique_ptr<Ui::TFInfo> ui;
+    int m_inkSystem;
 };
 
 class TFInfo1k : public TFInfo

@@ -6,6 +6,7 @@
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
 #include "gui/app/windowregistry.h"
+#include "gui/platform/boundcontrols.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
@@ -16,70 +17,35 @@
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfinfo.h"
 
+#include "ui_tfrezeptur.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
-#include <QVBoxLayout>
+#include <QTextDocument>
+#include <QtMath>
 
 namespace {
 
-// The body keeps its designed size and lets the grid take whatever room is left.
-class RecipeBody : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QWidget *grid = nullptr;
+const QString InfoButton = QStringLiteral("wwDBNavigator1Button2");
+const QString PrintButton = QStringLiteral("wwDBNavigator1Button3");
 
-protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        if (grid)
-            grid->setGeometry(16, 388, qMax(100, width() - 16 - 12), qMax(40, height() - 388 - 12));
-    }
-};
-
-// Shown in the normal text colour, which reads better at the bench than greyed text; the
-// mouse may select and copy, Tab passes by.
-QLineEdit *readOnlyBox(QWidget *parent, const QString &name, int x, int y, int width)
+// A right-aligned box narrower than its text hides the leading digits: number boxes are
+// made wide enough for the longest text they show, in the font in force, and never
+// narrower than designed.
+void fitWidth(QLineEdit *box, const QString &longest)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(x, y, width, 21);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    return box;
-}
-
-// Wide enough for the longest amount a total up to 999999 gives, sign included: a
-// right-aligned box that is too narrow hides the leading digits.
-int amountBoxWidth(const QWidget *box)
-{
-    const QString longest =
-        QStringLiteral("-9999999") + NumberText::decimalSeparator() + QStringLiteral("000");
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-    return box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8;
-}
-
-QLabel *label(QWidget *parent, const QString &text, int x, int y, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->move(x, y);
-    l->setBuddy(buddy);
-    return l;
+    box->setFixedWidth(
+        qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
 }
 
 } // namespace
 
-TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_state(state)
+TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFRezeptur>()), m_state(state)
 {
-    setObjectName(QStringLiteral("FRezeptur"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(574, 511);
 
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
@@ -88,50 +54,68 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_st
         {QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
     declareFields();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    ui->setupUi(this);
+    wwDBNavigator1 = ui->wwDBNavigator1;
+    JvDBUltimGrid1 = ui->JvDBUltimGrid1;
+    JvEdit1 = ui->JvEdit1;
+    JvBitBtn1 = ui->JvBitBtn1;
+    JvME_Menge = {ui->JvME_Menge1, ui->JvME_Menge2, ui->JvME_Menge3, ui->JvME_Menge4, ui->JvME_Menge5};
 
-    wwDBNavigator1 = new NavigatorBar(this);
-    wwDBNavigator1->setObjectName(QStringLiteral("wwDBNavigator1"));
     wwDBNavigator1->setDataSet(ADOQuery1);
     using B = NavigatorBar::Button;
     wwDBNavigator1->addButtons({B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last, B::Refresh,
                                 B::SaveBookmark, B::RestoreBookmark, B::FilterDialog, B::LocateDialog});
-    wwDBNavigator1->addCustomButton(QStringLiteral("wwDBNavigator1Button2"), RecipeIcons::question(),
-                                    tr("Info"));
-    wwDBNavigator1->addCustomButton(QStringLiteral("wwDBNavigator1Button3"), RecipeIcons::printer(),
-                                    tr("Drucken"), tr("&Drucken"));
+    wwDBNavigator1->addCustomButton(InfoButton, RecipeIcons::question(), QString());
+    wwDBNavigator1->addCustomButton(PrintButton, RecipeIcons::printer(), QString());
     connect(wwDBNavigator1, &NavigatorBar::customButtonClicked, this, [this](const QString &name) {
         Guard::run(
             [&] {
-                if (name == QLatin1String("wwDBNavigator1Button2"))
+                if (name == InfoButton)
                     wwDBNavigator1Button2Click();
-                else if (name == QLatin1String("wwDBNavigator1Button3"))
+                else if (name == PrintButton)
                     wwDBNavigator1Button3Click();
             },
             this);
     });
-    auto *barRow = new QHBoxLayout;
-    barRow->setContentsMargins(0, 0, 0, 0);
-    barRow->addWidget(wwDBNavigator1);
-    barRow->addStretch();
-    layout->addLayout(barRow);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidgetResizable(true);
-    auto *body = new RecipeBody;
-    body->setMinimumSize(545, 388 + 75 + 12);
-    m_body = body;
-    buildRecordPanel(body);
-    JvDBUltimGrid1 = new DataGrid(body);
-    JvDBUltimGrid1->setObjectName(QStringLiteral("JvDBUltimGrid1"));
     JvDBUltimGrid1->setDataSet(ADOQuery1);
-    body->grid = JvDBUltimGrid1;
-    m_scroll->setWidget(body);
-    layout->addWidget(m_scroll);
+
+    // The boxes follow the current recipe; the data set is read-only, so are they. They
+    // keep the normal text colour, which reads better at the bench than greyed text.
+    ui->DBEditRezeptname->bind(ADOQuery1, QStringLiteral("Rezeptname"));
+    ui->DBEditBeschreibung->bind(ADOQuery1, QStringLiteral("Beschreibung"));
+    const std::array<BoundLineEdit *, 5> colours{ui->DBEditFarbe1, ui->DBEditFarbe2, ui->DBEditFarbe3,
+                                                 ui->DBEditFarbe4, ui->DBEditFarbe5};
+    const std::array<BoundLineEdit *, 5> shares{ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3,
+                                                ui->DBEditAnteil4, ui->DBEditAnteil5};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i]->bind(ADOQuery1, QStringLiteral("Farbe-%1").arg(i + 1));
+        shares[i]->bind(ADOQuery1, QStringLiteral("Anteil-%1").arg(i + 1));
+    }
+    ui->DBMemoBemerkung->bind(ADOQuery1, QStringLiteral("Bemerkung"));
+
+    QPalette red = JvEdit1->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    JvEdit1->setPalette(red);
+    NumericKeyFilter::attach(JvEdit1);
+    UserFocus::onEnter(JvEdit1, [this] { JvEdit1Enter(); });
+
+    JvBitBtn1->setIcon(RecipeIcons::calculate());
+    connect(JvBitBtn1, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
+
+    for (QLineEdit *amount : JvME_Menge) {
+        QPalette face = amount->palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Button));
+        amount->setPalette(face);
+    }
+    sizeBoxes();
+    translateTexts();
+
+    // The designed client size, or more where the texts and the font need it, so that
+    // nothing starts out behind the scroll bars. Made smaller, the body scrolls.
+    const QSize body = ui->Body->minimumSizeHint();
+    resize(QSize(574, 511).expandedTo(
+        QSize(body.width(), ui->navigatorRow->minimumSize().height() + body.height())));
 
     // Placement and grid layout: "FRezeptur" until set up, then the ink system's own group.
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFRezeptur"));
@@ -140,8 +124,6 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent) : QWidget(parent), m_st
 
     connect(ADOQuery1, &DataSet::afterScroll, this,
             [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
-    connect(ADOQuery1, &DataSet::dataReset, this, [this] { showRecord(); });
-    connect(ADOQuery1, &DataSet::afterClose, this, [this] { showRecord(); });
 }
 
 TFRezeptur::~TFRezeptur() = default;
@@ -166,81 +148,45 @@ void TFRezeptur::declareFields()
     declare(QStringLiteral("Farbtyp"), 2, false);
 }
 
-void TFRezeptur::buildRecordPanel(QWidget *panel)
+void TFRezeptur::sizeBoxes()
 {
-    const int left = 16, middle = 211, right = 415;
-
-    QLineEdit *name = readOnlyBox(panel, QStringLiteral("DBEditRezeptname"), left, 32, 135);
-    label(panel, tr("Rezeptname"), left, 16, name);
-    QLineEdit *description = readOnlyBox(panel, QStringLiteral("DBEditBeschreibung"), middle, 32, 198);
-    label(panel, tr("Beschreibung"), middle, 16, description);
-    m_boundBoxes << std::pair{QStringLiteral("Rezeptname"), name}
-                 << std::pair{QStringLiteral("Beschreibung"), description};
-
-    JvEdit1 = new QLineEdit(panel);
-    JvEdit1->setObjectName(QStringLiteral("JvEdit1"));
-    JvEdit1->setGeometry(right, 32, 60, 21);
-    QPalette red = JvEdit1->palette();
-    red.setColor(QPalette::Text, Qt::red);
-    JvEdit1->setPalette(red);
-    NumericKeyFilter::attach(JvEdit1);
-    UserFocus::onEnter(JvEdit1, [this] { JvEdit1Enter(); });
-    label(panel, tr("Rezeptmenge gesamt"), right, 16, JvEdit1);
-
-    JvBitBtn1 = new QPushButton(panel);
-    JvBitBtn1->setObjectName(QStringLiteral("JvBitBtn1"));
-    JvBitBtn1->setGeometry(right + 66, 30, 30, 25);
-    JvBitBtn1->setIcon(RecipeIcons::calculate());
-    JvBitBtn1->setIconSize(QSize(18, 18));
-    JvBitBtn1->setToolTip(tr("Rezeptur berechnen"));
-    JvBitBtn1->setAccessibleName(tr("Rezeptur berechnen"));
-    connect(JvBitBtn1, &QPushButton::clicked, this,
-            [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
-
-    const int labelY[5] = {59, 102, 145, 188, 231};
-    for (int i = 0; i < 5; ++i) {
-        const int n = i + 1;
-        const int y = labelY[i];
-        QLineEdit *colour = readOnlyBox(panel, QStringLiteral("DBEditFarbe%1").arg(n), left, y + 16, 134);
-        label(panel, tr("Farbe-%1").arg(n), left, y, colour);
-        QLineEdit *share = readOnlyBox(panel, QStringLiteral("DBEditAnteil%1").arg(n), middle, y + 16, 60);
-        share->setAlignment(Qt::AlignRight);
-        label(panel, tr("Anteil-%1").arg(n), middle, y, share);
-        m_boundBoxes << std::pair{QStringLiteral("Farbe-%1").arg(n), colour}
-                     << std::pair{QStringLiteral("Anteil-%1").arg(n), share};
-
-        auto *amount = new QLineEdit(panel);
-        amount->setObjectName(QStringLiteral("JvME_Menge%1").arg(n));
-        amount->setGeometry(right, y + 16, amountBoxWidth(amount), 21);
-        amount->setReadOnly(true);
-        amount->setFocusPolicy(Qt::NoFocus);
-        amount->setAlignment(Qt::AlignRight);
-        QPalette face = amount->palette();
-        face.setColor(QPalette::Base, face.color(QPalette::Button));
-        amount->setPalette(face);
-        label(panel, tr("Menge-%1").arg(n), right, y, amount);
-        JvME_Menge[size_t(i)] = amount;
-    }
-
-    m_remark = new QPlainTextEdit(panel);
-    m_remark->setObjectName(QStringLiteral("DBMemoBemerkung"));
-    m_remark->setGeometry(left, 293, 516, 60);
-    m_remark->setReadOnly(true);
-    m_remark->setFocusPolicy(Qt::ClickFocus);
-    m_remark->setTabChangesFocus(true);
-    label(panel, tr("Bemerkung"), left, 274, m_remark);
+    const QString separator = NumberText::decimalSeparator();
+    // The longest amount a total up to 999999 gives, sign included.
+    for (QLineEdit *amount : JvME_Menge)
+        fitWidth(amount, QStringLiteral("-9999999") + separator + QStringLiteral("000"));
+    for (BoundLineEdit *share :
+         {ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3, ui->DBEditAnteil4, ui->DBEditAnteil5})
+        fitWidth(share, QStringLiteral("99999") + separator + QStringLiteral("000"));
+    fitWidth(JvEdit1, QStringLiteral("-999999") + separator + QStringLiteral("999"));
+    // Three lines of the remark.
+    BoundMemo *remark = ui->DBMemoBemerkung;
+    const int frame = remark->contentsMargins().top() + remark->contentsMargins().bottom();
+    remark->setFixedHeight(qMax(60, 3 * remark->fontMetrics().lineSpacing() +
+                                        2 * qCeil(remark->document()->documentMargin()) + frame));
 }
 
-void TFRezeptur::showRecord()
+void TFRezeptur::translateTexts()
 {
-    const bool hasRow = ADOQuery1->isActive() && !ADOQuery1->isEmpty();
-    for (const auto &[fieldName, box] : m_boundBoxes) {
-        const DataField *f = hasRow ? ADOQuery1->findField(fieldName) : nullptr;
-        box->setText(f ? f->displayText() : QString());
-        box->setCursorPosition(0);
-    }
-    const DataField *remark = hasRow ? ADOQuery1->findField(QStringLiteral("Bemerkung")) : nullptr;
-    m_remark->setPlainText(remark ? remark->asString() : QString());
+    if (InkSystem == 1)
+        setWindowTitle(tr("1K Rezepturen"));
+    else if (InkSystem == 2)
+        setWindowTitle(tr("2K Rezepturen"));
+    wwDBNavigator1->setCustomButtonTexts(InfoButton, tr("Info"));
+    wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("&Drucken"));
+
+    // Field captions: the grid's column titles and the fields the filter and locate
+    // dialogs offer.
+    QList<std::pair<QString, QString>> captions{{QStringLiteral("Rezeptname"), tr("Rezeptname")},
+                                                {QStringLiteral("Beschreibung"), tr("Beschreibung")},
+                                                {QStringLiteral("Anteil gesamt"), tr("Anteil gesamt")},
+                                                {QStringLiteral("Bemerkung"), tr("Bemerkung")},
+                                                {QStringLiteral("Farbtyp"), tr("Farbtyp")}};
+    for (int i = 1; i <= 6; ++i)
+        captions << std::pair{QStringLiteral("Farbe-%1").arg(i), tr("Farbe-%1").arg(i)}
+                 << std::pair{QStringLiteral("Anteil-%1").arg(i), tr("Anteil-%1").arg(i)};
+    for (const auto &[fieldName, caption] : captions)
+        if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
+            f->setDisplayLabel(caption);
 }
 
 void TFRezeptur::Setup1K()
@@ -255,8 +201,8 @@ void TFRezeptur::Setup2K()
 
 void TFRezeptur::setup(int inkSystem)
 {
-    setWindowTitle(inkSystem == 1 ? tr("1K Rezepturen") : tr("2K Rezepturen"));
     InkSystem = inkSystem;
+    translateTexts(); // the caption names the ink system
     if (ADOQuery1->isActive())
         ADOQuery1->close();
     ADOQuery1->clearStatement();
@@ -305,7 +251,6 @@ void TFRezeptur::JvBitBtn1Click()
 
 void TFRezeptur::ADOQuery1AfterScroll()
 {
-    showRecord();
     JvBitBtn1Click();
 }
 
@@ -348,4 +293,16 @@ void TFRezeptur::closeEvent(QCloseEvent *event)
 {
     WindowRegistry::release(this);
     event->accept();
+}
+
+void TFRezeptur::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Guard::run(
+            [this] {
+                ui->retranslateUi(this);
+                translateTexts();
+            },
+            this);
+    QWidget::changeEvent(event);
 }

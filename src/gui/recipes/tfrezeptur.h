@@ -11,11 +11,12 @@ class DataGrid;
 class DataSet;
 class FormStorage;
 class NavigatorBar;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
+
+namespace Ui {
+class TFRezeptur;
+}
 
 // Browses the standard recipes of one ink system with the amounts of each component
 // colour for the total in the total box. One class serves 1K and 2K.
@@ -51,19 +52,17 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setup(int inkSystem);
     void declareFields();
-    void buildRecordPanel(QWidget *panel);
-    void showRecord();
+    void sizeBoxes();
+    // The texts the form does not hold: caption, custom navigator buttons, field captions.
+    void translateTexts();
 
+    std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;
-    QWidget *m_body = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    // Data-bound boxes: field name -> box.
-    QList<std::pair<QString, QLineEdit *>> m_boundBoxes;
-    QPlainTextEdit *m_remark = nullptr;
     // The total text and row of the last recalculation that raised an error.
     std::optional<std::pair<QString, int>> m_failedTotal;
 
