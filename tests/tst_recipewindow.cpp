@@ -7,13 +7,16 @@
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatorbar.h"
+#include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "support/framefixture.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -420,9 +423,117 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("Info 2K"));
         QCOMPARE(WindowRegistry::window(Slot::Info2k), nullptr);
-        QTest::mouseClick(two->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button3")),
+    }
+
+private:
+    // The print button: the scope dialog, then the preview of the laid-out sheet.
+    struct PrintRun
+    {
+        QString scopeCaption;
+        bool previewed = false;
+        Report::Pages pages;
+    };
+
+    // Scripts one press of the print button: item (0 "Alles", 1 "Ausgewählte Rezeptur",
+    // -1 Cancel) and the preview that follows.
+    PrintRun print(TFRezeptur *w, int item)
+    {
+        PrintRun run;
+        m_dialogs->modalHandlers << [&run, item](QDialog *d) {
+            auto *scope = qobject_cast<TFBeforePrint *>(d);
+            run.scopeCaption = d->windowTitle();
+            if (!scope || item < 0)
+                return int(QDialog::Rejected);
+            scope->JvRadioGroup1->button(item)->click();
+            scope->JvBitBtn1->click();
+            return scope->result();
+        };
+        m_dialogs->modalHandlers << [&run](QDialog *d) {
+            if (auto *preview = qobject_cast<ReportPreview *>(d)) {
+                run.previewed = true;
+                run.pages = preview->pages();
+            }
+            return 0;
+        };
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button3")),
                           Qt::LeftButton);
-        QCOMPARE(m_dialogs->texts(DialogKind::Information).size(), 1);
+        m_dialogs->modalHandlers.clear();
+        return run;
+    }
+
+    static QStringList printedNames(const Report::Pages &pages)
+    {
+        QStringList out;
+        for (const Report::Page &page : pages.pages)
+            for (const Report::Item *item : page.findAll(QStringLiteral("QRDBText14")))
+                out << item->text();
+        return out;
+    }
+
+private slots:
+    void printEveryRecipeAndComeBack()
+    {
+        TFRezeptur *w = open("Rezeptur1K1");
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("azur")));
+        const QStringList before = amounts(w);
+        QStringList visited;
+        connect(w->ADOQuery1, &DataSet::afterScroll, this, [&] { visited << nameBox(w); });
+
+        const PrintRun run = print(w, 0);
+        QCOMPARE(run.scopeCaption, QStringLiteral("Datensatzauswahl"));
+        QVERIFY(run.previewed);
+        QCOMPARE(run.pages.title, QStringLiteral("Rezeptur"));
+        QCOMPARE(printedNames(run.pages), names(w)); // the window's own rows, in its order
+        for (const QString &name : names(w))
+            QVERIFY2(visited.contains(name), qPrintable(name)); // the window followed
+        QCOMPARE(nameBox(w), QStringLiteral("azur"));           // and came back
+        QCOMPARE(amounts(w), before);
+        disconnect(w->ADOQuery1, nullptr, this, nullptr);
+    }
+
+    void printAllWithABadTotalSaysSoAndStays()
+    {
+        TFRezeptur *w = open("Rezeptur1K1");
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("azur")));
+        w->JvEdit1->setText(QStringLiteral("1,2,3"));
+        const PrintRun run = print(w, 0);
+        QVERIFY(!run.previewed);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error),
+                 QStringList{QStringLiteral("'1,2,3' ist kein gültiger Gleitkommawert")});
+        QCOMPARE(nameBox(w), QStringLiteral("azur"));
+        m_dialogs->shown.clear();
+    }
+
+    void printTheSelectedRecipeByName()
+    {
+        TFRezeptur *w = open("Rezeptur1K1");
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Müller's Rot")));
+        w->JvEdit1->setText(QStringLiteral("250"));
+        const PrintRun run = print(w, 1);
+        QVERIFY(run.previewed);
+        QCOMPARE(printedNames(run.pages), QStringList{QStringLiteral("Müller's Rot")});
+        const Report::Page &page = run.pages.pages.first();
+        QCOMPARE(page.find(QStringLiteral("QRL_Menge1"))->text(), QStringLiteral("Menge: 250"));
+        QCOMPARE(page.find(QStringLiteral("QRL1"))->text().trimmed(), QStringLiteral("156,250"));
+
+        // Cancel prints nothing.
+        QVERIFY(!print(w, -1).previewed);
+    }
+
+    // The real dialog, closed as a user closes it with Escape: nothing prints, and the
+    // window keeps its recipe.
+    void realScopeDialogCancelled()
+    {
+        TFRezeptur *w = open("Rezeptur1K1");
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("azur")));
+        RealDialogs real;
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button3")),
+                          Qt::LeftButton);
+        QCOMPARE(real.modalsClosed, 1);
+        QCOMPARE(real.errors, QStringList());
+        QCOMPARE(nameBox(w), QStringLiteral("azur"));
     }
 
     void escapeClosesAndEmptiesTheSlot()

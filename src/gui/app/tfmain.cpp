@@ -19,6 +19,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
 
 #include <QAction>
@@ -163,6 +164,11 @@ void TFMain::ReadSettings(IniStore &store, const QString &group)
 void TFMain::WriteSettings(IniStore &store, const QString &group)
 {
     m_state->writeSettings(store, group);
+}
+
+void TFMain::PrintRecipes(DataSet *query, int kind, const QString &totalText)
+{
+    Printing::PrintRecipes(instance(), query, kind, totalText);
 }
 
 void TFMain::FilterNumericKey(QChar &key)

@@ -44,6 +44,9 @@ public:
                                  QString &amount3, QString &amount4, QString &amount5, QString &amount6);
     // Leaves a typed character that a number may contain; else sets it to 0 and beeps.
     static void FilterNumericKey(QChar &key);
+    // The print scope dialog for a recipe window's query (kind 1 standard, 2 own recipes)
+    // and the total as typed there.
+    static void PrintRecipes(DataSet *query, int kind, const QString &totalText);
     // -1 or 0 selects the German navigator texts, 1 the English ones, others change nothing.
     static void SwitchInfoPowerTexts(int languageIndex);
 

@@ -100,14 +100,29 @@ void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex)
     painter.restore();
 }
 
-Report::Pages print(QPrinter &printer, const PageMaker &make)
+void setUpPrinter(QPrinter &printer)
 {
     printer.setFullPage(true);
     printer.setPageLayout(layoutFor(QSizeF(210, 297)));
-    const Report::Pages pages = make(FontTextMeasure(reportFont(QStringLiteral("Arial"), 10), &printer));
+}
+
+FontTextMeasure measureFor(const QPaintDevice *device)
+{
+    return FontTextMeasure(reportFont(QStringLiteral("Arial"), 10), device);
+}
+
+void paint(QPrinter &printer, const Report::Pages &pages)
+{
     printer.setDocName(pages.title);
     printer.setPageLayout(layoutFor(pages.paper));
     paintAll(printer, pages);
+}
+
+Report::Pages print(QPrinter &printer, const PageMaker &make)
+{
+    setUpPrinter(printer);
+    const Report::Pages pages = make(measureFor(&printer));
+    paint(printer, pages);
     return pages;
 }
 
@@ -117,7 +132,7 @@ Report::Pages writePdf(const QString &path, const PageMaker &make)
     writer.setCreator(QStringLiteral("Velmora"));
     writer.setResolution(600);
     writer.setPageLayout(layoutFor(QSizeF(210, 297)));
-    const Report::Pages pages = make(FontTextMeasure(reportFont(QStringLiteral("Arial"), 10), &writer));
+    const Report::Pages pages = make(measureFor(&writer));
     writer.setTitle(pages.title);
     writer.setPageLayout(layoutFor(pages.paper));
     paintAll(writer, pages);

@@ -33,6 +33,14 @@ QFont reportFont(const QString &family, double pointSize);
 // Paints one page of pages onto painter, whose device is a page of pages.paper.
 void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex);
 
+// A4 portrait without margins of the printer's own: the page structure holds them.
+void setUpPrinter(QPrinter &printer);
+// A text measure for the report font on that device.
+FontTextMeasure measureFor(const QPaintDevice *device);
+// Paints pages laid out before onto the printer, one sheet each; the job is titled as
+// the report.
+void paint(QPrinter &printer, const Report::Pages &pages);
+
 // Lays out pages for a device: it receives the device's own text measure.
 using PageMaker = std::function<Report::Pages(const Report::TextMeasure &)>;
 

@@ -14,6 +14,7 @@
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
 #include "gui/platform/userfocus.h"
+#include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfinfo.h"
 
@@ -276,7 +277,8 @@ void TFRezeptur::wwDBNavigator1Button2Click()
 
 void TFRezeptur::wwDBNavigator1Button3Click()
 {
-    Dialogs::instance().information(this, tr("Das Drucken von Rezepturen ist noch nicht verfügbar."));
+    // While every recipe prints, this window follows the rows the report visits.
+    Printing::PrintRecipes(this, ADOQuery1, 1, JvEdit1->text());
 }
 
 void TFRezeptur::keyPressEvent(QKeyEvent *event)

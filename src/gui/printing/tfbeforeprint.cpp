@@ -1,0 +1,146 @@
+#include "gui/printing/tfbeforeprint.h"
+
+#include "core/calc/numbertext.h"
+#include "core/data/dataset.h"
+#include "core/report/trrezeptur.h"
+#include "core/text/apperror.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/guard.h"
+#include "gui/printing/reportpainter.h"
+#include "ui_tfbeforeprint.h"
+
+#include <QButtonGroup>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TFBeforePrint", text);
+}
+
+// Lays the report out for the printer and shows the preview, from which the user prints
+// or saves; returns when the preview is closed. Layout errors come before anything shows.
+void showPreview(QWidget *parent, TRRezeptur &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPainter::setUpPrinter(printer);
+    Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
+    printer.setDocName(pages.title);
+    ReportPreview preview(&printer, std::move(pages), parent);
+    Dialogs::instance().runModal(&preview);
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *parent)
+    : QPrintPreviewDialog(printer, parent), m_pages(std::move(pages))
+{
+    setObjectName(QStringLiteral("Preview"));
+    setWindowTitle(m_pages.title);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (auto *view = findChild<QPrintPreviewWidget *>())
+        view->setZoomMode(QPrintPreviewWidget::FitInView);
+    // Painting cannot fail: the pages are laid out already.
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { ReportPainter::paint(*target, m_pages); });
+}
+
+TFBeforePrint::TFBeforePrint(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>())
+{
+    ui->setupUi(this);
+    JvRadioGroup1 = new QButtonGroup(this);
+    JvRadioGroup1->setObjectName(QStringLiteral("JvRadioGroup1Buttons"));
+    JvRadioGroup1->addButton(ui->Item0, 0);
+    JvRadioGroup1->addButton(ui->Item1, 1);
+    JvBitBtn1 = ui->JvBitBtn1;
+    JvBitBtn2 = ui->JvBitBtn2;
+    // OK closes the dialog once its work is done, also when that work failed.
+    connect(JvBitBtn1, &QPushButton::clicked, this, [this] {
+        Guard::run([this] { JvBitBtn1Click(); }, this);
+        accept();
+    });
+    connect(JvBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFBeforePrint::~TFBeforePrint() = default;
+
+void TFBeforePrint::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
+void TFBeforePrint::JvBitBtn1Click()
+{
+    switch (JvRadioGroup1->checkedId()) {
+    case 0:
+        printAll();
+        break;
+    case 1:
+        printSelected();
+        break;
+    default:
+        Dialogs::instance().error(this, tr("Sie sollten eine Auswahl treffen!"));
+    }
+}
+
+// Every recipe of the calling window, in its order: the window follows the rows the
+// report visits and comes back to the recipe it showed. An error is shown, never
+// swallowed, and the window still comes back.
+void TFBeforePrint::printAll()
+{
+    if (!SourceQuery)
+        return;
+    // A total that is not a number fails here, before the window moves at all.
+    if (!TotalText.isEmpty())
+        NumberText::toDouble(TotalText);
+    const DataSet::Bookmark shown = SourceQuery->bookmark();
+    auto goBack = [&] {
+        if (SourceQuery->bookmarkValid(shown))
+            SourceQuery->gotoBookmark(shown);
+    };
+    TRRezeptur report;
+    try {
+        SourceQuery->first();
+        report.setDataSet(SourceQuery);
+        report.TotalText = TotalText;
+        showPreview(this, report);
+    } catch (...) {
+        report.setDataSet(nullptr);
+        goBack();
+        throw;
+    }
+    report.setDataSet(nullptr);
+    goBack();
+}
+
+// The recipe the calling window shows, looked up by name in its table (a bound value, so
+// any name prints).
+void TFBeforePrint::printSelected()
+{
+    TRRezeptur report;
+    report.TotalText = TotalText;
+    const DataField *name = SourceQuery ? SourceQuery->findField(QStringLiteral("Rezeptname")) : nullptr;
+    report.ADOQuery1->setStatement({RecipeKind == 2
+                                        ? QStringLiteral("Select * from T_FarbenEigen where Rezeptname =")
+                                        : QStringLiteral("Select * from T_Farben where Rezeptname ="),
+                                    QStringLiteral(":name")});
+    report.ADOQuery1->bindValue(QStringLiteral(":name"), name ? name->asString() : QString());
+    showPreview(this, report);
+}
+
+namespace Printing {
+
+void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText)
+{
+    TFBeforePrint dialog(parent);
+    dialog.SourceQuery = query;
+    dialog.RecipeKind = kind;
+    dialog.TotalText = totalText;
+    Dialogs::instance().runModal(&dialog);
+}
+
+} // namespace Printing
