@@ -10,8 +10,10 @@
 #include "ui_tfbeforeprint.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -39,6 +41,9 @@ ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *pa
 {
     setObjectName(QStringLiteral("Preview"));
     setWindowTitle(m_pages.title);
+    // Maximised; the screen's size also where no window manager maximises it.
+    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     if (auto *view = findChild<QPrintPreviewWidget *>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
