@@ -1,0 +1,110 @@
+// Printing every recipe of a 1K recipe window to PDF, the window following the rows.
+// Run by hand: QT_QPA_PLATFORM=offscreen build/bench_print_all [recipes] [pdf]
+// (default 10,000 recipes). Pair it with its floor, build/bench_pdf_floor, which draws
+// the same number of pages with the same number of texts and rules and nothing else.
+// With "--preview N" it times instead the way to the preview's first page for N recipes.
+#include "benchsupport.h"
+#include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/report/trrezeptur.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
+#include "gui/printing/reportpainter.h"
+#include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/tfrezeptur.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+static bool makeDatabase(const QString &path, const QString &schemaFile, int rows)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-create"));
+    db.setDatabaseName(path);
+    if (!db.open())
+        return false;
+    Database::createSchema(db, Database::readTextFile(schemaFile));
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO T_Farben VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < rows; ++i) {
+        q.addBindValue(QStringLiteral("Rezeptur %1").arg(i, 6, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Beschreibung der Rezeptur %1").arg(i));
+        for (int c = 1; c <= 6; ++c) {
+            q.addBindValue(c <= 3 ? QVariant(QStringLiteral("0%1").arg(10 * c)) : QVariant());
+            q.addBindValue(c <= 3 ? QVariant(20.0 + c) : QVariant());
+        }
+        q.addBindValue(66.0);
+        q.addBindValue(i % 4 == 0 ? QVariant(QStringLiteral("Nur für Innenanwendung")) : QVariant());
+        q.addBindValue(QStringLiteral("1K"));
+        if (!q.exec())
+            return false;
+    }
+    db.commit();
+    db.close();
+    return true;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    NumberText::setDecimalSeparator(QLatin1Char(','));
+    const QStringList args = app.arguments();
+    const bool preview = args.value(1) == QLatin1String("--preview");
+    const int rows = preview ? args.value(2, QStringLiteral("1000")).toInt()
+                             : args.value(1, QStringLiteral("10000")).toInt();
+    const QString schema = BenchSupport::schemaPath();
+    if (schema.isEmpty())
+        return 1;
+    return BenchSupport::run([&] {
+        QTemporaryDir program, home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        if (!makeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows)) {
+            std::fprintf(stderr, "cannot build the benchmark database\n");
+            return 1;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-create"));
+        TFMain::setProgramFolder(program.path());
+        TFMain main;
+        main.state().MengeStartwert = 1000;
+        main.show();
+        main.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
+        auto *w = qobject_cast<TFRezeptur *>(main.mdiArea()->activeSubWindow()->widget());
+        QCoreApplication::processEvents();
+
+        QElapsedTimer t;
+        t.start();
+        TRRezeptur report;
+        report.setDataSet(w->ADOQuery1);
+        report.TotalText = QStringLiteral("1000");
+        if (preview) {
+            // As the print dialog does it: lay out for the printer, then show the preview.
+            QPrinter printer(QPrinter::HighResolution);
+            ReportPainter::setUpPrinter(printer);
+            Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
+            const double laidOut = t.nsecsElapsed() / 1e6;
+            const int count = int(pages.pages.size());
+            ReportPreview dialog(&printer, std::move(pages));
+            dialog.show();
+            QCoreApplication::processEvents();
+            std::printf("recipes: %d, pages: %d\nlaid out: %.0f ms\npreview's first page shown: %.0f ms\n",
+                        rows, count, laidOut, t.nsecsElapsed() / 1e6);
+            return 0;
+        }
+        const QString pdf = args.value(2, home.filePath(QStringLiteral("rezepturen.pdf")));
+        const Report::Pages pages = ReportPainter::writePdf(
+            pdf, [&](const Report::TextMeasure &measure) { return report.preparePages(measure); });
+        const double ms = t.nsecsElapsed() / 1e6;
+        std::printf("recipes: %d, pages: %lld\nPDF written: %.0f ms (%.0f pages/s)\n", rows,
+                    (long long)pages.pages.size(), ms, pages.pages.size() / (ms / 1000));
+        return 0;
+    });
+}
