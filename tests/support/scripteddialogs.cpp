@@ -34,6 +34,12 @@ bool ScriptedDialogs::confirm(QWidget *, const QString &text, ConfirmButtons but
     return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
 }
 
+Dialogs::Answer ScriptedDialogs::ask(QWidget *, const QString &text)
+{
+    shown.append({DialogKind::Question, text});
+    return questionAnswers.isEmpty() ? Answer::Cancel : questionAnswers.takeFirst();
+}
+
 bool ScriptedDialogs::inputText(QWidget *, const QString &, const QString &prompt, QString &value, bool)
 {
     shown.append({DialogKind::Input, prompt});

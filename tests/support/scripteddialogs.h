@@ -10,7 +10,7 @@
 
 // What a scripted test saw: a typed kind, so a mistyped kind cannot make a "nothing was
 // shown" check pass.
-enum class DialogKind { Error, Information, Confirm, Input, File, Language, Modal, Url };
+enum class DialogKind { Error, Information, Confirm, Question, Input, File, Language, Modal, Url };
 
 // Records what was shown and gives scripted answers; never blocks.
 class ScriptedDialogs : public Dialogs
@@ -28,9 +28,11 @@ public:
     QList<Shown> shown;
     int beeps = 0;
 
-    // Answers, taken from the front; defaults when empty: confirm no, input cancelled,
+    // Answers, taken from the front; defaults when empty: confirm no, question cancelled, input cancelled,
     // file cancelled, language cancelled, modal rejected without running.
     QList<bool> confirmAnswers;
+    // Answers to the three-way question; Cancel when empty.
+    QList<Answer> questionAnswers;
     QList<std::optional<QString>> inputAnswers;
     QStringList fileAnswers;
     QList<std::optional<int>> languageAnswers;
@@ -44,6 +46,7 @@ public:
     void information(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &text,
                  ConfirmButtons buttons = ConfirmButtons::YesNo) override;
+    Answer ask(QWidget *parent, const QString &text) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                    bool password) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,

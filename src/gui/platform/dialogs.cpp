@@ -48,6 +48,20 @@ bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButton
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+Dialogs::Answer DesktopDialogs::ask(QWidget *parent, const QString &text)
+{
+    switch (QMessageBox::question(parent, caption(), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt, QString &value,
                                bool password)
 {

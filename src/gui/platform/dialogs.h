@@ -26,6 +26,11 @@ public:
     virtual bool confirm(QWidget *parent, const QString &text,
                          ConfirmButtons buttons = ConfirmButtons::YesNo) = 0;
 
+    // A question with Yes, No and Cancel; Cancel is the default and the escape button, and
+    // closing the box counts as Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer ask(QWidget *parent, const QString &text) = 0;
+
     // Input box; returns false when cancelled. value holds the default on entry.
     virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                            bool password = false) = 0;
@@ -57,6 +62,7 @@ public:
     void information(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &text,
                  ConfirmButtons buttons = ConfirmButtons::YesNo) override;
+    Answer ask(QWidget *parent, const QString &text) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
                    bool password) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
