@@ -26,6 +26,13 @@ void FieldLink::bind(QWidget *control, DataSet *ds, const QString &name, const s
         for (auto signal : {&DataSet::afterScroll, &DataSet::dataReset, &DataSet::afterClose,
                             &DataSet::stateChanged, &DataSet::afterCancel})
             QObject::connect(dataSet, signal, control, show);
+    // A value the program writes into the row (a template, say) shows at once; the control
+    // the user is typing in keeps its text as typed.
+    if (dataSet)
+        QObject::connect(dataSet, &DataSet::rowChanged, control, [this, show](int row) {
+            if (!writing && dataSet && row == dataSet->currentRow())
+                show();
+        });
     show();
 }
 
@@ -44,6 +51,7 @@ void FieldLink::write(QWidget *control, const QString &text) const
 {
     if (showing || !writable())
         return;
+    QScopedValueRollback guard(writing, true);
     Guard::run([&] { dataSet->fieldByName(fieldName).setAsString(text); }, control->window());
 }
 

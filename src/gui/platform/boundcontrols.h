@@ -27,6 +27,8 @@ public:
     QPointer<DataSet> dataSet;
     QString fieldName;
     bool showing = false;
+    // True while this control writes its own text into the field.
+    mutable bool writing = false;
 };
 
 // Controls bound to a field of a data set. They show the current row's value, follow
