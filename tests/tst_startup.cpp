@@ -125,7 +125,11 @@ private slots:
         // Still shown and usable.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A window that needs the database says why it cannot open; the frame goes on.
         w.findChild<QAction *>(QStringLiteral("EigeneRezeptur1"))->trigger();
+        QCOMPARE(dialogs.texts(DialogKind::Error).size(), 2);
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+        w.findChild<QAction *>(QStringLiteral("Farbverbrauch1"))->trigger();
         QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
     }
 

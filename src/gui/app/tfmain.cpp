@@ -21,6 +21,7 @@
 #include "gui/platform/numerickeyfilter.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "gui/recipes/tfrezeptureigen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,8 +234,10 @@ void TFMain::createMenus()
     addItem(rezeptur, QStringLiteral("Rezeptur1K1"), tr("Rezeptur &1K"), [this] { Rezeptur1K1Click(); });
     addItem(rezeptur, QStringLiteral("Rezeptur2K1"), tr("Rezeptur &2K"), [this] { Rezeptur2K1Click(); });
     addSeparator(rezeptur, QStringLiteral("N2"));
-    addItem(rezeptur, QStringLiteral("EigeneRezeptur1"), tr("&Eigene Rezeptur"),
-            placeholder(Slot::RezepturEigen, QStringLiteral("FRezepturEigen"), tr("Eigene Rezeptur")));
+    addItem(rezeptur, QStringLiteral("EigeneRezeptur1"), tr("&Eigene Rezeptur"), [this] {
+        WindowRegistry::ShowAsChild(Slot::RezepturEigen, m_mdiArea,
+                                    [this] { return new TFRezepturEigen(*m_state); });
+    });
     addSeparator(rezeptur, QStringLiteral("N3"));
     addItem(rezeptur, QStringLiteral("Farbverbrauch1"), tr("&Farbverbrauch"),
             placeholder(Slot::Farbverbrauch, QStringLiteral("FFarbverbrauch"), tr("Farbverbrauch")));
@@ -436,6 +439,15 @@ void TFMain::showEvent(QShowEvent *event)
 
 void TFMain::closeEvent(QCloseEvent *event)
 {
+    // A pending change of the own recipes is settled before any window goes, so that a
+    // refusal leaves every window as it was.
+    if (auto *editor = qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen))) {
+        bool settled = false;
+        if (!Guard::run([&] { settled = editor->mayClose(); }, this) || !settled) {
+            event->ignore();
+            return;
+        }
+    }
     // Every child is asked first; one that refuses keeps the program running.
     m_mdiArea->closeAllSubWindows();
     if (!m_mdiArea->subWindowList().isEmpty()) {

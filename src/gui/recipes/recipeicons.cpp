@@ -81,4 +81,21 @@ QIcon printer()
     return QIcon(pm);
 }
 
+QIcon copy()
+{
+    QPixmap pm = canvas();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    p.setBrush(QColor(0xe8, 0xe8, 0xf0));
+    p.drawRect(QRectF(1.5, 1.5, 9, 11)); // the template
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 5.5, 9, 11)); // the copy in front
+    p.setPen(QPen(QColor(0x1e, 0x5e, 0xb4), 1));
+    for (qreal y : {8.5, 11.0, 13.5})
+        p.drawLine(QPointF(8.5, y), QPointF(13.5, y));
+    p.end();
+    return QIcon(pm);
+}
+
 } // namespace RecipeIcons

@@ -7,4 +7,5 @@ namespace RecipeIcons {
 QIcon calculate(); // two green arrows forming a circle
 QIcon question();
 QIcon printer();
+QIcon copy(); // a sheet copied from another
 } // namespace RecipeIcons

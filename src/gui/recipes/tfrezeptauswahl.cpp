@@ -1,0 +1,92 @@
+#include "gui/recipes/tfrezeptauswahl.h"
+
+#include "core/data/dataset.h"
+#include "core/settings/appstate.h"
+#include "gui/platform/datagrid.h"
+#include "gui/platform/formstorage.h"
+#include "gui/platform/guard.h"
+
+#include "ui_tfrezeptauswahl.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+
+TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFRezeptauswahl>())
+{
+    // A window of its own over the caller, shown modally by it.
+    setWindowFlag(Qt::Window, true);
+    ui->setupUi(this);
+    JvDBUltimGrid1 = ui->JvDBUltimGrid1;
+    JvBitBtn1 = ui->JvBitBtn1;
+    JvBitBtn2 = ui->JvBitBtn2;
+
+    ADOQuery1 = new DataSet(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    ADOQuery1->setReadOnly(true);
+    // The same fields, in the same order, for both tables: the caller copies by position.
+    auto declare = [this](const QString &name, int width, bool visible) {
+        DataField &f = ADOQuery1->declareField(name);
+        f.setDisplayWidth(width);
+        f.setVisible(visible);
+        return &f;
+    };
+    declare(QStringLiteral("Rezeptname"), 15, true);
+    declare(QStringLiteral("Beschreibung"), 25, true);
+    for (int i = 1; i <= 6; ++i) {
+        declare(QStringLiteral("Farbe-%1").arg(i), 10, true);
+        declare(QStringLiteral("Anteil-%1").arg(i), 10, true)->setDisplayFormat(QStringLiteral("0.000"));
+    }
+    declare(QStringLiteral("Anteil gesamt"), 10, true);
+    declare(QStringLiteral("Bemerkung"), 10, false);
+    declare(QStringLiteral("Farbtyp"), 4, true);
+    JvDBUltimGrid1->setDataSet(ADOQuery1);
+
+    RadioGroup1 = new QButtonGroup(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->addButton(ui->RadioItem0, 0);
+    RadioGroup1->addButton(ui->RadioItem1, 1);
+    RadioGroup1->addButton(ui->RadioItem2, 2);
+    connect(RadioGroup1, &QButtonGroup::idClicked, this,
+            [this](int id) { Guard::run([&] { RadioGroup1Click(id); }, this); });
+
+    connect(JvBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(JvBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Placement only: the grid's column layout is not kept.
+    JvFormStorage1 = std::make_unique<FormStorage>(state.store(), this);
+}
+
+TFRezeptauswahl::~TFRezeptauswahl() = default;
+
+void TFRezeptauswahl::RadioGroup1Click(int index)
+{
+    // Constants of ours, not user input: they may stand in the statement text.
+    QString first;
+    switch (index) {
+    case 0:
+        first = QStringLiteral("Select * from T_Farben where FarbTyp = '1K' ");
+        break;
+    case 1:
+        first = QStringLiteral("Select * from T_Farben where FarbTyp = '2K' ");
+        break;
+    case 2:
+        first = QStringLiteral("select * from T_FarbenEigen ");
+        break;
+    default:
+        return;
+    }
+    if (ADOQuery1->isActive())
+        ADOQuery1->close();
+    ADOQuery1->clearStatement();
+    ADOQuery1->addLine(first);
+    ADOQuery1->addLine(QStringLiteral("Order by Rezeptname COLLATE GERMAN"));
+    ADOQuery1->open();
+}
+
+void TFRezeptauswahl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Guard::run([this] { ui->retranslateUi(this); }, this);
+    QDialog::changeEvent(event);
+}

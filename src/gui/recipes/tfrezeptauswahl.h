@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class AppState;
+class DataGrid;
+class DataSet;
+class FormStorage;
+class QButtonGroup;
+class QPushButton;
+
+namespace Ui {
+class TFRezeptauswahl;
+}
+
+// "Rezeptauswahl": picks a 1K or 2K standard recipe or an own recipe as the template for a
+// new own recipe. The caller reads the chosen row from ADOQuery1 after OK; nothing is
+// listed until a source is chosen.
+class TFRezeptauswahl : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFRezeptauswahl(AppState &state, QWidget *parent = nullptr);
+    ~TFRezeptauswahl() override;
+
+    DataSet *ADOQuery1 = nullptr;
+    QButtonGroup *RadioGroup1 = nullptr; // 0 "1K Rezepte", 1 "2K Rezepte", 2 "Eigenes Rezept"
+    DataGrid *JvDBUltimGrid1 = nullptr;
+    QPushButton *JvBitBtn1 = nullptr; // OK
+    QPushButton *JvBitBtn2 = nullptr; // Cancel
+
+public slots:
+    void RadioGroup1Click(int index);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TFRezeptauswahl> ui;
+
+public:
+    // Last member: it saves on destruction while everything it reads still exists.
+    std::unique_ptr<FormStorage> JvFormStorage1;
+};

@@ -1,0 +1,363 @@
+#include "gui/recipes/tfrezeptureigen.h"
+
+#include "core/calc/amountcalculation.h"
+#include "core/calc/numbertext.h"
+#include "core/calc/sharecheck.h"
+#include "core/data/dataset.h"
+#include "core/settings/appstate.h"
+#include "core/text/apperror.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/boundcontrols.h"
+#include "gui/platform/datagrid.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/formstorage.h"
+#include "gui/platform/guard.h"
+#include "gui/platform/navigatorbar.h"
+#include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/userfocus.h"
+#include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/recipeicons.h"
+#include "gui/recipes/tfrezeptauswahl.h"
+
+#include "ui_tfrezeptureigen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtMath>
+
+namespace {
+
+const QString TemplateButton = QStringLiteral("wwDBNavigator1Button4");
+const QString PrintButton = QStringLiteral("wwDBNavigator1Button5");
+
+// Number boxes wide enough for the longest text they show, never narrower than designed.
+void fitWidth(QLineEdit *box, const QString &longest)
+{
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setFixedWidth(
+        qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
+}
+
+} // namespace
+
+TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFRezepturEigen>()), m_state(state)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ADOQuery1 = new DataSet(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    // Names sort as a German reader expects: case-insensitive, Ä with A.
+    ADOQuery1->setStatement({QStringLiteral("select * from T_FarbenEigen"),
+                             QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+    declareFields();
+    ADOQuery1->setBeforePost([this](DataSet &recipe) { ADOQuery1BeforePost(recipe); });
+
+    ui->setupUi(this);
+    wwDBNavigator1 = ui->wwDBNavigator1;
+    JvDBUltimGrid1 = ui->JvDBUltimGrid1;
+    JvEdit1 = ui->JvEdit1;
+    JvBitBtn1 = ui->JvBitBtn1;
+    JvME_Menge = {ui->JvME_Menge1, ui->JvME_Menge2, ui->JvME_Menge3,
+                  ui->JvME_Menge4, ui->JvME_Menge5, ui->JvME_Menge6};
+
+    wwDBNavigator1->setDataSet(ADOQuery1);
+    using B = NavigatorBar::Button;
+    wwDBNavigator1->addButtons({B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last, B::Insert,
+                                B::Delete, B::Edit, B::Post, B::Cancel, B::Refresh, B::SaveBookmark,
+                                B::RestoreBookmark, B::FilterDialog, B::LocateDialog});
+    wwDBNavigator1->addCustomButton(TemplateButton, RecipeIcons::copy(), QString());
+    wwDBNavigator1->addCustomButton(PrintButton, RecipeIcons::printer(), QString());
+    // The bar repeats the filter and locate dialogs around the record view.
+    wwDBNavigator1->addButton(B::FilterDialog)->setObjectName(QStringLiteral("navFilter2"));
+    wwDBNavigator1->addButton(B::RecordViewDialog);
+    wwDBNavigator1->addButton(B::LocateDialog)->setObjectName(QStringLiteral("navLocate2"));
+    connect(wwDBNavigator1, &NavigatorBar::customButtonClicked, this, [this](const QString &name) {
+        Guard::run(
+            [&] {
+                if (name == TemplateButton)
+                    wwDBNavigator1Button4Click();
+                else if (name == PrintButton)
+                    wwDBNavigator1Button5Click();
+            },
+            this);
+    });
+    JvDBUltimGrid1->setDataSet(ADOQuery1);
+
+    ui->DBEditRezeptname->bind(ADOQuery1, QStringLiteral("Rezeptname"));
+    ui->DBEditBeschreibung->bind(ADOQuery1, QStringLiteral("Beschreibung"));
+    const std::array<BoundLineEdit *, 6> colours{ui->DBEditFarbe1, ui->DBEditFarbe2, ui->DBEditFarbe3,
+                                                 ui->DBEditFarbe4, ui->DBEditFarbe5, ui->DBEditFarbe6};
+    const std::array<BoundLineEdit *, 6> shares{ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3,
+                                                ui->DBEditAnteil4, ui->DBEditAnteil5, ui->DBEditAnteil6};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i]->bind(ADOQuery1, QStringLiteral("Farbe-%1").arg(i + 1));
+        shares[i]->bind(ADOQuery1, QStringLiteral("Anteil-%1").arg(i + 1));
+    }
+    ui->DBMemoBemerkung->bind(ADOQuery1, QStringLiteral("Bemerkung"));
+    ui->DBComboFarbtyp->addMapping(tr("Farbtyp 1K"), QStringLiteral("1K"));
+    ui->DBComboFarbtyp->addMapping(tr("Farbtyp 2K"), QStringLiteral("2K"));
+    ui->DBComboFarbtyp->setMaxVisibleItems(8);
+    ui->DBComboFarbtyp->bind(ADOQuery1, QStringLiteral("Farbtyp"));
+
+    QPalette red = JvEdit1->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    JvEdit1->setPalette(red);
+    NumericKeyFilter::attach(JvEdit1);
+    // Only when the user moves on: not when a message box or another window takes the
+    // focus, or an error box would follow each other.
+    UserFocus::onLeave(JvEdit1, [this] { JvEdit1Exit(); });
+
+    JvBitBtn1->setIcon(RecipeIcons::calculate());
+    connect(JvBitBtn1, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
+
+    for (QLineEdit *amount : JvME_Menge) {
+        QPalette face = amount->palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Button));
+        amount->setPalette(face);
+    }
+    sizeBoxes();
+    translateTexts();
+
+    const QSize body = ui->Body->minimumSizeHint();
+    resize(QSize(572, 547).expandedTo(
+        QSize(body.width(), ui->navigatorRow->minimumSize().height() + body.height())));
+
+    setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFRezepturEigen"));
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
+    JvFormStorage1->addLayoutTarget(ADOQuery1);
+
+    connect(ADOQuery1, &DataSet::afterScroll, this,
+            [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
+    connect(ADOQuery1, &DataSet::afterInsert, this,
+            [this] { Guard::run([this] { ADOQuery1AfterInsert(); }, this); });
+    connect(ADOQuery1, &DataSet::afterPost, this,
+            [this] { Guard::run([this] { ADOQuery1AfterPost(); }, this); });
+    connect(ADOQuery1, &DataSet::afterCancel, this,
+            [this] { Guard::run([this] { ADOQuery1AfterCancel(); }, this); });
+    // Also after a refresh or a refused write that leaves the insert by another way.
+    connect(ADOQuery1, &DataSet::stateChanged, this, [this] { updateTotalControls(); });
+
+    ADOQuery1->open(); // the total box is still empty: nothing is computed yet
+    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvBitBtn1Click();
+}
+
+TFRezepturEigen::~TFRezepturEigen() = default;
+
+void TFRezepturEigen::declareFields()
+{
+    auto declare = [this](const QString &name, int width, bool visible) {
+        DataField &f = ADOQuery1->declareField(name);
+        if (width > 0)
+            f.setDisplayWidth(width);
+        f.setVisible(visible);
+        return &f;
+    };
+    declare(QStringLiteral("Rezeptname"), 15, true);
+    declare(QStringLiteral("Beschreibung"), 25, true);
+    for (int i = 1; i <= 6; ++i) {
+        declare(QStringLiteral("Farbe-%1").arg(i), 10, true);
+        declare(QStringLiteral("Anteil-%1").arg(i), 10, true)->setDisplayFormat(QStringLiteral("0.000"));
+    }
+    declare(QStringLiteral("Anteil gesamt"), 10, true);
+    declare(QStringLiteral("Bemerkung"), 10, false);
+    declare(QStringLiteral("Farbtyp"), 4, true);
+}
+
+void TFRezepturEigen::sizeBoxes()
+{
+    const QString separator = NumberText::decimalSeparator();
+    for (QLineEdit *amount : JvME_Menge)
+        fitWidth(amount, QStringLiteral("-9999999") + separator + QStringLiteral("000"));
+    for (BoundLineEdit *share : {ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3, ui->DBEditAnteil4,
+                                 ui->DBEditAnteil5, ui->DBEditAnteil6})
+        fitWidth(share, QStringLiteral("99999") + separator + QStringLiteral("000"));
+    fitWidth(JvEdit1, QStringLiteral("-999999") + separator + QStringLiteral("999"));
+    BoundMemo *remark = ui->DBMemoBemerkung;
+    const int frame = remark->contentsMargins().top() + remark->contentsMargins().bottom();
+    remark->setFixedHeight(qMax(60, 3 * remark->fontMetrics().lineSpacing() +
+                                        2 * qCeil(remark->document()->documentMargin()) + frame));
+}
+
+void TFRezepturEigen::translateTexts()
+{
+    setWindowTitle(tr("Eigene Rezepturen"));
+    wwDBNavigator1->setCustomButtonTexts(TemplateButton,
+                                         tr("Bestehende Standardrezeptur auswählen und einfügen!"));
+    wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("&Drucken"));
+    const int current = ui->DBComboFarbtyp->currentIndex();
+    ui->DBComboFarbtyp->setItemText(0, tr("Farbtyp 1K"));
+    ui->DBComboFarbtyp->setItemText(1, tr("Farbtyp 2K"));
+    ui->DBComboFarbtyp->setCurrentIndex(current);
+
+    QList<std::pair<QString, QString>> captions{{QStringLiteral("Rezeptname"), tr("Rezeptname")},
+                                                {QStringLiteral("Beschreibung"), tr("Beschreibung")},
+                                                {QStringLiteral("Anteil gesamt"), tr("Anteil gesamt")},
+                                                {QStringLiteral("Bemerkung"), tr("Bemerkung")},
+                                                {QStringLiteral("Farbtyp"), tr("Farbtyp")}};
+    for (int i = 1; i <= 6; ++i)
+        captions << std::pair{QStringLiteral("Farbe-%1").arg(i), tr("Farbe-%1").arg(i)}
+                 << std::pair{QStringLiteral("Anteil-%1").arg(i), tr("Anteil-%1").arg(i)};
+    for (const auto &[fieldName, caption] : captions)
+        if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
+            f->setDisplayLabel(caption);
+}
+
+void TFRezepturEigen::updateTotalControls()
+{
+    const bool on = ADOQuery1->state() != DataSet::State::Insert;
+    JvEdit1->setEnabled(on);
+    JvBitBtn1->setEnabled(on);
+}
+
+void TFRezepturEigen::JvBitBtn1Click()
+{
+    const QString text = JvEdit1->text();
+    if (text.isEmpty())
+        return;
+    const double total = NumberText::toDouble(text);
+    AmountCalculation::Amounts amounts;
+    if (ADOQuery1->isActive() && !ADOQuery1->isEmpty())
+        amounts = AmountCalculation::forRecipe(*ADOQuery1, total);
+    for (size_t i = 0; i < JvME_Menge.size(); ++i) {
+        QLineEdit *box = JvME_Menge[i];
+        box->setText(amounts[i]);
+        box->setCursorPosition(0);
+        box->setToolTip(amounts[i].trimmed());
+    }
+}
+
+void TFRezepturEigen::ADOQuery1AfterScroll()
+{
+    JvBitBtn1Click();
+}
+
+void TFRezepturEigen::ADOQuery1AfterInsert()
+{
+    updateTotalControls();
+}
+
+void TFRezepturEigen::ADOQuery1AfterPost()
+{
+    updateTotalControls();
+}
+
+void TFRezepturEigen::ADOQuery1AfterCancel()
+{
+    updateTotalControls();
+}
+
+void TFRezepturEigen::JvEdit1Exit()
+{
+    JvBitBtn1Click();
+}
+
+void TFRezepturEigen::ADOQuery1BeforePost(DataSet &recipe)
+{
+    const QString refusal = ShareCheck::apply(recipe);
+    if (refusal.isEmpty())
+        return;
+    Dialogs::instance().error(this, refusal);
+    throw SilentAbort();
+}
+
+void TFRezepturEigen::wwDBNavigator1Button4Click()
+{
+    // Its own top-level window over the frame, freed on every way out of here.
+    auto dialog = std::make_unique<TFRezeptauswahl>(m_state, window());
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (Dialogs::instance().runModal(dialog.get()) != QDialog::Accepted)
+        return;
+
+    DataSet *chosen = dialog->ADOQuery1;
+    if (!chosen->isActive() || chosen->isEmpty()) {
+        Dialogs::instance().error(this, tr("Sie haben keine Datensatz ausgewählt!"));
+        return;
+    }
+    // A pending edit of another row is saved first (share check included); refused, the
+    // template is not applied. A row already being inserted is filled instead.
+    if (ADOQuery1->state() != DataSet::State::Insert)
+        ADOQuery1->insert();
+    const int count = qMin(ADOQuery1->fieldCount(), chosen->fieldCount());
+    for (int i = 0; i < count; ++i) {
+        const DataField &from = chosen->field(i);
+        if (DataField *to = ADOQuery1->findField(from.fieldName()))
+            to->setValue(from.value());
+    }
+    ADOQuery1->fieldByName(QStringLiteral("Rezeptname")).setAsString(QString());
+}
+
+void TFRezepturEigen::wwDBNavigator1Button5Click()
+{
+    // What the user typed is saved first, through the share check; a refused save prints
+    // nothing and loses nothing.
+    if (ADOQuery1->isEditing()) {
+        if (ADOQuery1->isModified())
+            ADOQuery1->post();
+        else
+            ADOQuery1->cancel();
+    }
+    Printing::PrintRecipes(this, ADOQuery1, 2, JvEdit1->text());
+}
+
+bool TFRezepturEigen::mayClose()
+{
+    if (!ADOQuery1->isEditing())
+        return true;
+    if (!ADOQuery1->isModified()) {
+        ADOQuery1->cancel();
+        return true;
+    }
+    switch (Dialogs::instance().ask(this, tr("Sollen die Änderungen gespeichert werden?"))) {
+    case Dialogs::Answer::Yes:
+        ADOQuery1->post(); // a refused save throws and keeps the window
+        return true;
+    case Dialogs::Answer::No:
+        ADOQuery1->cancel();
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TFRezepturEigen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        WindowRegistry::closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFRezepturEigen::closeEvent(QCloseEvent *event)
+{
+    bool granted = false;
+    Guard::run([&] { granted = mayClose(); }, this);
+    if (!granted) {
+        event->ignore();
+        return;
+    }
+    WindowRegistry::release(this);
+    event->accept();
+}
+
+void TFRezepturEigen::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Guard::run(
+            [this] {
+                ui->retranslateUi(this);
+                translateTexts();
+            },
+            this);
+    QWidget::changeEvent(event);
+}

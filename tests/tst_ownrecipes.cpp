@@ -1,0 +1,720 @@
+#include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/boundcontrols.h"
+#include "gui/platform/datagrid.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/navigatorbar.h"
+#include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/tfrezeptauswahl.h"
+#include "gui/recipes/tfrezeptureigen.h"
+#include "support/framefixture.h"
+#include "support/realdialogs.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using B = NavigatorBar::Button;
+
+// The own recipe editor and the recipe selection dialog over a small fixture database.
+// Every test starts from a fresh copy of it: the editor writes.
+class TestOwnRecipes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_program = nullptr;
+    FrameFixture *m_frame = nullptr;
+    ScriptedDialogs *m_dialogs = nullptr;
+
+    struct Recipe
+    {
+        const char *table;
+        const char *name;
+        const char *type;
+        double gesamt;
+        std::array<double, 6> shares;
+        const char *remark;
+    };
+
+    static void makeDatabase(const QString &path)
+    {
+        const Recipe recipes[] = {
+            {"T_Farben", "Zinnober", "1K", 100, {62.5, 37.5, 0, 0, 0, 0}, "Standard"},
+            {"T_Farben", "Azur", "1K", 100, {12.3456, 0, 87.6544, 0, 0, 0}, ""},
+            {"T_Farben", "Schief", "1K", 100, {60, 50, 0, 0, 0, 0}, "geht nicht auf"},
+            {"T_Farben", "Blau 2K", "2K", 100, {50, 50, 0, 0, 0, 0}, ""},
+            {"T_Farben", "Fremdtyp", "3K", 100, {100, 0, 0, 0, 0, 0}, ""},
+            {"T_FarbenEigen", "Eigen Blau", "2K", 100, {50, 50, 0, 0, 0, 0}, "mein Blau"},
+            {"T_FarbenEigen", "Müller's \"Rot\"", "1K", 100, {60, 40, 0, 0, 0, 0}, ""},
+            {"T_FarbenEigen", "Ärger Grün", "X", 100, {10, 10, 20, 20, 20, 20}, ""},
+        };
+        TestSupport::createDatabaseFile(path, [&](QSqlDatabase &db) {
+            for (const Recipe &r : recipes) {
+                QSqlQuery q(db);
+                q.prepare(
+                    QStringLiteral(
+                        "insert into %1 (Rezeptname, Beschreibung, \"Farbe-1\", \"Anteil-1\", "
+                        "\"Farbe-2\", \"Anteil-2\", \"Farbe-3\", \"Anteil-3\", \"Farbe-4\", \"Anteil-4\", "
+                        "\"Farbe-5\", \"Anteil-5\", \"Farbe-6\", \"Anteil-6\", \"Anteil gesamt\", "
+                        "Bemerkung, Farbtyp) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                        .arg(QString::fromLatin1(r.table)));
+                q.addBindValue(QString::fromUtf8(r.name));
+                q.addBindValue(QStringLiteral("Beschreibung von %1").arg(QString::fromUtf8(r.name)));
+                for (int i = 0; i < 6; ++i) {
+                    const double share = r.shares[size_t(i)];
+                    q.addBindValue(share != 0 ? QVariant(QStringLiteral("0%1").arg(10 * (i + 1)))
+                                              : QVariant());
+                    q.addBindValue(share != 0 ? QVariant(share) : QVariant());
+                }
+                q.addBindValue(r.gesamt);
+                q.addBindValue(*r.remark ? QVariant(QString::fromUtf8(r.remark)) : QVariant());
+                q.addBindValue(QString::fromLatin1(r.type));
+                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            }
+        });
+    }
+
+    TFRezepturEigen *open() { return m_frame->open<TFRezepturEigen>("EigeneRezeptur1"); }
+
+    static QStringList names(DataSet *ds)
+    {
+        QStringList out;
+        for (int row = 0; row < ds->recordCount(); ++row)
+            out << ds->valueAt(row, ds->fieldByName(QStringLiteral("Rezeptname"))).toString();
+        return out;
+    }
+
+    static QStringList amounts(TFRezepturEigen *w)
+    {
+        QStringList out;
+        for (QLineEdit *box : w->JvME_Menge)
+            out << box->text();
+        return out;
+    }
+
+    template <typename T = BoundLineEdit> static T *box(QWidget *w, const QString &name)
+    {
+        T *b = w->findChild<T *>(name);
+        if (!b)
+            qWarning("no box %s", qPrintable(name));
+        return b;
+    }
+
+    // Types into a bound box as the user does.
+    static void type(QWidget *w, const QString &name, const QString &text)
+    {
+        BoundLineEdit *b = box(w, name);
+        b->setFocus(Qt::MouseFocusReason);
+        b->selectAll();
+        // Key by key with the character's text, umlauts included (keyClicks takes ASCII only).
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(b, &press);
+        }
+    }
+
+    static void typeShares(QWidget *w, const QStringList &shares)
+    {
+        for (int i = 0; i < shares.size(); ++i)
+            type(w, QStringLiteral("DBEditAnteil%1").arg(i + 1), shares.at(i));
+    }
+
+    static void press(TFRezepturEigen *w, B button)
+    {
+        QTest::mouseClick(w->wwDBNavigator1->button(button), Qt::LeftButton);
+    }
+
+    static QToolButton *custom(TFRezepturEigen *w, const char *name)
+    {
+        return w->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
+
+    // Own recipes as stored, by name: "Anteil gesamt" and Farbtyp.
+    static QVariantList stored(const QString &name)
+    {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("select \"Anteil gesamt\", Farbtyp, \"Anteil-1\" from T_FarbenEigen "
+                                 "where Rezeptname = ?"));
+        q.addBindValue(name);
+        if (!q.exec() || !q.next())
+            return {};
+        return {q.value(0), q.value(1), q.value(2)};
+    }
+
+    static int ownCount()
+    {
+        QSqlQuery q(Database::connection());
+        q.exec(QStringLiteral("select count(*) from T_FarbenEigen"));
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    // Scripts the selection dialog: source -1 none, else the radio item; row in its grid;
+    // ok false presses Cancel.
+    void scriptTemplate(int source, int row = 0, bool ok = true, const QString &name = QString())
+    {
+        m_dialogs->modalHandlers << [source, row, ok, name](QDialog *d) {
+            auto *dialog = qobject_cast<TFRezeptauswahl *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            if (source >= 0) {
+                dialog->RadioGroup1->button(source)->click();
+                if (!name.isEmpty())
+                    dialog->ADOQuery1->locate(QStringLiteral("Rezeptname"), name);
+                else if (!dialog->ADOQuery1->isEmpty())
+                    dialog->JvDBUltimGrid1->selectRow(row);
+            }
+            (ok ? dialog->JvBitBtn1 : dialog->JvBitBtn2)->click();
+            return dialog->result();
+        };
+    }
+
+    QString shareMessage(const QString &sum)
+    {
+        return QStringLiteral("Der Anteil sollte 100 ergeben, momentan ergibt es ") + sum;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_program = new QTemporaryDir;
+        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
+    }
+
+    void cleanupTestCase() { delete m_program; }
+
+    void init()
+    {
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+        FrameFixture::clearDataFolder(); // a fresh copy of the fixture database
+        m_frame = new FrameFixture(m_program->path());
+        m_frame->start();
+        m_dialogs = &m_frame->dialogs;
+        m_frame->main->state().MengeStartwert = 1000;
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
+        // Whatever a test left pending is dropped, not asked about.
+        if (auto *w = qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen)))
+            if (w->ADOQuery1->isEditing())
+                w->ADOQuery1->cancel();
+        delete m_frame;
+        m_frame = nullptr;
+    }
+
+    void opensWithOwnRecipesInGermanOrder()
+    {
+        TFRezepturEigen *w = open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Eigene Rezepturen"));
+        QCOMPARE(names(w->ADOQuery1),
+                 (QStringList{"Ärger Grün", "Eigen Blau", QString::fromUtf8("Müller's \"Rot\"")}));
+        // 16 columns: everything but the remark.
+        QCOMPARE(w->JvDBUltimGrid1->model()->columnCount(), 16);
+        QCOMPARE(w->wwDBNavigator1->findChildren<QToolButton *>().size(), 21);
+        QCOMPARE(custom(w, "wwDBNavigator1Button4")->toolTip(),
+                 QStringLiteral("Bestehende Standardrezeptur auswählen und einfügen!"));
+        // The default total, and the amounts of the first recipe.
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("1000"));
+        QCOMPARE(amounts(w),
+                 (QStringList{" 100,000", " 100,000", " 200,000", " 200,000", " 200,000", " 200,000"}));
+        // At most one editor.
+        QCOMPARE(open(), w);
+        QCOMPARE(m_frame->main->mdiArea()->subWindowList().size(), 1);
+    }
+
+    void inkTypeBoxStoresTheShortForm()
+    {
+        TFRezepturEigen *w = open();
+        auto *combo = box<QComboBox>(w, QStringLiteral("DBComboFarbtyp"));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QStringLiteral("Farbtyp 1K"));
+        QCOMPARE(combo->itemText(1), QStringLiteral("Farbtyp 2K"));
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        QCOMPARE(combo->currentText(), QStringLiteral("Farbtyp 2K"));
+        press(w, B::Edit);
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        press(w, B::Post);
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(1).toString(), QStringLiteral("1K"));
+    }
+
+    // A refused save through the window: one message, the row stays being inserted with
+    // what was typed; corrected, it saves with exactly 100.
+    void refusedSaveKeepsTheRow()
+    {
+        TFRezepturEigen *w = open();
+        press(w, B::Insert);
+        type(w, QStringLiteral("DBEditRezeptname"), QStringLiteral("Neu"));
+        typeShares(w, {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,33")});
+        press(w, B::Post);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{shareMessage(QStringLiteral("99,99"))});
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Insert);
+        QCOMPARE(box(w, QStringLiteral("DBEditAnteil3"))->text(), QStringLiteral("33,33"));
+        QVERIFY(w->ADOQuery1->fieldByName(QStringLiteral("Anteil gesamt")).isNull());
+        QVERIFY(stored(QStringLiteral("Neu")).isEmpty());
+        m_dialogs->clear();
+
+        type(w, QStringLiteral("DBEditAnteil3"), QStringLiteral("33,34"));
+        press(w, B::Post);
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Browse);
+        QCOMPARE(stored(QStringLiteral("Neu")).value(0).toDouble(), 100.0);
+    }
+
+    void moveRefusedWithInvalidSharesSavedWithValid()
+    {
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        const int row = w->ADOQuery1->currentRow();
+        press(w, B::Edit);
+        typeShares(w, {QStringLiteral("60")});
+        press(w, B::Next);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{shareMessage(QStringLiteral("110"))});
+        QCOMPARE(w->ADOQuery1->currentRow(), row);
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Edit);
+        m_dialogs->clear();
+
+        typeShares(w, {QStringLiteral("40"), QStringLiteral("60")});
+        press(w, B::Next);
+        QCOMPARE(m_dialogs->shown.size(), 0);
+        QCOMPARE(w->ADOQuery1->currentRow(), row + 1);
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), 40.0);
+    }
+
+    void totalBoxIsOffWhileInserting()
+    {
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        const QStringList before = amounts(w);
+        press(w, B::Insert);
+        QVERIFY(!w->JvEdit1->isEnabled());
+        QVERIFY(!w->JvBitBtn1->isEnabled());
+        QCOMPARE(amounts(w), QStringList(6, QString()));
+        press(w, B::Cancel);
+        QVERIFY(w->JvEdit1->isEnabled());
+        QVERIFY(w->JvBitBtn1->isEnabled());
+        QCOMPARE(box(w, QStringLiteral("DBEditRezeptname"))->text(), QStringLiteral("Eigen Blau"));
+        QCOMPARE(amounts(w), before);
+
+        // Leaving the total box after typing recalculates at once.
+        w->JvEdit1->setFocus(Qt::MouseFocusReason);
+        w->JvEdit1->selectAll();
+        QTest::keyClicks(w->JvEdit1, QStringLiteral("250"));
+        box(w, QStringLiteral("DBEditRezeptname"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(amounts(w).first(), QStringLiteral(" 125,000"));
+    }
+
+    void deleteAsksFirst()
+    {
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        m_dialogs->confirmAnswers << false;
+        press(w, B::Delete);
+        QCOMPARE(m_dialogs->texts(DialogKind::Confirm), QStringList{QStringLiteral("Datensatz löschen?")});
+        QCOMPARE(m_dialogs->shown.first().buttons, Dialogs::ConfirmButtons::OkCancel);
+        QCOMPARE(ownCount(), 3);
+        m_dialogs->clear();
+
+        m_dialogs->confirmAnswers << true;
+        press(w, B::Delete);
+        QCOMPARE(ownCount(), 2);
+        QVERIFY(stored(QStringLiteral("Eigen Blau")).isEmpty());
+        // The amounts follow the row that became current.
+        QCOMPARE(box(w, QStringLiteral("DBEditRezeptname"))->text(), QString::fromUtf8("Müller's \"Rot\""));
+        QCOMPARE(amounts(w).mid(0, 3), (QStringList{" 600,000", " 400,000", ""}));
+        m_dialogs->clear();
+    }
+
+    void templateCopiesTheChosenRecipe()
+    {
+        TFRezepturEigen *w = open();
+        scriptTemplate(0, 2); // 1K: Azur, Schief, Zinnober
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button4"), Qt::LeftButton);
+        DataSet *ds = w->ADOQuery1;
+        QCOMPARE(ds->state(), DataSet::State::Insert);
+        QCOMPARE(box(w, QStringLiteral("DBEditRezeptname"))->text(), QString());
+        QCOMPARE(box(w, QStringLiteral("DBEditBeschreibung"))->text(),
+                 QStringLiteral("Beschreibung von Zinnober"));
+        QCOMPARE(ds->fieldByName(QStringLiteral("Anteil-1")).asDouble(), 62.5);
+        QCOMPARE(ds->fieldByName(QStringLiteral("Farbe-2")).asString(), QStringLiteral("020"));
+        QCOMPARE(ds->fieldByName(QStringLiteral("Bemerkung")).asString(), QStringLiteral("Standard"));
+        QCOMPARE(ds->fieldByName(QStringLiteral("Farbtyp")).asString(), QStringLiteral("1K"));
+        QCOMPARE(ds->fieldByName(QStringLiteral("Anteil gesamt")).asDouble(), 100.0);
+        QVERIFY(!w->JvEdit1->isEnabled());
+
+        // A second template while inserting fills the same row.
+        const int rows = ds->recordCount();
+        scriptTemplate(2, 1); // own: Eigen Blau
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button4"), Qt::LeftButton);
+        QCOMPARE(ds->recordCount(), rows);
+        QCOMPARE(ds->fieldByName(QStringLiteral("Bemerkung")).asString(), QStringLiteral("mein Blau"));
+        QCOMPARE(ds->fieldByName(QStringLiteral("Farbtyp")).asString(), QStringLiteral("2K"));
+        type(w, QStringLiteral("DBEditRezeptname"), QStringLiteral("Kopie"));
+        press(w, B::Post);
+        QCOMPARE(stored(QStringLiteral("Kopie")), (QVariantList{100.0, QStringLiteral("2K"), 50.0}));
+    }
+
+    void templateCases_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("no source chosen")
+            << "" << -1 << true << "Sie haben keine Datensatz ausgewählt!" << false;
+        QTest::newRow("source without rows")
+            << "empty own" << 2 << true << "Sie haben keine Datensatz ausgewählt!" << false;
+        QTest::newRow("cancelled") << "" << 0 << false << "" << false;
+        QTest::newRow("pending edit with bad shares") << "bad edit" << 0 << true
+                                                      << "Der Anteil sollte 100 "
+                                                         "ergeben, momentan ergibt "
+                                                         "es 110"
+                                                      << false;
+        QTest::newRow("standard recipe that does not add up") << "" << 0 << true << "" << true;
+    }
+
+    void templateCases()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, source);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QFETCH(bool, inserting);
+        if (before == QLatin1String("empty own"))
+            QVERIFY(QSqlQuery(Database::connection()).exec(QStringLiteral("delete from T_FarbenEigen")));
+        TFRezepturEigen *w = open();
+        DataSet *ds = w->ADOQuery1;
+        if (before == QLatin1String("bad edit")) {
+            QVERIFY(ds->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+            press(w, B::Edit);
+            typeShares(w, {QStringLiteral("60"), QStringLiteral("50")});
+        }
+        const int rows = ds->recordCount();
+        scriptTemplate(source, 1, ok); // 1K row 1: "Schief", 60 + 50
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button4"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error),
+                 message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(ds->state() == DataSet::State::Insert, inserting);
+        QCOMPARE(ds->recordCount(), rows + (inserting ? 1 : 0));
+        m_dialogs->clear();
+        if (inserting) {
+            // Taken over as it is, it cannot be saved until the shares are corrected.
+            type(w, QStringLiteral("DBEditRezeptname"), QStringLiteral("Aus Schief"));
+            press(w, B::Post);
+            QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{shareMessage(QStringLiteral("110"))});
+            m_dialogs->clear();
+            typeShares(w, {QStringLiteral("50")});
+            press(w, B::Post);
+            QCOMPARE(stored(QStringLiteral("Aus Schief")).value(0).toDouble(), 100.0);
+        }
+    }
+
+    void selectionDialogSources()
+    {
+        TFRezepturEigen *w = open();
+        TFRezeptauswahl dialog(m_frame->main->state(), w->window());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Rezeptauswahl"));
+        QCOMPARE(dialog.RadioGroup1->checkedId(), -1);
+        QVERIFY(!dialog.ADOQuery1->isActive());
+        dialog.RadioGroup1->button(0)->click();
+        QCOMPARE(names(dialog.ADOQuery1), (QStringList{"Azur", "Schief", "Zinnober"})); // never "Fremdtyp"
+        dialog.ADOQuery1->last();
+        dialog.RadioGroup1->button(2)->click();
+        QCOMPARE(names(dialog.ADOQuery1),
+                 (QStringList{"Ärger Grün", "Eigen Blau", QString::fromUtf8("Müller's \"Rot\"")}));
+        QCOMPARE(dialog.ADOQuery1->currentRow(), 0);
+        dialog.RadioGroup1->button(1)->click();
+        QCOMPARE(names(dialog.ADOQuery1), QStringList{"Blau 2K"});
+        QCOMPARE(dialog.JvDBUltimGrid1->model()->columnCount(), 16);
+        QVERIFY(dialog.JvBitBtn1->isDefault());
+    }
+
+    void selectionDialogResizesAndKeepsItsPlace()
+    {
+        QRect kept;
+        {
+            TFRezeptauswahl dialog(m_frame->main->state(), m_frame->main);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.resize(700, 450);
+            QTRY_COMPARE(dialog.size(), QSize(700, 450));
+            // The grid takes the growth; the buttons stay at the bottom right.
+            QVERIFY(dialog.JvDBUltimGrid1->height() > 300);
+            const QPoint cancel = dialog.JvBitBtn2->mapTo(
+                &dialog, QPoint(dialog.JvBitBtn2->width(), dialog.JvBitBtn2->height()));
+            QVERIFY(dialog.width() - cancel.x() < 20);
+            QVERIFY(dialog.height() - cancel.y() < 20);
+            QVERIFY(dialog.JvBitBtn1->x() < dialog.JvBitBtn2->x());
+            kept = dialog.geometry();
+            dialog.reject();
+        }
+        TFRezeptauswahl again(m_frame->main->state(), m_frame->main);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.size(), kept.size());
+    }
+
+    // Closing with a pending change asks; how it ends depends on the answer.
+    void closingAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        const int yes = int(Dialogs::Answer::Yes), no = int(Dialogs::Answer::No),
+                  cancel = int(Dialogs::Answer::Cancel);
+        for (const char *how : {"close box", "escape", "program end"}) {
+            const QStringList valid{"30", "70"};
+            QTest::addRow("%s, yes", how) << how << valid << yes << true << true;
+            QTest::addRow("%s, yes but refused", how) << how << QStringList{"60"} << yes << false << false;
+            QTest::addRow("%s, no", how) << how << valid << no << true << false;
+            QTest::addRow("%s, cancel", how) << how << valid << cancel << false << false;
+        }
+    }
+
+    void closingAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, shares);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        TFRezepturEigen *w = open();
+        QPointer<TFRezepturEigen> alive = w;
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        press(w, B::Edit);
+        typeShares(w, shares);
+        m_dialogs->questionAnswers << Dialogs::Answer(answer);
+        if (how == QLatin1String("close box"))
+            WindowRegistry::subWindowOf(w)->close();
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(box(w, QStringLiteral("DBEditAnteil1")), Qt::Key_Escape);
+        else
+            m_frame->main->close();
+        QCOMPARE(m_dialogs->texts(DialogKind::Question),
+                 QStringList{QStringLiteral("Sollen die Änderungen gespeichert werden?")});
+        if (how == QLatin1String("program end"))
+            QCOMPARE(m_frame->main->isVisible(), !closed);
+        else
+            QTRY_COMPARE(alive.isNull(), closed);
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), saved ? 30.0 : 50.0);
+        if (shares.size() == 1) {
+            QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{shareMessage(QStringLiteral("110"))});
+            QCOMPARE(w->ADOQuery1->state(), DataSet::State::Edit);
+            QCOMPARE(box(w, QStringLiteral("DBEditAnteil1"))->text(), QStringLiteral("60"));
+        }
+        if (!closed && alive)
+            QCOMPARE(alive->ADOQuery1->state(), DataSet::State::Edit);
+        m_dialogs->clear();
+    }
+
+    void printingSavesFirst()
+    {
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        press(w, B::Edit);
+        typeShares(w, {QStringLiteral("60")});
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button5"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{shareMessage(QStringLiteral("110"))});
+        QCOMPARE(m_dialogs->texts(DialogKind::Modal), QStringList()); // nothing printed
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Edit);
+        m_dialogs->clear();
+
+        typeShares(w, {QStringLiteral("30"), QStringLiteral("70")});
+        Report::Pages pages;
+        m_dialogs->modalHandlers << [](QDialog *d) {
+            auto *scope = qobject_cast<TFBeforePrint *>(d);
+            if (!scope)
+                return int(QDialog::Rejected);
+            if (scope->RecipeKind != 2)
+                return int(QDialog::Rejected);
+            scope->JvRadioGroup1->button(1)->click();
+            scope->JvBitBtn1->click();
+            return scope->result();
+        };
+        m_dialogs->modalHandlers << [&pages](QDialog *d) {
+            if (auto *preview = qobject_cast<ReportPreview *>(d))
+                pages = preview->pages();
+            return 0;
+        };
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button5"), Qt::LeftButton);
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Browse);
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), 30.0);
+        QVERIFY(!pages.pages.isEmpty());
+        QStringList printed;
+        for (const Report::Item *item : pages.pages.first().findAll(QStringLiteral("QRDBText14")))
+            printed << item->text();
+        QCOMPARE(printed, QStringList{QStringLiteral("Eigen Blau")});
+        m_dialogs->clear();
+    }
+
+    // A name with an apostrophe, quotes and umlauts is a name like any other.
+    void quotedNamesSaveListPrintAndServe()
+    {
+        const QString name = QString::fromUtf8("O'Brien \"Grün\" ÄÖÜß");
+        TFRezepturEigen *w = open();
+        press(w, B::Insert);
+        type(w, QStringLiteral("DBEditRezeptname"), name);
+        typeShares(w, {QStringLiteral("50"), QStringLiteral("50")});
+        press(w, B::Post);
+        QCOMPARE(stored(name).value(0).toDouble(), 100.0);
+        QVERIFY(names(w->ADOQuery1).contains(name));
+
+        // Printed by name.
+        Report::Pages pages;
+        m_dialogs->modalHandlers << [](QDialog *d) {
+            auto *scope = qobject_cast<TFBeforePrint *>(d);
+            scope->JvRadioGroup1->button(1)->click();
+            scope->JvBitBtn1->click();
+            return scope->result();
+        };
+        m_dialogs->modalHandlers << [&pages](QDialog *d) {
+            if (auto *preview = qobject_cast<ReportPreview *>(d))
+                pages = preview->pages();
+            return 0;
+        };
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), name));
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button5"), Qt::LeftButton);
+        QVERIFY(!pages.pages.isEmpty());
+        QCOMPARE(pages.pages.first().findAll(QStringLiteral("QRDBText14")).value(0)->text(), name);
+
+        // Serves as a template.
+        scriptTemplate(2, 0, true, name);
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button4"), Qt::LeftButton);
+        QCOMPARE(w->ADOQuery1->fieldByName(QStringLiteral("Beschreibung")).asString(), QString());
+        QCOMPARE(w->ADOQuery1->fieldByName(QStringLiteral("Anteil-1")).asDouble(), 50.0);
+        m_dialogs->clear();
+    }
+
+    // Another program changed or deleted the row since it was read: the save or delete is
+    // refused with a message, the window shows the table as it is now.
+    void staleRowsAreRefused_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("del");
+        QTest::newRow("changed, then saved here") << "update" << false;
+        QTest::newRow("deleted, then saved here") << "delete" << false;
+        QTest::newRow("changed, then deleted here") << "update" << true;
+    }
+
+    void staleRowsAreRefused()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, del);
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        QSqlQuery q(Database::connection());
+        if (elsewhere == QLatin1String("update")) {
+            q.prepare(QStringLiteral("update T_FarbenEigen set Bemerkung = ? where Rezeptname = ?"));
+            q.addBindValue(QStringLiteral("von dort"));
+        } else {
+            q.prepare(QStringLiteral("delete from T_FarbenEigen where Rezeptname = ?"));
+        }
+        q.addBindValue(QStringLiteral("Eigen Blau"));
+        QVERIFY(q.exec());
+        if (del) {
+            m_dialogs->confirmAnswers << true;
+            press(w, B::Delete);
+        } else {
+            press(w, B::Edit);
+            typeShares(w, {QStringLiteral("40"), QStringLiteral("60")});
+            press(w, B::Post);
+        }
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{DataSet::staleRowText()});
+        m_dialogs->clear();
+        // Nothing of this window reached the table, and no other row was touched.
+        if (elsewhere == QLatin1String("update"))
+            QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), 50.0);
+        else
+            QVERIFY(stored(QStringLiteral("Eigen Blau")).isEmpty());
+        QCOMPARE(stored(QString::fromUtf8("Müller's \"Rot\"")).value(2).toDouble(), 60.0);
+        QCOMPARE(ownCount(), elsewhere == QLatin1String("update") ? 3 : 2);
+        QCOMPARE(w->ADOQuery1->recordCount(), ownCount());
+    }
+
+    // Real boxes and real focus: leaving the total box with a total that is not a number
+    // shows one error box, never a chain as the focus comes and goes with the box.
+    void badTotalGivesOneErrorBox()
+    {
+        TFRezepturEigen *w = open();
+        m_frame->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
+        QWidget *elsewhere = box(w, QStringLiteral("DBEditRezeptname"));
+        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        RealDialogs real;
+        w->JvEdit1->selectAll();
+        QTest::keyClicks(w->JvEdit1, QStringLiteral("-"));
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        QTRY_COMPARE(real.modalsClosed, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(200); // time enough for a box that would reopen by itself
+        QCOMPARE(real.errors, QStringList{QStringLiteral("'-' ist kein gültiger Gleitkommawert")});
+
+        // Back into the box and out with Tab: a user's move, so once more, and only once.
+        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        QTest::keyClick(w->JvEdit1, Qt::Key_Tab);
+        QTRY_COMPARE(real.modalsClosed, 2);
+        QTest::qWait(200);
+        QCOMPARE(real.errors.size(), 2);
+
+        // Corrected, the amounts follow.
+        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+        w->JvEdit1->selectAll();
+        QTest::keyClicks(w->JvEdit1, QStringLiteral("500"));
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        QTRY_COMPARE(amounts(w).first(), QStringLiteral("  50,000"));
+        QCOMPARE(real.errors.size(), 2);
+    }
+
+    // What was saved is there after the program has ended and started again; so is what
+    // the end of the program saved on the user's Yes.
+    void savedRecipesOutliveTheProgram()
+    {
+        TFRezepturEigen *w = open();
+        press(w, B::Insert);
+        type(w, QStringLiteral("DBEditRezeptname"), QStringLiteral("Bleibt"));
+        typeShares(w, {QStringLiteral("25"), QStringLiteral("75")});
+        press(w, B::Post);
+        press(w, B::Insert);
+        type(w, QStringLiteral("DBEditRezeptname"), QStringLiteral("Beim Beenden"));
+        typeShares(w, {QStringLiteral("100")});
+        m_dialogs->questionAnswers << Dialogs::Answer::Yes;
+        m_frame->stop();
+        m_dialogs->clear();
+
+        m_frame->start();
+        w = open();
+        const QStringList listed = names(w->ADOQuery1);
+        QVERIFY(listed.contains(QStringLiteral("Bleibt")));
+        QVERIFY(listed.contains(QStringLiteral("Beim Beenden")));
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Bleibt")));
+        QCOMPARE(w->ADOQuery1->fieldByName(QStringLiteral("Anteil gesamt")).asDouble(), 100.0);
+        QCOMPARE(w->ADOQuery1->fieldByName(QStringLiteral("Anteil-2")).asDouble(), 75.0);
+    }
+};
+
+QTEST_MAIN(TestOwnRecipes)
+#include "tst_ownrecipes.moc"
