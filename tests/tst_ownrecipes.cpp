@@ -653,40 +653,75 @@ private slots:
         QCOMPARE(w->ADOQuery1->recordCount(), ownCount());
     }
 
-    // Real boxes and real focus: leaving the total box with a total that is not a number
-    // shows one error box, never a chain as the focus comes and goes with the box.
+    // Real boxes and real focus, with a total that is not a number in the total box: the
+    // user's move away from it shows one error box; a box or another window taking the
+    // focus never starts a chain of boxes.
+    void badTotalGivesOneErrorBox_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("click elsewhere") << "click" << 1;
+        QTest::newRow("tab to the next box") << "tab" << 1;
+        QTest::newRow("next recipe while in the box") << "next" << 1;
+        QTest::newRow("calculate button clicked") << "calculate" << 1;
+        QTest::newRow("another window takes the focus") << "window" << 0;
+        QTest::newRow("out, back in and out again unchanged") << "twice" << 1;
+    }
+
     void badTotalGivesOneErrorBox()
     {
+        QFETCH(QString, how);
+        QFETCH(int, errors);
         TFRezepturEigen *w = open();
         m_frame->main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
         QWidget *elsewhere = box(w, QStringLiteral("DBEditRezeptname"));
         QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
         QTRY_VERIFY(w->JvEdit1->hasFocus());
-        RealDialogs real;
         w->JvEdit1->selectAll();
         QTest::keyClicks(w->JvEdit1, QStringLiteral("-"));
-        QTest::mouseClick(elsewhere, Qt::LeftButton);
-        QTRY_COMPARE(real.modalsClosed, 1);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTest::qWait(200); // time enough for a box that would reopen by itself
-        QCOMPARE(real.errors, QStringList{QStringLiteral("'-' ist kein gültiger Gleitkommawert")});
 
-        // Back into the box and out with Tab: a user's move, so once more, and only once.
+        RealDialogs real;
+        QWidget other;
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+        } else if (how == QLatin1String("tab")) {
+            QTest::keyClick(w->JvEdit1, Qt::Key_Tab);
+        } else if (how == QLatin1String("next")) {
+            press(w, B::Next);
+        } else if (how == QLatin1String("twice")) {
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+            QTRY_COMPARE(real.modalsClosed, 1);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+            QTRY_VERIFY(w->JvEdit1->hasFocus());
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+        } else if (how == QLatin1String("calculate")) {
+            QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            m_frame->main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
+        }
+        QTRY_COMPARE(real.modalsClosed, errors);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(200); // time enough for a box that would come back by itself
+        QCOMPARE(real.errors.size(), errors);
+        if (errors)
+            QCOMPARE(real.errors.first(), QStringLiteral("'-' ist kein gültiger Gleitkommawert"));
+
+        // Corrected, the amounts follow as the user leaves the box.
         QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
         QTRY_VERIFY(w->JvEdit1->hasFocus());
-        QTest::keyClick(w->JvEdit1, Qt::Key_Tab);
-        QTRY_COMPARE(real.modalsClosed, 2);
-        QTest::qWait(200);
-        QCOMPARE(real.errors.size(), 2);
-
-        // Corrected, the amounts follow.
-        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
         w->JvEdit1->selectAll();
         QTest::keyClicks(w->JvEdit1, QStringLiteral("500"));
         QTest::mouseClick(elsewhere, Qt::LeftButton);
-        QTRY_COMPARE(amounts(w).first(), QStringLiteral("  50,000"));
-        QCOMPARE(real.errors.size(), 2);
+        // 500 of the first recipe's 10 %, or of Eigen Blau's 50 % after the move.
+        QTRY_COMPARE(amounts(w).first(),
+                     how == QLatin1String("next") ? QStringLiteral(" 250,000") : QStringLiteral("  50,000"));
+        QCOMPARE(real.errors.size(), errors);
     }
 
     // What was saved is there after the program has ended and started again; so is what

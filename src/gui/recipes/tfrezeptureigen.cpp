@@ -111,6 +111,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     // Only when the user moves on: not when a message box or another window takes the
     // focus, or an error box would follow each other.
     UserFocus::onLeave(JvEdit1, [this] { JvEdit1Exit(); });
+    connect(JvEdit1, &QLineEdit::textChanged, this, [this] { m_reportedTotal.reset(); });
 
     JvBitBtn1->setIcon(RecipeIcons::calculate());
     connect(JvBitBtn1, &QPushButton::clicked, this,
@@ -218,10 +219,25 @@ void TFRezepturEigen::updateTotalControls()
 
 void TFRezepturEigen::JvBitBtn1Click()
 {
+    recalculate(true);
+}
+
+void TFRezepturEigen::recalculate(bool fromButton)
+{
     const QString text = JvEdit1->text();
     if (text.isEmpty())
         return;
-    const double total = NumberText::toDouble(text);
+    double total = 0;
+    try {
+        total = NumberText::toDouble(text);
+    } catch (const AppError &) {
+        // Leaving the box and moving on would otherwise show the same error box twice for
+        // one click; the button always says it.
+        if (!fromButton && m_reportedTotal == text)
+            return;
+        m_reportedTotal = text;
+        throw;
+    }
     AmountCalculation::Amounts amounts;
     if (ADOQuery1->isActive() && !ADOQuery1->isEmpty())
         amounts = AmountCalculation::forRecipe(*ADOQuery1, total);
@@ -235,7 +251,7 @@ void TFRezepturEigen::JvBitBtn1Click()
 
 void TFRezepturEigen::ADOQuery1AfterScroll()
 {
-    JvBitBtn1Click();
+    recalculate(false);
 }
 
 void TFRezepturEigen::ADOQuery1AfterInsert()
@@ -255,7 +271,10 @@ void TFRezepturEigen::ADOQuery1AfterCancel()
 
 void TFRezepturEigen::JvEdit1Exit()
 {
-    JvBitBtn1Click();
+    // Pressing the calculate button recalculates when it is released: once is enough.
+    if (QApplication::focusWidget() == JvBitBtn1 && (QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    recalculate(false);
 }
 
 void TFRezepturEigen::ADOQuery1BeforePost(DataSet &recipe)

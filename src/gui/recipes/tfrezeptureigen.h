@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class AppState;
 class DataGrid;
@@ -60,9 +61,14 @@ private:
     // The total box and the calculate button are off while a new row is being inserted.
     void updateTotalControls();
     void ADOQuery1BeforePost(DataSet &recipe);
+    // The amounts for the total in the box; an automatic run (leaving the box, another
+    // row) does not repeat the error box for a total the user has already been told about.
+    void recalculate(bool fromButton);
 
     std::unique_ptr<Ui::TFRezepturEigen> ui;
     AppState &m_state;
+    // The total text whose conversion error was last shown; reset when the text changes.
+    std::optional<QString> m_reportedTotal;
 
 public:
     // Last member: it saves on destruction while everything it reads still exists.
