@@ -449,6 +449,36 @@ private slots:
         QVERIFY(dialog.JvBitBtn1->isDefault());
     }
 
+    // Enter is OK; Escape and the close box are Cancel.
+    void selectionDialogKeys_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter in the grid") << "enter" << int(QDialog::Accepted);
+        QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+        QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+    }
+
+    void selectionDialogKeys()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        TFRezeptauswahl dialog(m_frame->main->state(), m_frame->main);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.RadioGroup1->button(0)->click();
+        dialog.JvDBUltimGrid1->setFocus();
+        dialog.setResult(-1);
+        if (how == QLatin1String("enter"))
+            QTest::keyClick(dialog.JvDBUltimGrid1, Qt::Key_Return);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(dialog.JvDBUltimGrid1, Qt::Key_Escape);
+        else
+            dialog.close();
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), result);
+    }
+
     void selectionDialogResizesAndKeepsItsPlace()
     {
         QRect kept;
@@ -500,6 +530,10 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, saved);
+        // Another window is open beside the editor: the program's end asks before it closes
+        // anything, so a refusal leaves both.
+        if (how == QLatin1String("program end"))
+            m_frame->action("Rezeptur1K1")->trigger();
         TFRezepturEigen *w = open();
         QPointer<TFRezepturEigen> alive = w;
         QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
@@ -514,9 +548,11 @@ private slots:
             m_frame->main->close();
         QCOMPARE(m_dialogs->texts(DialogKind::Question),
                  QStringList{QStringLiteral("Sollen die Änderungen gespeichert werden?")});
-        if (how == QLatin1String("program end"))
+        if (how == QLatin1String("program end")) {
             QCOMPARE(m_frame->main->isVisible(), !closed);
-        else
+            if (!closed)
+                QCOMPARE(m_frame->main->mdiArea()->subWindowList().size(), 2);
+        } else
             QTRY_COMPARE(alive.isNull(), closed);
         QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), saved ? 30.0 : 50.0);
         if (shares.size() == 1) {
