@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/dialogs.h"
 #include "support/scripteddialogs.h"
@@ -21,7 +22,7 @@ class TestBoundControls : public QObject
 
     void fill()
     {
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_FarbenEigen"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_FarbenEigen"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_FarbenEigen (Rezeptname, \"Anteil-1\", Bemerkung, Farbtyp) "
                                  "VALUES (?, ?, ?, ?)"));

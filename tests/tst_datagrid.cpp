@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "core/text/apperror.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/datasetmodel.h"
@@ -24,7 +25,7 @@ class TestDataGrid : public QObject
 
     void fill(int count)
     {
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_Farbverbrauch VALUES (?, ?, ?)"));
         for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
 
@@ -96,7 +97,7 @@ private slots:
     void cleanup()
     {
         for (const char *trigger : {"swallow_insert", "swallow_update", "swallow_delete", "refuse_insert"})
-            Database::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
+            Sql::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
     }
 
     void init()
@@ -383,8 +384,8 @@ private slots:
     {
         QFETCH(QString, recipe);
         // Fractions with no exact binary form, computed by the database itself.
-        Database::exec(
-            m_db, QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
                                  "WHERE Farbtyp = '1K'"));
         DataSet ds;
         openRecipes(ds);
@@ -411,9 +412,9 @@ private slots:
     // A new row shows what the database made of it (its defaults), and can be written again.
     void insertedRowIsReadBack()
     {
-        Database::exec(
-            m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Probe"));
+        Sql::exec(m_db,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Probe"));
         DataSet ds;
         ds.setStatement({QStringLiteral("select * from T_Probe")});
         ds.open();
@@ -462,7 +463,7 @@ private slots:
         DataSet ds;
         openRecipes(ds);
         ds.next(); // Bravo
-        Database::exec(m_db, trigger);
+        Sql::exec(m_db, trigger);
         const QList<QVariantList> before = dump();
         if (operation == QLatin1String("insert")) {
             ds.insert();
@@ -543,7 +544,7 @@ private slots:
         DataField *name = &ds.fieldByName("Rezeptname");
         name->setDisplayWidth(15);
         ds.locate("Rezeptname", "Charlie");
-        Database::exec(m_db, QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES ('Aaron')"));
+        Sql::exec(m_db, QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES ('Aaron')"));
         ds.refresh();
         QCOMPARE(ds.recordCount(), 6);
         QCOMPARE(ds.fieldByName("Rezeptname").asString(), QStringLiteral("Charlie"));
@@ -741,7 +742,7 @@ private slots:
         QFETCH(QString, maximum);
         QFETCH(bool, caseSensitive);
         QFETCH(QStringList, names);
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES (?)"));
         for (const char *name : {"Zitrone", "Ätzgrün", "Rot", "Öko-Blau", "apfel", "Pink", "Straße", "Birne",
@@ -900,8 +901,8 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("readonly.db"));
         TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
-            Database::exec(
-                db, QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
+            Sql::exec(db,
+                      QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
         });
         TestSupport::markFormatReadOnly(path);
         {
