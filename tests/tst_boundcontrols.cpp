@@ -40,8 +40,7 @@ class TestBoundControls : public QObject
 
     static void open(DataSet &ds)
     {
-        ds.setStatement(
-            {QStringLiteral("select * from T_FarbenEigen"), QStringLiteral("order by Rezeptname")});
+        ds.setTableStatement(QStringLiteral("T_FarbenEigen"), {QStringLiteral("order by Rezeptname")});
         ds.declareField(QStringLiteral("Anteil-1")).setDisplayFormat(QStringLiteral("0.000"));
         ds.open();
     }

@@ -50,7 +50,7 @@ class TestDataGrid : public QObject
     {
         TestSupport::fillFiveRecipes(m_db);
         ds.setObjectName(QStringLiteral("ADOQuery1"));
-        ds.setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
+        ds.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("order by Rezeptname")});
         ds.open();
     }
 

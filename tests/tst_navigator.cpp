@@ -44,8 +44,7 @@ private:
 
     void open(DataSet &ds)
     {
-        ds.setStatement(
-            {QStringLiteral("select * from T_Farbverbrauch"), QStringLiteral("order by Siebgewebe")});
+        ds.setTableStatement(QStringLiteral("T_Farbverbrauch"), {QStringLiteral("order by Siebgewebe")});
         ds.open();
     }
 
