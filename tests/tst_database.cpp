@@ -182,12 +182,15 @@ private slots:
         QCOMPARE(Sql::exec(db, QStringLiteral("INSERT INTO T_Probe (%1) VALUES (?)").arg(Sql::quoted(column)),
                            {value}),
                  1);
-        Sql::Statement q(db, QStringLiteral("SELECT %1 FROM T_Probe WHERE %1 = :v").arg(Sql::quoted(column)),
-                         {}, {{QStringLiteral("v"), value}});
-        QVERIFY(q.next());
-        QCOMPARE(q.columnName(0), column);
-        QCOMPARE(q.value(0).toString(), value);
-        QVERIFY(!q.next());
+        {
+            Sql::Statement q(db,
+                             QStringLiteral("SELECT %1 FROM T_Probe WHERE %1 = :v").arg(Sql::quoted(column)),
+                             {}, {{QStringLiteral("v"), value}});
+            QVERIFY(q.next());
+            QCOMPARE(q.columnName(0), column);
+            QCOMPARE(q.value(0).toString(), value);
+            QVERIFY(!q.next());
+        }
         QCOMPARE(recipeNames(db), QStringList());
         Database::close();
     }
