@@ -1,5 +1,6 @@
-// Opens a data set over 100,000 recipes sorted with the GERMAN collation and walks 1,000
-// rows; prints the times and the peak resident memory. Run by hand.
+// Opens a data set over 100,000 recipes in the German order of their names and walks 1,000
+// rows; prints the times and the peak resident memory, then the time the same order takes
+// through ORDER BY ... COLLATE GERMAN. Run by hand.
 #include "benchsupport.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
@@ -58,9 +59,16 @@ int main(int argc, char *argv[])
         }
         const qint64 fillMs = t.restart();
 
+        const auto peakMiB = [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            return usage.ru_maxrss / 1024;
+        };
+
+        // As the recipe windows open their rows: the table, sorted in memory.
         DataSet ds;
-        ds.setStatement(
-            {QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+        ds.setTableStatement(QStringLiteral("T_Farben"));
+        ds.setSortField(QStringLiteral("Rezeptname"));
         ds.open(db);
         const qint64 openMs = t.restart();
 
@@ -74,14 +82,25 @@ int main(int argc, char *argv[])
         t.restart();
         ds.refresh();
         const qint64 refreshMs = t.elapsed();
-
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("rows: %d\nfill: %lld ms\nopen (ORDER BY ... COLLATE GERMAN): %lld ms\n"
-                    "walk 1000 rows: %lld us (checksum %.0f)\nrefresh: %lld ms\npeak RSS: %ld MiB\n",
-                    ds.recordCount(), (long long)fillMs, (long long)openMs, (long long)walkUs, sum,
-                    (long long)refreshMs, usage.ru_maxrss / 1024);
+        const long peakSorted = peakMiB();
+        const int sortedRows = ds.recordCount();
         ds.close();
+
+        // The same order from the database's collation, for comparison.
+        DataSet bySql;
+        bySql.setStatement(
+            {QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+        t.restart();
+        bySql.open(db);
+        const qint64 sqlOpenMs = t.elapsed();
+        const int sqlRows = bySql.recordCount();
+        bySql.close();
+
+        std::printf("rows: %d\nfill: %lld ms\nopen (table, German order in memory): %lld ms\n"
+                    "walk 1000 rows: %lld us (checksum %.0f)\nrefresh: %lld ms\npeak RSS: %ld MiB\n"
+                    "open (ORDER BY ... COLLATE GERMAN, %d rows): %lld ms\npeak RSS after both: %ld MiB\n",
+                    sortedRows, (long long)fillMs, (long long)openMs, (long long)walkUs, sum,
+                    (long long)refreshMs, peakSorted, sqlRows, (long long)sqlOpenMs, peakMiB());
         db = QSqlDatabase();
         Database::close();
         return 0;

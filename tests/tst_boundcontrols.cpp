@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/dialogs.h"
 #include "support/scripteddialogs.h"
@@ -21,7 +22,7 @@ class TestBoundControls : public QObject
 
     void fill()
     {
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_FarbenEigen"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_FarbenEigen"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_FarbenEigen (Rezeptname, \"Anteil-1\", Bemerkung, Farbtyp) "
                                  "VALUES (?, ?, ?, ?)"));
@@ -39,8 +40,7 @@ class TestBoundControls : public QObject
 
     static void open(DataSet &ds)
     {
-        ds.setStatement(
-            {QStringLiteral("select * from T_FarbenEigen"), QStringLiteral("order by Rezeptname")});
+        ds.setTableStatement(QStringLiteral("T_FarbenEigen"), {QStringLiteral("order by Rezeptname")});
         ds.declareField(QStringLiteral("Anteil-1")).setDisplayFormat(QStringLiteral("0.000"));
         ds.open();
     }

@@ -1,4 +1,6 @@
 #include "core/data/database.h"
+#include "core/data/sql.h"
+#include "core/data/tables.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
 
@@ -121,6 +123,106 @@ private slots:
         find.addBindValue(QStringLiteral("müller's rot"));
         QVERIFY(find.exec() && find.next());
         QCOMPARE(find.value(0).toInt(), 1); // NOCASE in the schema
+        Database::close();
+    }
+
+    // The declarations the code uses and the schema the database is made from name the same
+    // tables with the same columns, in the same order and of the same kind.
+    void declaredTablesMatchTheSchema()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("schema.db"));
+        TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
+            QStringList created;
+            QSqlQuery tables(
+                QStringLiteral("select name from sqlite_master where type = 'table' order by rowid"), db);
+            while (tables.next())
+                created << tables.value(0).toString();
+            QStringList declared;
+            for (const Tables::Table &table : Tables::all())
+                declared << table.name;
+            QCOMPARE(created, declared);
+
+            for (const Tables::Table &table : Tables::all()) {
+                QStringList inSchema, inCode;
+                QSqlQuery info(QStringLiteral("PRAGMA table_info(%1)").arg(Sql::quoted(table.name)), db);
+                while (info.next())
+                    inSchema << info.value(1).toString() + QLatin1Char(' ') + info.value(2).toString();
+                for (const Tables::Column &c : table.columns)
+                    inCode << c.name + (c.kind == Tables::Kind::Real ? QStringLiteral(" REAL")
+                                                                     : QStringLiteral(" TEXT"));
+                QCOMPARE(inSchema, inCode);
+            }
+        });
+        QCOMPARE(Tables::Recipe::colour(6), QStringLiteral("Farbe-6"));
+        QCOMPARE(Tables::Recipe::share(1), QStringLiteral("Anteil-1"));
+    }
+
+    // Names with blanks, umlauts and quotes reach SQL whole; values travel bound, quotes
+    // and all.
+    void quotedNamesAndBoundValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("blank") << "Anteil gesamt"
+                               << "O'Brien";
+        QTest::newRow("umlaut") << "Druckfläche"
+                                << "'; DROP TABLE T_Farben; --";
+        QTest::newRow("double quote") << "Mit \"Zitat\""
+                                      << "\"x\" = \"x\"";
+    }
+
+    void quotedNamesAndBoundValues()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        QSqlDatabase db = TestSupport::createDatabase(dir.path());
+        Sql::exec(db, QStringLiteral("CREATE TABLE T_Probe (%1 TEXT)").arg(Sql::quoted(column)));
+        QCOMPARE(Sql::exec(db, QStringLiteral("INSERT INTO T_Probe (%1) VALUES (?)").arg(Sql::quoted(column)),
+                           {value}),
+                 1);
+        {
+            Sql::Statement q(db,
+                             QStringLiteral("SELECT %1 FROM T_Probe WHERE %1 = :v").arg(Sql::quoted(column)),
+                             {}, {{QStringLiteral("v"), value}});
+            QVERIFY(q.next());
+            QCOMPARE(q.columnName(0), column);
+            QCOMPARE(q.value(0).toString(), value);
+            QVERIFY(!q.next());
+        }
+        QCOMPARE(recipeNames(db), QStringList());
+        Database::close();
+    }
+
+    // A statement whose placeholders and values do not pair up is refused before it runs.
+    void unpairedValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QVariantMap>("named");
+        QTest::newRow("value missing") << "insert into T_Farben (Rezeptname, Farbtyp) values (?, ?)"
+                                       << QVariantList{"Blau"} << QVariantMap();
+        QTest::newRow("value left over")
+            << "insert into T_Farben (Rezeptname) values (?)" << QVariantList{"Blau", "1K"} << QVariantMap();
+        QTest::newRow("no values at all")
+            << "insert into T_Farben (Rezeptname) values (:n)" << QVariantList() << QVariantMap();
+        QTest::newRow("name missing") << "insert into T_Farben (Rezeptname, Farbtyp) values (:n, :t)"
+                                      << QVariantList() << QVariantMap{{"n", "Blau"}};
+        QTest::newRow("two statements")
+            << "insert into T_Farben (Rezeptname) values ('a'); delete from T_Farben" << QVariantList()
+            << QVariantMap();
+    }
+
+    void unpairedValuesAreRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(QVariantMap, named);
+        QTemporaryDir dir;
+        QSqlDatabase db = TestSupport::createDatabase(dir.path());
+        QVERIFY_THROWS_EXCEPTION(Sql::Failure, Sql::exec(db, sql, values, named));
+        QCOMPARE(recipeNames(db), QStringList());
         Database::close();
     }
 

@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "core/text/apperror.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/datasetmodel.h"
@@ -26,7 +27,7 @@ class TestDataGrid : public QObject
 
     void fill(int count)
     {
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_Farbverbrauch VALUES (?, ?, ?)"));
         for (int i = 0; i < count; ++i) {
@@ -51,7 +52,7 @@ class TestDataGrid : public QObject
     {
         TestSupport::fillFiveRecipes(m_db);
         ds.setObjectName(QStringLiteral("ADOQuery1"));
-        ds.setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
+        ds.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("order by Rezeptname")});
         ds.open();
     }
 

@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
 
@@ -36,7 +37,7 @@ private:
     void openRecipes(DataSet &ds)
     {
         ds.setObjectName(QStringLiteral("ADOQuery1"));
-        ds.setStatement({QStringLiteral("select * from T_Farben"), QStringLiteral("order by Rezeptname")});
+        ds.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("order by Rezeptname")});
         ds.open();
     }
 
@@ -96,7 +97,7 @@ private slots:
     void cleanup()
     {
         for (const char *trigger : {"swallow_insert", "swallow_update", "swallow_delete", "refuse_insert"})
-            Database::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
+            Sql::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
     }
 
     void init()
@@ -383,8 +384,8 @@ private slots:
     {
         QFETCH(QString, recipe);
         // Fractions with no exact binary form, computed by the database itself.
-        Database::exec(
-            m_db, QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE T_Farben SET \"Anteil-3\" = 100.0 / 3, \"Anteil-4\" = 0.1 + 0.2 "
                                  "WHERE Farbtyp = '1K'"));
         DataSet ds;
         openRecipes(ds);
@@ -411,11 +412,11 @@ private slots:
     // A new row shows what the database made of it (its defaults), and can be written again.
     void insertedRowIsReadBack()
     {
-        Database::exec(
-            m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Probe"));
+        Sql::exec(m_db,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS T_Probe (Name TEXT, Menge REAL DEFAULT 1.5)"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Probe"));
         DataSet ds;
-        ds.setStatement({QStringLiteral("select * from T_Probe")});
+        ds.setTableStatement(QStringLiteral("T_Probe"));
         ds.open();
         ds.insert();
         ds.fieldByName("Name").setAsString(QStringLiteral("neu"));
@@ -462,7 +463,7 @@ private slots:
         DataSet ds;
         openRecipes(ds);
         ds.next(); // Bravo
-        Database::exec(m_db, trigger);
+        Sql::exec(m_db, trigger);
         const QList<QVariantList> before = dump();
         if (operation == QLatin1String("insert")) {
             ds.insert();
@@ -493,6 +494,198 @@ private slots:
             QCOMPARE(ds.state(), DataSet::State::Browse);
             QCOMPARE(walk(ds), namesInDb());
         }
+    }
+
+    // Only a declared table is written; the rowid stays out of the fields.
+    void onlyADeclaredTableIsWritten()
+    {
+        DataSet ds;
+        ds.setStatement({QStringLiteral("select * from T_Farben")});
+        ds.open();
+        QVERIFY(ds.keyTable().isEmpty());
+        QVERIFY(!ds.canModify());
+        QVERIFY_THROWS_EXCEPTION(AppError, ds.edit());
+
+        ds.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("where Farbtyp = :t")});
+        ds.bindValue(QStringLiteral("t"), QStringLiteral("2K"));
+        QCOMPARE(ds.statement(), (QStringList{"SELECT * FROM \"T_Farben\"", "where Farbtyp = :t"}));
+        ds.open();
+        QCOMPARE(ds.keyTable(), QStringLiteral("T_Farben"));
+        QVERIFY(ds.canModify());
+        QCOMPARE(ds.fieldCount(), 17);
+        QCOMPARE(walk(ds), (QStringList{"Echo", "Charlie"}));
+        ds.edit();
+        ds.fieldByName("Bemerkung").setAsString(QStringLiteral("geschrieben"));
+        ds.post();
+        QSqlQuery q(QStringLiteral("SELECT Bemerkung FROM T_Farben WHERE Rezeptname = 'Charlie'"), m_db);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("geschrieben"));
+    }
+
+    // Sorting in memory gives exactly the order of ORDER BY ... COLLATE GERMAN, equal
+    // values in the order they were read, for every kind of value SQLite holds.
+    void germanOrderInMemory_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("values"); // SQL expressions, inserted in this order
+        QTest::newRow("names") << "Rezeptname"
+                               << QStringList{"'Zebra'",
+                                              "'Rot'",
+                                              "'apfel'",
+                                              "'Äpfel'",
+                                              "NULL",
+                                              "'Apfel'",
+                                              "'äpfel'",
+                                              "'Apfelsaft'",
+                                              "''",
+                                              "' Apfel'",
+                                              "'Rot'",
+                                              "'Straße'",
+                                              "'Strasse'",
+                                              "'STRASSE'",
+                                              "'strasse'",
+                                              "'Straßenbahn'",
+                                              "'Öl'",
+                                              "'Ol'",
+                                              "'ol'",
+                                              "'Œuvre'",
+                                              "'Oeuvre'",
+                                              "'Café'",
+                                              "'Cafe' || char(769)",
+                                              "'Cafe'",
+                                              "'HKS 13'",
+                                              "'HKS 3'",
+                                              "'rot'",
+                                              "NULL",
+                                              "'Rot'",
+                                              "char(120171)",
+                                              "'Ǆ'",
+                                              "'ǆ'",
+                                              "'Ø'",
+                                              "'O'",
+                                              "CAST(X'41FF' AS TEXT)",
+                                              "CAST(X'C3' AS TEXT)",
+                                              "'A' || char(0) || 'B'",
+                                              "'A'",
+                                              "''"};
+        QTest::newRow("mixed values") << "Wert"
+                                      << QStringList{"'b'",
+                                                     "3",
+                                                     "NULL",
+                                                     "2.5",
+                                                     "X'00'",
+                                                     "'A'",
+                                                     "-1",
+                                                     "X''",
+                                                     "''",
+                                                     "3.0",
+                                                     "10",
+                                                     "'ä'",
+                                                     "NULL",
+                                                     "X'0001'",
+                                                     "-0.0",
+                                                     "0",
+                                                     "'B'",
+                                                     "1e300",
+                                                     "9007199254740993"};
+    }
+
+    void germanOrderInMemory()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, values);
+        const QString table =
+            column == QLatin1String("Wert") ? QStringLiteral("T_Gemischt") : QStringLiteral("T_Farben");
+        Sql::exec(m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS T_Gemischt (Wert)"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM %1").arg(table));
+        for (const QString &value : values)
+            Sql::exec(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, column, value));
+        QList<qint64> expected;
+        QSqlQuery q(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2 COLLATE GERMAN").arg(table, column),
+                    m_db);
+        while (q.next())
+            expected << q.value(0).toLongLong();
+        QCOMPARE(expected.size(), values.size());
+
+        DataSet ds;
+        ds.setTableStatement(table);
+        ds.setSortField(column.toLower()); // field names in any case
+        ds.open();
+        const auto order = [&ds] {
+            QList<qint64> rowids;
+            for (ds.first(); !ds.isEof(); ds.next())
+                rowids << ds.bookmark().rowid;
+            return rowids;
+        };
+        QCOMPARE(order(), expected);
+        ds.refresh();
+        QCOMPARE(order(), expected);
+    }
+
+    void sortFieldMustExist()
+    {
+        DataSet ds;
+        ds.setTableStatement(QStringLiteral("T_Farben"));
+        ds.setSortField(QStringLiteral("Nirgends"));
+        QVERIFY_THROWS_EXCEPTION(AppError, ds.open());
+        QVERIFY(!ds.isActive());
+        // A statement change drops the order with the statement.
+        ds.setTableStatement(QStringLiteral("T_Farben"));
+        QVERIFY(ds.sortField().isEmpty());
+        ds.open();
+        QCOMPARE(ds.recordCount(), 5);
+    }
+
+    // The rows held compactly give every cell as the driver reads it: its type, an empty
+    // text apart from null, texts that repeat and texts that do not; and a write afterwards
+    // finds each row as it was read.
+    void cellsAsTheDatabaseHoldsThem()
+    {
+        Sql::exec(m_db, QStringLiteral(
+                            "CREATE TABLE IF NOT EXISTS T_Zellen (Name TEXT, Menge REAL, Wert, Notiz TEXT)"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Zellen"));
+        const QStringList kinds{"NULL", "12", "2.5", "'Text'", "X'00FF'", "''", "'Grün'"};
+        QVERIFY(m_db.transaction());
+        for (int i = 0; i < 700; ++i) {
+            // Names: half of them repeat, the others are long enough to fill more than one
+            // block of storage. Notes hardly repeat; one is longer than a block.
+            const QString name = i % 4 == 0   ? QStringLiteral("'Rot'")
+                                 : i % 4 == 1 ? QStringLiteral("''")
+                                              : QStringLiteral("'Farbe %1 ' || hex(zeroblob(100))").arg(i);
+            const QString amount = i % 5 == 0   ? QStringLiteral("NULL")
+                                   : i % 7 == 0 ? QStringLiteral("'kein Wert'")
+                                                : QString::number(i * 0.1, 'g', 17);
+            const QString note = i % 10 == 0 ? QStringLiteral("NULL")
+                                 : i == 333  ? QStringLiteral("hex(zeroblob(20000))")
+                                             : QStringLiteral("'Notiz %1'").arg(i);
+            Sql::exec(m_db, QStringLiteral("INSERT INTO T_Zellen VALUES (%1, %2, %3, %4)")
+                                .arg(name, amount, kinds[i % kinds.size()], note));
+        }
+        QVERIFY(m_db.commit());
+        DataSet ds;
+        ds.setTableStatement(QStringLiteral("T_Zellen"));
+        ds.open();
+        QSqlQuery q(QStringLiteral("SELECT * FROM T_Zellen ORDER BY rowid"), m_db);
+        for (int row = 0; q.next(); ++row) {
+            for (int c = 0; c < 4; ++c) {
+                const QVariant got = ds.valueAt(row, ds.field(c));
+                const QVariant want = q.value(c);
+                QVERIFY2(got.typeId() == want.typeId() && got.isNull() == want.isNull() && got == want,
+                         qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(c)));
+                if (want.typeId() == QMetaType::QString)
+                    QCOMPARE(got.toString().isNull(), want.toString().isNull());
+            }
+        }
+        // Every 37th row, the one with the longest note among them.
+        for (int row = 0; row < ds.recordCount(); row += 37) {
+            ds.setCurrentRow(row);
+            ds.edit();
+            ds.fieldByName("Name").setAsString(QStringLiteral("geändert"));
+            ds.post();
+        }
+        QSqlQuery changed(QStringLiteral("SELECT count(*) FROM T_Zellen WHERE Name = 'geändert'"), m_db);
+        QVERIFY(changed.next());
+        QCOMPARE(changed.value(0).toInt(), 19);
     }
 
     void readOnlyStatements()
@@ -543,7 +736,7 @@ private slots:
         DataField *name = &ds.fieldByName("Rezeptname");
         name->setDisplayWidth(15);
         ds.locate("Rezeptname", "Charlie");
-        Database::exec(m_db, QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES ('Aaron')"));
+        Sql::exec(m_db, QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES ('Aaron')"));
         ds.refresh();
         QCOMPARE(ds.recordCount(), 6);
         QCOMPARE(ds.fieldByName("Rezeptname").asString(), QStringLiteral("Charlie"));
@@ -741,7 +934,7 @@ private slots:
         QFETCH(QString, maximum);
         QFETCH(bool, caseSensitive);
         QFETCH(QStringList, names);
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES (?)"));
         for (const char *name : {"Zitrone", "Ätzgrün", "Rot", "Öko-Blau", "apfel", "Pink", "Straße", "Birne",
@@ -900,14 +1093,14 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("readonly.db"));
         TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
-            Database::exec(
-                db, QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
+            Sql::exec(db,
+                      QStringLiteral("INSERT INTO T_Farben (Rezeptname, Farbtyp) VALUES ('Alpha', '1K')"));
         });
         TestSupport::markFormatReadOnly(path);
         {
             QSqlDatabase ro = Database::open(path, QStringLiteral("readonly"));
             DataSet ds;
-            ds.setStatement({QStringLiteral("select * from T_Farben")});
+            ds.setTableStatement(QStringLiteral("T_Farben"));
             ds.open(ro);
             QCOMPARE(ds.recordCount(), 1);
             QVERIFY(!ds.canModify());

@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/filterdialog.h"
 #include "gui/platform/locatedialog.h"
@@ -30,7 +31,7 @@ private:
 
     void fill(int count)
     {
-        Database::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO T_Farbverbrauch VALUES (?, ?, ?)"));
         for (int i = 0; i < count; ++i) {
@@ -43,8 +44,7 @@ private:
 
     void open(DataSet &ds)
     {
-        ds.setStatement(
-            {QStringLiteral("select * from T_Farbverbrauch"), QStringLiteral("order by Siebgewebe")});
+        ds.setTableStatement(QStringLiteral("T_Farbverbrauch"), {QStringLiteral("order by Siebgewebe")});
         ds.open();
     }
 

@@ -71,8 +71,7 @@ private slots:
         NumberText::setDecimalSeparator(separator);
 
         DataSet ds;
-        ds.setStatement(
-            {QStringLiteral("select * from T_FarbenEigen"), QStringLiteral("order by Rezeptname")});
+        ds.setTableStatement(QStringLiteral("T_FarbenEigen"), {QStringLiteral("order by Rezeptname")});
         ds.open(m_db);
         QStringList shown;
         ds.setBeforePost([&shown](DataSet &recipe) {

@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include "core/data/database.h"
+#include "core/data/sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace TestSupport {
 
 void fillFiveRecipes(QSqlDatabase &db)
 {
-    Database::exec(db, QStringLiteral("DELETE FROM T_Farben"));
+    Sql::exec(db, QStringLiteral("DELETE FROM T_Farben"));
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Anteil-1\", \"Anteil gesamt\", Farbtyp) "

@@ -1,12 +1,14 @@
 #include "core/calc/amountcalculation.h"
 
-#include "core/data/dataset.h"
-
 #include "core/calc/numbertext.h"
+#include "core/data/dataset.h"
+#include "core/data/tables.h"
 
 #include <cstdint>
 
 namespace AmountCalculation {
+
+static_assert(Tables::Recipe::Pairs == std::tuple_size_v<Amounts>, "an amount for every colour of a recipe");
 
 namespace {
 // Bit n of byte k stands for character code 8k + n: backspace, "-" and the digits.
@@ -40,10 +42,10 @@ Amounts forRecipe(const DataSet &recipe, double total)
     std::array<double, 6> shares{};
     double gesamt = 0;
     if (total > 0) {
-        gesamt = recipe.fieldByName(QStringLiteral("Anteil gesamt")).asDouble();
+        gesamt = recipe.fieldByName(Tables::Recipe::total()).asDouble();
         if (gesamt != 0)
-            for (int i = 0; i < 6; ++i)
-                shares[size_t(i)] = recipe.fieldByName(QStringLiteral("Anteil-%1").arg(i + 1)).asDouble();
+            for (int pair = 1; pair <= Tables::Recipe::Pairs; ++pair)
+                shares[size_t(pair - 1)] = recipe.fieldByName(Tables::Recipe::share(pair)).asDouble();
     }
     return calculate(gesamt, shares, total);
 }

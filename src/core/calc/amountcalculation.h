@@ -17,8 +17,8 @@ using Amounts = std::array<QString, 6>;
 // comparisons with 0; nothing is rounded but by the formatting.
 Amounts calculate(double anteilGesamt, const std::array<double, 6> &shares, double total);
 
-// The amounts of the data set's current recipe (fields "Anteil gesamt", "Anteil-1" ...
-// "Anteil-6"; null reads 0) for total. Fields are read only when there is something to
+// The amounts of the data set's current recipe (its total and its six shares, see
+// Tables::Recipe; null reads 0) for total. Fields are read only when there is something to
 // compute.
 Amounts forRecipe(const DataSet &recipe, double total);
 

@@ -1,138 +1,23 @@
 #include "core/data/database.h"
 
+#include "core/data/germancollation.h"
+#include "core/data/sql.h"
+#include "core/data/tables.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QUrl>
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
 namespace Database {
 
 namespace {
-
-// Folds a code point for ordering: base letter without accents, lower case.
-// Returns the number of output units (ß gives two).
-int foldSlow(char32_t cp, char32_t out[2])
-{
-    if (cp == 0x00DF) { // ß
-        out[0] = 's';
-        out[1] = 's';
-        return 2;
-    }
-    const QString decomposed = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
-    const QString base = decomposed.isEmpty() ? QString::fromUcs4(&cp, 1) : decomposed.left(1);
-    const QString folded = base.toCaseFolded();
-    out[0] = folded.isEmpty() ? cp : char32_t(folded.at(0).unicode());
-    return 1;
-}
-
-// The Latin letters of German and its neighbours are looked up, not normalised.
-constexpr char32_t tableSize = 0x250;
-
-int foldCodePoint(char32_t cp, char32_t out[2])
-{
-    if (cp < 0x80) {
-        out[0] = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-        return 1;
-    }
-    if (cp == 0x00DF)
-        return foldSlow(cp, out);
-    if (cp < tableSize) {
-        static const std::array<char32_t, tableSize> table = [] {
-            std::array<char32_t, tableSize> t{};
-            char32_t tmp[2];
-            for (char32_t c = 0; c < tableSize; ++c) {
-                foldSlow(c, tmp);
-                t[c] = tmp[0];
-            }
-            return t;
-        }();
-        out[0] = table[cp];
-        return 1;
-    }
-    return foldSlow(cp, out);
-}
-
-// Walks a text code point by code point, folded.
-template <typename Decode> class FoldedReader
-{
-public:
-    explicit FoldedReader(Decode decode) : m_decode(std::move(decode)) {}
-    // The next folded unit, or 0 at the end.
-    char32_t next()
-    {
-        if (m_pos == m_count) {
-            char32_t cp;
-            if (!m_decode(cp))
-                return 0;
-            m_count = foldCodePoint(cp, m_units);
-            m_pos = 0;
-        }
-        return m_units[m_pos++];
-    }
-
-private:
-    Decode m_decode;
-    char32_t m_units[2] = {0, 0};
-    int m_count = 0;
-    int m_pos = 0;
-};
-
-template <typename DecodeA, typename DecodeB> int compareFolded(DecodeA a, DecodeB b)
-{
-    FoldedReader<DecodeA> ra(std::move(a));
-    FoldedReader<DecodeB> rb(std::move(b));
-    for (;;) {
-        const char32_t x = ra.next();
-        const char32_t y = rb.next();
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
-    }
-}
-
-// Decodes UTF-8 as SQLite hands it over; a stray byte stands for itself.
-auto utf8Decoder(const unsigned char *p, int len)
-{
-    return [p, end = p + len](char32_t &cp) mutable {
-        if (p == end)
-            return false;
-        const unsigned char c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        cp = extra == 3 ? (c & 0x07) : extra == 2 ? (c & 0x0F) : extra == 1 ? (c & 0x1F) : c;
-        for (; extra > 0 && p != end && (*p & 0xC0) == 0x80; --extra)
-            cp = (cp << 6) | (*p++ & 0x3F);
-        if (cp == 0)
-            cp = 0xFFFD; // keeps 0 free as the end mark
-        return true;
-    };
-}
-
-int collationCallback(void *, int lenA, const void *a, int lenB, const void *b)
-{
-    const auto *ca = static_cast<const unsigned char *>(a);
-    const auto *cb = static_cast<const unsigned char *>(b);
-    if (const int folded = compareFolded(utf8Decoder(ca, lenA), utf8Decoder(cb, lenB)))
-        return folded;
-    // Equal when folded: byte order of UTF-8 is code point order, deterministic.
-    const int common = std::min(lenA, lenB);
-    if (const int exact = std::memcmp(ca, cb, size_t(common)))
-        return exact < 0 ? -1 : 1;
-    return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
-}
 
 QString tr(const char *text)
 {
@@ -155,32 +40,6 @@ bool looksLikeSqlite(const QString &path, QString &reason, bool &wal)
     }
     wal = header.size() == 20 && header.at(19) == 2;
     return true;
-}
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isValid() || !db.isOpen())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(handle.data());
-    return nullptr;
-}
-
-int primaryCode(const QSqlError &error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code & 0xff : -1;
-}
-
-QString describe(const QSqlError &error)
-{
-    const int code = primaryCode(error);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return tr("Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch "
-                  "einmal.");
-    return error.text();
 }
 
 // Every change makes SQLite create its journal beside the file, so a folder that refuses
@@ -223,26 +82,21 @@ QSqlDatabase openConnection(const QString &path, const QString &name, Access acc
     }
     db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!db.open()) {
-        const QString text = describe(db.lastError());
+        const Sql::Failure failure = Sql::failure(db.lastError());
         discard(db, name);
-        throw AppError(text);
+        throw failure;
     }
     return db;
 }
 
 // The names of db's tables; the first read of the file, so a damaged file or a lock that
 // outlasts the timeout shows up here, before anything is written.
-QStringList tableNames(QSqlDatabase &db, QSqlError &error)
+QStringList tableNames(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
+    Sql::Statement q(db, QStringLiteral("select name from sqlite_master where type = 'table'"));
     QStringList found;
-    if (!q.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
-        error = q.lastError();
-        return found;
-    }
     while (q.next())
         found << q.value(0).toString();
-    error = q.lastError();
     return found;
 }
 
@@ -250,11 +104,15 @@ QStringList tableNames(QSqlDatabase &db, QSqlError &error)
 // still has the file open in WAL mode the switch fails; it is tried again next start.
 void leaveWal(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next() &&
-        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
-        q.finish();
-        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    try {
+        bool wal = false;
+        {
+            Sql::Statement q(db, QStringLiteral("PRAGMA journal_mode"));
+            wal = q.next() && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        }
+        if (wal)
+            Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const Sql::Failure &) {
     }
 }
 
@@ -267,23 +125,15 @@ QString connectionName()
 
 int germanCompare(QStringView a, QStringView b)
 {
-    const QByteArray ua = a.toUtf8();
-    const QByteArray ub = b.toUtf8();
-    return collationCallback(nullptr, int(ua.size()), ua.constData(), int(ub.size()), ub.constData());
+    return GermanCollation::compare(a, b);
 }
 
 void registerGermanCollation(QSqlDatabase &db)
 {
-    sqlite3 *h = handleOf(db);
-    if (!h || sqlite3_create_collation(h, "GERMAN", SQLITE_UTF8, nullptr, collationCallback) != SQLITE_OK)
+    sqlite3 *h = Sql::handle(db);
+    if (!h || sqlite3_create_collation(h, "GERMAN", SQLITE_UTF8, nullptr, GermanCollation::sqliteCompare) !=
+                  SQLITE_OK)
         throw AppError(tr("Die Sortierung für die Datenbank kann nicht eingerichtet werden."));
-}
-
-void exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw AppError(q.lastError().text());
 }
 
 QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
@@ -304,26 +154,24 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
     QSqlDatabase db;
     try {
         db = openConnection(path, name, access, busyTimeoutMs);
-        QSqlError error;
-        QStringList found = tableNames(db, error);
-        const int code = primaryCode(error);
-        if (error.isValid() && wal && access == Access::ReadOnly &&
-            (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+        QStringList found;
+        try {
+            found = tableNames(db);
+        } catch (const Sql::Failure &e) {
+            if (!(wal && access == Access::ReadOnly &&
+                  (e.code() == SQLITE_READONLY || e.code() == SQLITE_CANTOPEN)))
+                throw;
             discard(db, name);
             db = openConnection(path, name, Access::Unchanging, busyTimeoutMs);
-            found = tableNames(db, error);
+            found = tableNames(db);
         }
-        if (error.isValid())
-            throw AppError(describe(error));
-        const QStringList needed{QStringLiteral("T_Farben"), QStringLiteral("T_FarbenEigen"),
-                                 QStringLiteral("T_Farbverbrauch")};
-        for (const QString &table : needed)
-            if (!found.contains(table, Qt::CaseInsensitive))
-                throw AppError(tr("Die Tabelle %1 fehlt.").arg(table));
+        for (const Tables::Table &table : Tables::all())
+            if (!found.contains(table.name, Qt::CaseInsensitive))
+                throw AppError(tr("Die Tabelle %1 fehlt.").arg(table.name));
         if (!isReadOnly(db))
             leaveWal(db);
         // With a rollback journal only full sync keeps a committed recipe through a power cut.
-        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        Sql::exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
         registerGermanCollation(db);
     } catch (const AppError &e) {
         discard(db, name);
@@ -336,7 +184,7 @@ bool isReadOnly(const QSqlDatabase &db)
 {
     // SQLite knows once the file has been read: a write-protected file, a read-only
     // connection, or a file format newer than this SQLite may write.
-    sqlite3 *h = handleOf(db);
+    sqlite3 *h = Sql::handle(db);
     return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
@@ -365,12 +213,12 @@ void createSchema(QSqlDatabase &db, const QString &schemaSql)
             continue;
         statement += line + QLatin1Char('\n');
         if (line.trimmed().endsWith(QLatin1Char(';'))) {
-            exec(db, statement.trimmed());
+            Sql::exec(db, statement.trimmed());
             statement.clear();
         }
     }
     if (!statement.trimmed().isEmpty())
-        exec(db, statement.trimmed());
+        Sql::exec(db, statement.trimmed());
 }
 
 QString readTextFile(const QString &path)

@@ -43,10 +43,7 @@ QString readTextFile(const QString &path);
 // base letter (Ä with A), ß as ss. Used only in ORDER BY, never in the schema.
 void registerGermanCollation(QSqlDatabase &db);
 
-// The comparison behind the GERMAN collation.
+// The comparison behind the GERMAN collation (GermanCollation::compare).
 int germanCompare(QStringView a, QStringView b);
-
-// Runs sql (no result rows) and raises AppError with the driver's text on failure.
-void exec(QSqlDatabase &db, const QString &sql);
 
 } // namespace Database

@@ -2,151 +2,12 @@
 
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/rowloader.h"
+#include "core/data/rowwriter.h"
+#include "core/data/sql.h"
 #include "core/text/apperror.h"
 
-#include <QCoreApplication>
-#include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
-
-namespace {
-
-QString driverText(const QSqlError &e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
-}
-
-int decimalsOf(const QString &format)
-{
-    const int dot = format.indexOf(QLatin1Char('.'));
-    return dot < 0 ? 0 : int(format.size() - dot - 1);
-}
-
-} // namespace
-
-// ---------------------------------------------------------------- DataField
-
-int DataField::index() const
-{
-    for (int i = 0; i < m_ds->fieldCount(); ++i)
-        if (&m_ds->field(i) == this)
-            return i;
-    return -1;
-}
-
-void DataField::setDisplayLabel(const QString &label)
-{
-    m_label = label;
-    emit m_ds->fieldsChanged();
-}
-
-void DataField::setDisplayWidth(int characters)
-{
-    m_displayWidth = qMax(0, characters);
-    m_widthSet = true;
-    emit m_ds->fieldsChanged();
-}
-
-void DataField::setVisible(bool visible)
-{
-    if (m_visible == visible)
-        return;
-    m_visible = visible;
-    emit m_ds->fieldsChanged();
-}
-
-void DataField::setDisplayFormat(const QString &format)
-{
-    m_displayFormat = format;
-    emit m_ds->fieldsChanged();
-}
-
-QVariant DataField::value() const
-{
-    if (m_column < 0 || m_ds->m_cur < 0)
-        return QVariant();
-    return m_ds->currentValues().value(m_column);
-}
-
-bool DataField::isNull() const
-{
-    return value().isNull();
-}
-
-QString DataField::textOf(const QVariant &v) const
-{
-    if (v.isNull() || !v.isValid())
-        return QString();
-    if (m_type == Type::Float || v.typeId() == QMetaType::Double)
-        return NumberText::formatGeneral(v.toDouble());
-    return v.toString();
-}
-
-QString DataField::displayTextOf(const QVariant &v) const
-{
-    if (v.isNull() || !v.isValid())
-        return QString();
-    if (!m_displayFormat.isEmpty() && isNumeric()) {
-        QString s = QString::number(v.toDouble(), 'f', decimalsOf(m_displayFormat));
-        return s.replace(QLatin1Char('.'), NumberText::decimalSeparator());
-    }
-    return textOf(v);
-}
-
-QString DataField::asString() const
-{
-    return textOf(value());
-}
-
-QString DataField::displayText() const
-{
-    return displayTextOf(value());
-}
-
-double DataField::asDouble() const
-{
-    const QVariant v = value();
-    if (v.isNull() || !v.isValid())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        return s.trimmed().isEmpty() ? 0.0 : NumberText::toDouble(s);
-    }
-    return v.toDouble();
-}
-
-void DataField::setValue(const QVariant &v)
-{
-    m_ds->writeValue(*this, v);
-}
-
-void DataField::setAsString(const QString &text)
-{
-    switch (m_type) {
-    case Type::Float:
-        m_ds->writeValue(*this, text.trimmed().isEmpty() ? QVariant() : QVariant(NumberText::toDouble(text)));
-        break;
-    case Type::Integer:
-        m_ds->writeValue(*this, text.trimmed().isEmpty() ? QVariant() : QVariant(NumberText::toInt32(text)));
-        break;
-    default:
-        m_ds->writeValue(*this, text);
-    }
-}
-
-void DataField::setAsDouble(double v)
-{
-    if (m_type == Type::String)
-        m_ds->writeValue(*this, NumberText::formatGeneral(v));
-    else
-        m_ds->writeValue(*this, v);
-}
-
-// ---------------------------------------------------------------- DataSet
 
 DataSet::DataSet(QObject *parent) : QObject(parent)
 {
@@ -158,18 +19,49 @@ void DataSet::setStatement(const QStringList &lines)
 {
     close();
     m_statement = lines;
+    m_keyTable.clear();
+    m_sortField.clear();
+}
+
+void DataSet::setTableStatement(const QString &table, const QStringList &clauses)
+{
+    close();
+    m_statement = clauses;
+    m_keyTable = table;
+    m_sortField.clear();
 }
 
 void DataSet::clearStatement()
 {
     close();
     m_statement.clear();
+    m_keyTable.clear();
+    m_sortField.clear();
 }
 
 void DataSet::addLine(const QString &line)
 {
     close();
     m_statement.append(line);
+}
+
+QString DataSet::selectLine(bool withRowid) const
+{
+    return (withRowid ? QStringLiteral("SELECT rowid, * FROM ") : QStringLiteral("SELECT * FROM ")) +
+           Sql::quoted(m_keyTable);
+}
+
+QStringList DataSet::statement() const
+{
+    if (m_keyTable.isEmpty())
+        return m_statement;
+    return QStringList{selectLine(false)} + m_statement;
+}
+
+void DataSet::setSortField(const QString &fieldName)
+{
+    close();
+    m_sortField = fieldName;
 }
 
 void DataSet::bindValue(const QString &name, const QVariant &value)
@@ -202,32 +94,6 @@ QSqlDatabase DataSet::resolve(QSqlDatabase db) const
     return db;
 }
 
-// For a single-table "select * from <table> ..." the rowid is asked for as an extra first
-// column; it becomes the row's key and is not a field.
-QString DataSet::preparedStatement(QString *keyTable) const
-{
-    static const QRegularExpression single(
-        QStringLiteral(R"(^(\s*select\s+)\*(\s+from\s+)("(?:[^"]|"")+"|\[[^\]]+\]|[A-Za-z_][\w]*)(.*)$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression multi(
-        QStringLiteral(R"(^\s*(,|(natural|inner|left|right|full|cross|join)\b))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression compound(QStringLiteral(R"(\b(union|intersect|except|join)\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QString text = statementText();
-    const auto m = single.match(text);
-    keyTable->clear();
-    if (!m.hasMatch() || multi.match(m.captured(4)).hasMatch() || compound.match(m.captured(4)).hasMatch())
-        return text;
-    QString table = m.captured(3);
-    if (table.startsWith(QLatin1Char('"')))
-        table = table.mid(1, table.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-    else if (table.startsWith(QLatin1Char('[')))
-        table = table.mid(1, table.size() - 2);
-    *keyTable = table;
-    return m.captured(1) + QLatin1String("rowid, *") + m.captured(2) + m.captured(3) + m.captured(4);
-}
-
 void DataSet::open(QSqlDatabase db)
 {
     if (isActive())
@@ -251,16 +117,14 @@ void DataSet::open(QSqlDatabase db)
 
 void DataSet::load(QSqlDatabase db)
 {
-    QString keyTable;
-    const QString sql = preparedStatement(&keyTable);
-
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    run(q, sql);
-
-    const QSqlRecord rec = q.record();
-    const int first = keyTable.isEmpty() ? 0 : 1;
-    const int columns = qMax(0, rec.count() - first);
+    // With a key table the rowid is asked for as an extra first column; it becomes the
+    // row's key and is not a field.
+    const bool keyed = !m_keyTable.isEmpty();
+    QStringList lines = m_statement;
+    if (keyed)
+        lines.prepend(selectLine(true));
+    RowLoader::Result read = RowLoader::load(db, lines.join(QLatin1Char('\n')), m_bindings, keyed);
+    const int columns = int(read.columnNames.size());
 
     // Bind the fields: known ones keep their settings, order and address; declared ones
     // must exist; new columns are appended in statement order. Nothing changes until the
@@ -269,7 +133,7 @@ void DataSet::load(QSqlDatabase db)
     std::vector<bool> taken(size_t(columns), false);
     auto columnOf = [&](const QString &name) {
         for (int c = 0; c < columns; ++c)
-            if (!taken[size_t(c)] && rec.fieldName(c + first).compare(name, Qt::CaseInsensitive) == 0)
+            if (!taken[size_t(c)] && read.columnNames[c].compare(name, Qt::CaseInsensitive) == 0)
                 return c;
         return -1;
     };
@@ -287,21 +151,18 @@ void DataSet::load(QSqlDatabase db)
         if (!taken[size_t(c)])
             plan.emplace_back(nullptr, c);
 
-    std::vector<Row> rows;
-    while (q.next()) {
-        Row r;
-        if (first)
-            r.rowid = q.value(0).toLongLong();
-        r.values.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            r.values.append(q.value(c + first));
-        rows.push_back(std::move(r));
+    if (!m_sortField.isEmpty()) {
+        int sortColumn = -1;
+        for (int c = 0; c < columns && sortColumn < 0; ++c)
+            if (read.columnNames[c].compare(m_sortField, Qt::CaseInsensitive) == 0)
+                sortColumn = c;
+        if (sortColumn < 0)
+            throw AppError(tr("%1: Feld '%2' nicht gefunden").arg(objectName(), m_sortField));
+        read.rows.reorder(read.rows.germanOrder(sortColumn));
     }
-    if (q.lastError().isValid())
-        throw AppError(driverText(q.lastError()));
 
     auto typeOf = [&](int c) {
-        switch (rec.field(c + first).metaType().id()) {
+        switch (read.columnTypes[c].id()) {
         case QMetaType::Double:
         case QMetaType::Float:
             return DataField::Type::Float;
@@ -324,7 +185,7 @@ void DataSet::load(QSqlDatabase db)
                 if (owned.get() == known)
                     f = std::move(owned);
         } else {
-            f.reset(new DataField(this, rec.fieldName(c + first)));
+            f.reset(new DataField(this, read.columnNames[c]));
         }
         f->m_column = c;
         f->m_type = typeOf(c);
@@ -333,12 +194,8 @@ void DataSet::load(QSqlDatabase db)
         fields.push_back(std::move(f));
     }
     m_fields = std::move(fields);
-    m_columnCount = columns;
-    m_columnNames.clear();
-    for (int c = 0; c < columns; ++c)
-        m_columnNames.append(rec.fieldName(c + first));
-    m_rows = std::move(rows);
-    m_keyTable = keyTable;
+    m_columnNames = std::move(read.columnNames);
+    m_rows = std::move(read.rows);
 }
 
 void DataSet::close()
@@ -347,7 +204,7 @@ void DataSet::close()
         return;
     m_state = State::Inactive;
     m_db = QSqlDatabase();
-    m_rows.clear();
+    m_rows = RowStore();
     m_view.clear();
     m_buffer.clear();
     m_modified = false;
@@ -361,20 +218,7 @@ void DataSet::close()
 int DataSet::execute(QSqlDatabase db)
 {
     db = resolve(db);
-    QSqlQuery q(db);
-    run(q, statementText());
-    return q.numRowsAffected();
-}
-
-void DataSet::run(QSqlQuery &q, const QString &sql) const
-{
-    if (!q.prepare(sql))
-        throw AppError(driverText(q.lastError()));
-    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
-        if (sql.contains(it.key()))
-            q.bindValue(it.key(), it.value());
-    if (!q.exec())
-        throw AppError(driverText(q.lastError()));
+    return Sql::exec(db, statementText(), {}, m_bindings);
 }
 
 void DataSet::refresh()
@@ -390,16 +234,7 @@ void DataSet::reload()
     const int oldPos = m_cur;
     load(m_db);
     rebuildView();
-    m_cur = -1;
-    if (keep.isValid()) {
-        for (size_t v = 0; v < m_view.size(); ++v) {
-            const Row &r = m_rows[size_t(m_view[v])];
-            if (keep.rowid >= 0 ? r.rowid == keep.rowid : m_view[v] == keep.rowIndex) {
-                m_cur = int(v);
-                break;
-            }
-        }
-    }
+    m_cur = bookmarkRow(keep);
     if (m_cur < 0 && !m_view.empty())
         m_cur = std::clamp(oldPos, 0, int(m_view.size()) - 1);
     m_bof = m_view.empty() || m_cur == 0;
@@ -486,32 +321,46 @@ void DataSet::moveField(DataField &f, int position)
 
 // ---------------------------------------------------------------- rows and filter
 
-bool DataSet::rowPasses(const Row &row) const
+bool DataSet::rowPasses(int storeRow) const
 {
-    if (row.deleted)
+    if (m_rows.isDeleted(storeRow))
         return false;
     for (const auto &c : m_criteria) {
         const DataField *f = findField(c.field);
-        if (f && f->m_column >= 0 && !DataSetMatch::criterionMatches(*f, row.values.value(f->m_column), c))
+        if (f && f->m_column >= 0 && !DataSetMatch::criterionMatches(*f, cell(storeRow, f->m_column), c))
             return false;
     }
-    return !m_predicate || m_predicate(*this, row.values);
+    return !m_predicate || m_predicate(*this, rowValues(storeRow));
 }
 
 void DataSet::rebuildView()
 {
     m_view.clear();
-    m_view.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (rowPasses(m_rows[i]))
-            m_view.push_back(int(i));
+    m_view.reserve(size_t(m_rows.rowCount()));
+    for (int i = 0; i < m_rows.rowCount(); ++i)
+        if (rowPasses(i))
+            m_view.push_back(i);
 }
 
-const QVariantList &DataSet::currentValues() const
+QVariant DataSet::cell(int storeRow, int column) const
+{
+    return m_rows.value(storeRow, column);
+}
+
+QVariantList DataSet::rowValues(int storeRow) const
+{
+    QVariantList values;
+    values.reserve(m_columnNames.size());
+    for (int c = 0; c < m_columnNames.size(); ++c)
+        values.append(cell(storeRow, c));
+    return values;
+}
+
+QVariant DataSet::currentCell(int column) const
 {
     if (isEditing())
-        return m_buffer;
-    return m_rows[size_t(m_view[size_t(m_cur)])].values;
+        return m_buffer.value(column);
+    return cell(storeRow(m_cur), column);
 }
 
 QVariant DataSet::valueAt(int row, const DataField &f) const
@@ -520,7 +369,7 @@ QVariant DataSet::valueAt(int row, const DataField &f) const
         return QVariant();
     if (row == m_cur && isEditing())
         return m_buffer.value(f.m_column);
-    return m_rows[size_t(m_view[size_t(row)])].values.value(f.m_column);
+    return cell(storeRow(row), f.m_column);
 }
 
 QString DataSet::displayTextAt(int row, const DataField &f) const
@@ -672,17 +521,17 @@ DataSet::Bookmark DataSet::bookmark() const
 {
     if (m_cur < 0 || m_state == State::Insert)
         return {};
-    const int index = m_view[size_t(m_cur)];
-    return {m_rows[size_t(index)].rowid, index};
+    const int index = storeRow(m_cur);
+    return {m_rows.rowid(index), index};
 }
 
-static int bookmarkRow(const std::vector<int> &view, const auto &rows, const DataSet::Bookmark &b)
+int DataSet::bookmarkRow(const Bookmark &b) const
 {
     if (!b.isValid())
         return -1;
-    for (size_t v = 0; v < view.size(); ++v) {
-        const auto &r = rows[size_t(view[v])];
-        if (b.rowid >= 0 ? r.rowid == b.rowid : view[v] == b.rowIndex)
+    for (size_t v = 0; v < m_view.size(); ++v) {
+        const int r = m_view[v];
+        if (b.rowid >= 0 ? m_rows.rowid(r) == b.rowid : r == b.rowIndex)
             return int(v);
     }
     return -1;
@@ -690,14 +539,14 @@ static int bookmarkRow(const std::vector<int> &view, const auto &rows, const Dat
 
 bool DataSet::bookmarkValid(const Bookmark &b) const
 {
-    return isActive() && bookmarkRow(m_view, m_rows, b) >= 0;
+    return isActive() && bookmarkRow(b) >= 0;
 }
 
 bool DataSet::gotoBookmark(const Bookmark &b)
 {
     requireActive();
     checkBrowseMode();
-    const int row = bookmarkRow(m_view, m_rows, b);
+    const int row = bookmarkRow(b);
     if (row < 0)
         return false;
     setCurrentRow(row);
@@ -721,7 +570,7 @@ void DataSet::applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCrit
         return;
     const Bookmark keep = bookmark();
     rebuildView();
-    m_cur = bookmarkRow(m_view, m_rows, keep);
+    m_cur = bookmarkRow(keep);
     if (m_cur < 0)
         m_cur = m_view.empty() ? -1 : 0;
     m_bof = m_cur <= 0;
@@ -763,13 +612,11 @@ void DataSet::insert()
     requireModifiable();
     checkBrowseMode();
     const int pos = m_cur < 0 ? 0 : m_cur;
-    Row r;
-    r.values.resize(m_columnCount);
     emit rowAboutToBeInserted(pos);
-    m_rows.push_back(std::move(r));
-    m_view.insert(m_view.begin() + pos, int(m_rows.size()) - 1);
+    const int added = m_rows.appendRow();
+    m_view.insert(m_view.begin() + pos, added);
     m_cur = pos;
-    m_buffer = m_rows.back().values;
+    m_buffer = QVariantList(m_columnNames.size());
     m_changedColumns = QList<bool>(m_buffer.size(), false);
     m_modified = false;
     m_bof = m_eof = false;
@@ -790,7 +637,7 @@ void DataSet::edit()
         insert();
         return;
     }
-    m_buffer = m_rows[size_t(m_view[size_t(m_cur)])].values;
+    m_buffer = rowValues(storeRow(m_cur));
     m_changedColumns = QList<bool>(m_buffer.size(), false);
     m_modified = false;
     setState(State::Edit);
@@ -808,33 +655,10 @@ void DataSet::writeValue(DataField &f, const QVariant &v)
     emit rowChanged(m_cur);
 }
 
-QString DataSet::quoted(const QString &name) const
-{
-    QString n = name;
-    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 QString DataSet::staleRowText()
 {
     return tr("Der Datensatz wurde inzwischen von einem anderen Programm geändert oder gelöscht. "
               "Die Daten wurden neu eingelesen.");
-}
-
-// Every column is compared with what was read: IS compares NULL with NULL, and BINARY keeps
-// the columns' NOCASE from taking a change of case for no change.
-QString DataSet::rowMatchCondition() const
-{
-    QString where = QStringLiteral("rowid = ?");
-    for (const QString &column : m_columnNames)
-        where += QLatin1String(" AND ") + quoted(column) + QLatin1String(" IS ? COLLATE BINARY");
-    return where;
-}
-
-void DataSet::bindRowMatch(QSqlQuery &q, const Row &row) const
-{
-    q.addBindValue(row.rowid);
-    for (int c = 0; c < m_columnNames.size(); ++c)
-        q.addBindValue(row.values.value(c));
 }
 
 // The row is not the one that was read: the pending edit is dropped, the user gets the
@@ -853,19 +677,6 @@ void DataSet::failStale()
     throw AppError(text);
 }
 
-// Takes the row as the database stored it (defaults, type affinity), so that the next write
-// compares with what is really there. A row gone in the meantime keeps what was written.
-void DataSet::readBack(Row &row)
-{
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(m_keyTable)));
-    q.addBindValue(row.rowid);
-    if (!q.exec() || !q.next() || q.record().count() != m_columnCount)
-        return;
-    for (int c = 0; c < m_columnCount; ++c)
-        row.values[c] = q.value(c);
-}
-
 void DataSet::post()
 {
     requireActive();
@@ -874,56 +685,31 @@ void DataSet::post()
     if (m_beforePost)
         m_beforePost(*this); // may refuse; the row stays as it is
 
-    Row &row = m_rows[size_t(m_view[size_t(m_cur)])];
-    QSqlQuery q(m_db);
-    QStringList columns;
-    QVariantList values;
+    const int row = storeRow(m_cur);
+    QList<RowWriter::Change> changes;
     for (const auto &f : m_fields) {
         const int c = f->m_column;
-        if (c >= 0 && m_changedColumns.value(c)) {
-            columns.append(quoted(f->m_name));
-            values.append(m_buffer.value(c));
-        }
+        if (c >= 0 && m_changedColumns.value(c))
+            changes.append({f->m_name, m_buffer.value(c)});
     }
+    const RowWriter writer(m_db, m_keyTable, m_columnNames);
     bool written = false;
     if (m_state == State::Edit) {
-        if (!columns.isEmpty()) {
-            QStringList sets;
-            for (const auto &c : columns)
-                sets.append(c + QLatin1String(" = ?"));
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                          .arg(quoted(m_keyTable), sets.join(QLatin1String(", ")), rowMatchCondition()));
-            for (const auto &v : values)
-                q.addBindValue(v);
-            bindRowMatch(q, row);
-            if (!q.exec())
-                throw AppError(driverText(q.lastError()));
-            if (q.numRowsAffected() != 1)
+        if (!changes.isEmpty()) {
+            if (!writer.update(m_rows, row, changes))
                 failStale();
             written = true;
         }
     } else {
-        if (columns.isEmpty()) {
-            q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_keyTable)));
-        } else {
-            QStringList marks(columns.size(), QStringLiteral("?"));
-            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quoted(m_keyTable), columns.join(QLatin1String(", ")),
-                               marks.join(QLatin1String(", "))));
-            for (const auto &v : values)
-                q.addBindValue(v);
-        }
-        if (!q.exec())
-            throw AppError(driverText(q.lastError()));
-        // A trigger may swallow the row; the new row stays pending so nothing typed is lost.
-        if (q.numRowsAffected() != 1)
-            throw AppError(tr("Der neue Datensatz wurde von der Datenbank nicht angenommen."));
-        row.rowid = q.lastInsertId().toLongLong();
+        // A refusal leaves the new row pending, so nothing typed is lost.
+        m_rows.setRowid(row, writer.insert(changes));
         written = true;
     }
-    row.values = m_buffer;
+    for (int c = 0; c < m_buffer.size(); ++c)
+        if (m_changedColumns.value(c))
+            m_rows.setValue(row, c, m_buffer.at(c));
     if (written)
-        readBack(row);
+        writer.readBack(m_rows, row);
     m_buffer.clear();
     m_modified = false;
     m_state = State::Browse;
@@ -946,7 +732,7 @@ void DataSet::cancel()
         const int pos = m_cur;
         emit rowAboutToBeRemoved(pos);
         m_view.erase(m_view.begin() + pos);
-        m_rows.pop_back();
+        m_rows.removeLastRow();
         m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
         m_bof = m_eof = m_view.empty();
         emit rowRemoved(pos);
@@ -972,18 +758,12 @@ void DataSet::remove()
     requireModifiable();
     if (m_state == State::Edit)
         cancel();
-    Row &row = m_rows[size_t(m_view[size_t(m_cur)])];
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_keyTable), rowMatchCondition()));
-    bindRowMatch(q, row);
-    if (!q.exec())
-        throw AppError(driverText(q.lastError()));
-    if (q.numRowsAffected() != 1)
+    const int row = storeRow(m_cur);
+    if (!RowWriter(m_db, m_keyTable, m_columnNames).remove(m_rows, row))
         failStale();
     const int pos = m_cur;
     emit rowAboutToBeRemoved(pos);
-    row.deleted = true;
-    row.values.clear();
+    m_rows.setDeleted(row);
     m_view.erase(m_view.begin() + pos);
     m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
     m_bof = m_view.empty() || m_cur == 0;

@@ -2,6 +2,7 @@
 
 #include "core/data/datasetmatch.h"
 #include "core/data/fieldlayout.h"
+#include "core/data/rowstore.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class DataSet;
-class QSqlQuery;
 
 // One column of a data set. Owned by the data set; the pointer stays valid while the
 // data set lives (a field declared with declareField() also across close and open).
@@ -75,14 +75,14 @@ private:
 // The query stand-in: a statement, an in-memory snapshot of its rows (static cursor),
 // a current row, an edit buffer, and write-through of single rows by SQLite's rowid.
 //
-// Writing needs the row's key. For a single-table "select * from <table> ..." statement the
-// data set asks for the rowid itself (it is kept beside the row, never shown as a field),
-// so post() and remove() work on that table. Any other statement gives a read-only set.
+// Writing needs the row's key, so a data set that writes declares its table with
+// setTableStatement(): it reads "SELECT * FROM <table>" and the given clauses, with the
+// rowid kept beside each row (never shown as a field), and post() and remove() work on
+// that table. A set opened with any other statement is read-only.
 //
-// A rowid alone does not name a row for long: another program may change or delete it, and
-// after a purge SQLite hands the same rowids to new rows. So an update or delete touches the
-// row only while every column still holds what was read; otherwise it changes nothing,
-// re-reads the statement and raises AppError.
+// The rows are held compactly (RowStore), read by RowLoader and written by RowWriter; an
+// update or delete touches the row only while every column still holds what was read;
+// otherwise it changes nothing, re-reads the statement and raises AppError.
 class DataSet : public QObject, public FieldLayoutTarget
 {
     Q_OBJECT
@@ -108,12 +108,21 @@ public:
     explicit DataSet(QObject *parent = nullptr);
     ~DataSet() override;
 
-    // Statement. Changing it closes an open data set.
-    QStringList statement() const { return m_statement; }
+    // Statement. Changing it, the key table or the sort field closes an open data set.
+    QStringList statement() const;
+    // Any statement; the set is read-only.
     void setStatement(const QStringList &lines);
+    // The rows of one table, which the set may write: "SELECT * FROM <table>" followed by
+    // the clauses (a condition, an order), each a line of the statement.
+    void setTableStatement(const QString &table, const QStringList &clauses = {});
     void clearStatement();
     void addLine(const QString &line);
-    QString statementText() const { return m_statement.join(QLatin1Char('\n')); }
+    QString statementText() const { return statement().join(QLatin1Char('\n')); }
+    // Puts the rows, once read, in the order of this field as ORDER BY <field> COLLATE
+    // GERMAN gives it (Ä with A, case-insensitive), sorting in memory. Empty: the
+    // statement's own order. setStatement(), setTableStatement() and clearStatement() clear it.
+    void setSortField(const QString &fieldName);
+    QString sortField() const { return m_sortField; }
     // Bound values for ":name" placeholders; kept until clearBindings().
     void bindValue(const QString &name, const QVariant &value);
     void clearBindings();
@@ -136,10 +145,11 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool isModified() const { return m_modified; }
-    // True when rows can be written back (a key table is known) and not made read-only.
+    // True when rows can be written back (a key table is declared) and not made read-only.
     bool canModify() const;
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // The table the rows are written to; empty for a read-only statement.
     QString keyTable() const { return m_keyTable; }
 
     // Fields.
@@ -225,28 +235,20 @@ signals:
 
 private:
     friend class DataField;
-    struct Row
-    {
-        qint64 rowid = -1;
-        QVariantList values;
-        bool deleted = false;
-    };
 
     QSqlDatabase resolve(QSqlDatabase db) const;
-    // Prepares sql on q, binds the values it names and runs it; errors become AppError.
-    void run(QSqlQuery &q, const QString &sql) const;
-    QString preparedStatement(QString *keyTable) const;
+    QString selectLine(bool withRowid) const;
     void load(QSqlDatabase db);
     void reload();
     void applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCriterion> criteria);
-    // "rowid = ? AND <column> IS ? ..." for a row as it was read, and its values to bind.
-    QString rowMatchCondition() const;
-    void bindRowMatch(QSqlQuery &q, const Row &row) const;
     [[noreturn]] void failStale();
-    void readBack(Row &row);
     void rebuildView();
-    bool rowPasses(const Row &row) const;
-    const QVariantList &currentValues() const;
+    bool rowPasses(int storeRow) const;
+    // A cell of the snapshot as the fields give it.
+    QVariant cell(int storeRow, int column) const;
+    QVariantList rowValues(int storeRow) const;
+    QVariant currentCell(int column) const;
+    int storeRow(int viewRow) const { return m_view[size_t(viewRow)]; }
     void requireActive() const;
     void requireEditing() const;
     // Raises the reason when rows cannot be written (read-only database or data set).
@@ -255,18 +257,18 @@ private:
     void moveTo(int row, bool forceScroll);
     void setState(State s);
     void writeValue(DataField &f, const QVariant &v);
-    QString quoted(const QString &name) const;
+    int bookmarkRow(const Bookmark &b) const;
 
-    QStringList m_statement;
+    QStringList m_statement; // with a key table, the clauses after the table's select
+    QString m_keyTable;
+    QString m_sortField;
     QVariantMap m_bindings;
     QSqlDatabase m_db;
     std::vector<std::unique_ptr<DataField>> m_fields;
-    std::vector<Row> m_rows;
-    std::vector<int> m_view; // indexes into m_rows
-    QString m_keyTable;
+    RowStore m_rows;         // the snapshot, in the order it is shown before any filter
+    std::vector<int> m_view; // rows of m_rows that pass the filter
     State m_state = State::Inactive;
     int m_cur = -1;
-    int m_columnCount = 0;
     QStringList m_columnNames; // the statement's columns, as the rows hold them
     bool m_bof = true;
     bool m_eof = true;

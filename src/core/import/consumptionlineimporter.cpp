@@ -1,38 +1,26 @@
 #include "core/import/consumptionlineimporter.h"
 
+#include "core/data/sql.h"
+#include "core/data/tables.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
-
-namespace {
-
-const QString kTable = QStringLiteral("T_Farbverbrauch");
-const QString kArea = QStringLiteral("Druckfläche");
-const QString kConsumption = QStringLiteral("Farbverbrauch");
-
-QString quoted(const QString &column)
-{
-    QString c = column;
-    c.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + c + QLatin1Char('"');
-}
-
-} // namespace
 
 ConsumptionLineImporter::ConsumptionLineImporter(const QSqlDatabase &db) : LineImporter(db)
 {
-    const QSqlRecord rec = m_db.record(kTable);
+    const QString table = Tables::consumption().name;
+    const QSqlRecord rec = m_db.record(table);
     for (int i = 0; i < rec.count(); ++i)
         m_columns << rec.fieldName(i);
     if (m_columns.isEmpty())
-        throw AppError(QCoreApplication::translate("ImportFile", "Die Tabelle %1 fehlt.").arg(kTable));
+        throw AppError(QCoreApplication::translate("ImportFile", "Die Tabelle %1 fehlt.").arg(table));
 }
 
 LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
 {
+    namespace C = Tables::Consumption;
+    const QString table = Tables::consumption().name;
     const QString mesh = ImportText::trimField(fields.at(0));
     if (mesh.isEmpty())
         return LineResult::Skipped;
@@ -44,37 +32,34 @@ LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
     const QVariant consumption =
         consumptionText.isEmpty() ? QVariant() : QVariant(ImportText::toNumber(consumptionText));
 
-    const QVariant rowid = firstRowid(QStringLiteral("T_Farbverbrauch"), QStringLiteral("Siebgewebe"), mesh);
+    const QVariant rowid = firstRowid(table, C::mesh(), mesh);
     const bool found = !rowid.isNull();
 
-    QSqlQuery write(m_db);
     if (found) {
         // Every column after the first is emptied; the two the file knows get its values.
         QStringList assignments;
         QVariantList values;
         for (int i = 1; i < m_columns.size(); ++i) {
             const QString &c = m_columns.at(i);
-            assignments << quoted(c) + QStringLiteral(" = ?");
-            if (c.compare(kArea, Qt::CaseInsensitive) == 0)
+            assignments << Sql::quoted(c) + QStringLiteral(" = ?");
+            if (c.compare(C::area(), Qt::CaseInsensitive) == 0)
                 values << area;
-            else if (c.compare(kConsumption, Qt::CaseInsensitive) == 0)
+            else if (c.compare(C::consumption(), Qt::CaseInsensitive) == 0)
                 values << consumption;
             else
                 values << QVariant();
         }
-        write.prepare(QStringLiteral("update T_Farbverbrauch set %1 where rowid = ?")
-                          .arg(assignments.join(QStringLiteral(", "))));
-        for (const QVariant &v : values)
-            write.addBindValue(v);
-        write.addBindValue(rowid);
+        values << rowid;
+        Sql::exec(m_db,
+                  QStringLiteral("update %1 set %2 where rowid = ?")
+                      .arg(Sql::quoted(table), assignments.join(QStringLiteral(", "))),
+                  values);
     } else {
-        write.prepare(
-            QStringLiteral("insert into T_Farbverbrauch (Siebgewebe, \"Druckfläche\", Farbverbrauch) "
-                           "values (?, ?, ?)"));
-        write.addBindValue(mesh);
-        write.addBindValue(area);
-        write.addBindValue(consumption);
+        Sql::exec(m_db,
+                  QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)")
+                      .arg(Sql::quoted(table), Sql::quoted(C::mesh()), Sql::quoted(C::area()),
+                           Sql::quoted(C::consumption())),
+                  {mesh, area, consumption});
     }
-    execOrThrow(write);
     return found ? LineResult::Overwritten : LineResult::Added;
 }

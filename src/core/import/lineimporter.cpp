@@ -1,11 +1,9 @@
 #include "core/import/lineimporter.h"
 
 #include "core/calc/numbertext.h"
+#include "core/data/sql.h"
 #include "core/import/importfile.h"
-#include "core/text/apperror.h"
 #include "core/text/helpers.h"
-
-#include <QSqlError>
 
 namespace ImportText {
 
@@ -57,19 +55,12 @@ int importAll(const ImportFile &file, LineImporter &importer, const ImportProgre
     return total;
 }
 
-void LineImporter::execOrThrow(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw AppError(q.lastError().text());
-}
-
 QVariant LineImporter::firstRowid(const QString &table, const QString &column, const QString &value) const
 {
     // Names are not unique: the first stored row is the one a line replaces.
-    QSqlQuery find(m_db);
-    find.prepare(
-        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1").arg(table, column));
-    find.addBindValue(value);
-    execOrThrow(find);
+    Sql::Statement find(m_db,
+                        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
+                            .arg(Sql::quoted(table), Sql::quoted(column)),
+                        {value});
     return find.next() ? find.value(0) : QVariant();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -52,8 +51,6 @@ protected:
     // Called with at least minimumFields() fields.
     virtual LineResult writeFields(const QStringList &fields) = 0;
 
-    // Runs q; a refusal of the database becomes an AppError with its text.
-    static void execOrThrow(QSqlQuery &q);
     // The rowid of the first row of table whose column equals value; null when none.
     QVariant firstRowid(const QString &table, const QString &column, const QString &value) const;
 

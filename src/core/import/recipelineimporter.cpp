@@ -1,39 +1,53 @@
 #include "core/import/recipelineimporter.h"
 
-#include "core/text/apperror.h"
+#include "core/data/sql.h"
+#include "core/data/tables.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-#include <array>
-#include <utility>
+#include <QHash>
 
 namespace {
 
-constexpr int kPairs = 6;     // colour/share pairs in the table
+namespace R = Tables::Recipe;
+
 constexpr int kFilePairs = 5; // pairs a file line can fill
 constexpr int kUsedFields = 15;
 
-// One recipe as a line describes it; a null value leaves its column empty.
+// One recipe as a line describes it: values by column; a column without a value (or with
+// a null one) is left empty.
 struct Recipe
 {
     QString name;
-    std::array<QVariant, kPairs> colour;
-    std::array<QVariant, kPairs> share;
-    QVariant total;
-    QVariant type;
-    QVariant description;
-    QVariant remark;
+    QHash<QString, QVariant> cells;
 };
 
-QVariant textValue(const QString &trimmed)
+// The column a field of a line goes to, fields counted from 0: the name, five
+// colour/share pairs, the total, the ink type, the description, the remark.
+QString columnOfField(int field)
 {
-    return trimmed.isEmpty() ? QVariant() : QVariant(trimmed);
+    if (field == 0)
+        return R::name();
+    if (field <= 2 * kFilePairs) {
+        const int pair = (field + 1) / 2;
+        return field % 2 == 1 ? R::colour(pair) : R::share(pair);
+    }
+    switch (field) {
+    case 11:
+        return R::total();
+    case 12:
+        return R::type();
+    case 13:
+        return R::description();
+    default:
+        return R::remark();
+    }
 }
 
-QVariant numberValue(const QString &trimmed)
+bool isNumberColumn(const QString &column)
 {
-    return trimmed.isEmpty() ? QVariant() : QVariant(ImportText::toNumber(trimmed));
+    for (const Tables::Column &c : R::columns())
+        if (c.name == column)
+            return c.kind == Tables::Kind::Real;
+    return false;
 }
 
 // Converts every field before anything is written, so that a bad number leaves the
@@ -46,21 +60,12 @@ Recipe recipeFromFields(const QStringList &fields)
         const QString f = ImportText::trimField(fields.at(i));
         if (i == 0) {
             r.name = f;
-        } else if (i <= 2 * kFilePairs) {
-            const int pair = (i - 1) / 2;
-            if (i % 2 == 1)
-                r.colour[pair] = textValue(f);
-            else
-                r.share[pair] = numberValue(f);
-        } else if (i == 11) {
-            r.total = numberValue(f);
-        } else if (i == 12) {
-            r.type = textValue(f);
-        } else if (i == 13) {
-            r.description = textValue(f);
-        } else {
-            r.remark = textValue(f);
+            continue;
         }
+        if (f.isEmpty())
+            continue;
+        const QString column = columnOfField(i);
+        r.cells.insert(column, isNumberColumn(column) ? QVariant(ImportText::toNumber(f)) : QVariant(f));
     }
     return r;
 }
@@ -70,43 +75,29 @@ Recipe recipeFromFields(const QStringList &fields)
 // empty pair that moves becomes colour "" with share 0. Equal shares are not exchanged.
 void sortComponents(Recipe &r)
 {
-    for (int p = 0; p < kFilePairs - 1; ++p) {
-        for (int q = p + 1; q < kFilePairs; ++q) {
-            const double sp = r.share[p].isNull() ? 0.0 : r.share[p].toDouble();
-            const double sq = r.share[q].isNull() ? 0.0 : r.share[q].toDouble();
+    const auto shareOf = [&r](int pair) {
+        const QVariant v = r.cells.value(R::share(pair));
+        return v.isNull() ? 0.0 : v.toDouble();
+    };
+    // A null QString would be bound as NULL; a moved colour is stored as text.
+    const auto colourOf = [&r](int pair) {
+        const QVariant v = r.cells.value(R::colour(pair));
+        return v.isNull() ? QStringLiteral("") : v.toString();
+    };
+    for (int p = 1; p < kFilePairs; ++p) {
+        for (int q = p + 1; q <= kFilePairs; ++q) {
+            const double sp = shareOf(p);
+            const double sq = shareOf(q);
             if (!(sq > sp))
                 continue;
-            // A null QString would be bound as NULL; a moved colour is stored as text.
-            const QString cp = r.colour[p].isNull() ? QStringLiteral("") : r.colour[p].toString();
-            const QString cq = r.colour[q].isNull() ? QStringLiteral("") : r.colour[q].toString();
-            r.share[p] = sq;
-            r.share[q] = sp;
-            r.colour[p] = cq;
-            r.colour[q] = cp;
+            const QString cp = colourOf(p);
+            const QString cq = colourOf(q);
+            r.cells.insert(R::share(p), sq);
+            r.cells.insert(R::share(q), sp);
+            r.cells.insert(R::colour(p), cq);
+            r.cells.insert(R::colour(q), cp);
         }
     }
-}
-
-// Every column but the name, in the order bindColumns binds them.
-QStringList valueColumns()
-{
-    QStringList c{QStringLiteral("Beschreibung")};
-    for (int i = 1; i <= kPairs; ++i)
-        c << QStringLiteral("\"Farbe-%1\"").arg(i) << QStringLiteral("\"Anteil-%1\"").arg(i);
-    c << QStringLiteral("\"Anteil gesamt\"") << QStringLiteral("Bemerkung") << QStringLiteral("Farbtyp");
-    return c;
-}
-
-void bindColumns(QSqlQuery &q, const Recipe &r)
-{
-    q.addBindValue(r.description);
-    for (int i = 0; i < kPairs; ++i) {
-        q.addBindValue(r.colour[i]);
-        q.addBindValue(r.share[i]);
-    }
-    q.addBindValue(r.total);
-    q.addBindValue(r.remark);
-    q.addBindValue(r.type);
 }
 
 } // namespace
@@ -121,26 +112,36 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
     Recipe r = recipeFromFields(fields);
     sortComponents(r);
 
-    const QVariant rowid = firstRowid(QStringLiteral("T_Farben"), QStringLiteral("Rezeptname"), r.name);
+    const QString table = Tables::standardRecipes().name;
+    const QVariant rowid = firstRowid(table, R::name(), r.name);
     const bool found = !rowid.isNull();
 
-    QSqlQuery write(m_db);
+    // Every column but the name: an overwritten recipe keeps only its name, pair 6
+    // included, which a file cannot fill.
+    QStringList columns;
+    QVariantList values;
+    for (const Tables::Column &c : R::columns()) {
+        if (c.name == R::name())
+            continue;
+        columns << Sql::quoted(c.name);
+        values << r.cells.value(c.name);
+    }
     if (found) {
         QStringList assignments;
-        for (const QString &c : valueColumns())
+        for (const QString &c : columns)
             assignments << c + QStringLiteral(" = ?");
-        write.prepare(QStringLiteral("update T_Farben set %1 where rowid = ?")
-                          .arg(assignments.join(QStringLiteral(", "))));
-        bindColumns(write, r);
-        write.addBindValue(rowid);
+        values << rowid;
+        Sql::exec(m_db,
+                  QStringLiteral("update %1 set %2 where rowid = ?")
+                      .arg(Sql::quoted(table), assignments.join(QStringLiteral(", "))),
+                  values);
     } else {
-        const QStringList columns = valueColumns();
-        write.prepare(
-            QStringLiteral("insert into T_Farben (Rezeptname, %1) values (?%2)")
-                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())));
-        write.addBindValue(r.name);
-        bindColumns(write, r);
+        values.prepend(r.name);
+        Sql::exec(m_db,
+                  QStringLiteral("insert into %1 (%2, %3) values (?%4)")
+                      .arg(Sql::quoted(table), Sql::quoted(R::name()), columns.join(QStringLiteral(", ")),
+                           QStringLiteral(", ?").repeated(columns.size())),
+                  values);
     }
-    execOrThrow(write);
     return found ? LineResult::Overwritten : LineResult::Added;
 }

@@ -206,10 +206,10 @@ void TFRezeptur::setup(int inkSystem)
     translateTexts(); // the caption names the ink system
     if (ADOQuery1->isActive())
         ADOQuery1->close();
-    ADOQuery1->clearStatement();
     // A constant of ours, not user input: it may stand in the statement text.
-    ADOQuery1->addLine(inkSystem == 1 ? QStringLiteral("Select * from T_Farben where FarbTyp = '1K' ")
-                                      : QStringLiteral("Select * from T_Farben where FarbTyp = '2K' "));
+    ADOQuery1->setTableStatement(
+        QStringLiteral("T_Farben"),
+        {inkSystem == 1 ? QStringLiteral("where FarbTyp = '1K' ") : QStringLiteral("where FarbTyp = '2K' ")});
     if (JvFormStorage1)
         JvFormStorage1->setStoragePath(inkSystem == 1 ? QStringLiteral("Rezeptur1K")
                                                       : QStringLiteral("Rezeptur2K"));
@@ -219,7 +219,7 @@ void TFRezeptur::setup(int inkSystem)
 void TFRezeptur::OpenRecipes()
 {
     // Names sort as a German reader expects: case-insensitive, Ä with A.
-    ADOQuery1->addLine(QStringLiteral("Order by Rezeptname COLLATE GERMAN"));
+    ADOQuery1->setSortField(QStringLiteral("Rezeptname"));
     ADOQuery1->open(); // its after-scroll shows the first recipe
     if (JvFormStorage1)
         JvFormStorage1->restore();

@@ -51,9 +51,10 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
 
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    // Names sort as a German reader expects: case-insensitive, Ä with A.
-    ADOQuery1->setStatement({QStringLiteral("select * from T_FarbenEigen"),
-                             QStringLiteral("order by Rezeptname COLLATE GERMAN")});
+    // The own recipes, written back to their table; names sort as a German reader
+    // expects: case-insensitive, Ä with A.
+    ADOQuery1->setTableStatement(QStringLiteral("T_FarbenEigen"));
+    ADOQuery1->setSortField(QStringLiteral("Rezeptname"));
     declareFields();
     ADOQuery1->setBeforePost([this](DataSet &recipe) { ADOQuery1BeforePost(recipe); });
 

@@ -1,0 +1,339 @@
+#include "core/data/sql.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTime>
+
+#include <sqlite3.h>
+
+namespace Sql {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Sql", text);
+}
+
+int primaryCode(int code)
+{
+    return code & 0xff;
+}
+
+} // namespace
+
+QString quoted(QStringView identifier)
+{
+    QString out;
+    out.reserve(identifier.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : identifier) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString errorText(int code, const QString &databaseText)
+{
+    const int primary = primaryCode(code);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return tr("Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch "
+                  "einmal.");
+    return databaseText.trimmed();
+}
+
+Failure failure(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    const QString own = error.databaseText().trimmed();
+    return Failure(ok ? primaryCode(code) : SQLITE_ERROR,
+                   errorText(ok ? code : SQLITE_ERROR, own.isEmpty() ? error.text() : own));
+}
+
+sqlite3 *handle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(h.data());
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(const QSqlDatabase &db, const QString &sql) : m_db(handle(db))
+{
+    if (!m_db)
+        throw Failure(SQLITE_MISUSE, tr("Keine Verbindung zur Datenbank."));
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
+    m_stmt.reset(stmt);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+        throw Failure(SQLITE_MISUSE, tr("Es kann nur eine Anweisung auf einmal ausgeführt werden."));
+}
+
+Statement::Statement(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                     const QVariantMap &named)
+    : Statement(db, sql)
+{
+    bindAll(sql, values, named);
+}
+
+// Placeholders in the order of the statement: "?" (and "?NNN") take the values in turn,
+// ":name" takes its named value.
+void Statement::bindAll(const QString &sql, const QVariantList &values, const QVariantMap &named)
+{
+    qsizetype nextValue = 0;
+    for (int i = 0; i < parameterCount(); ++i) {
+        const char *name = sqlite3_bind_parameter_name(m_stmt.get(), i + 1);
+        if (!name || name[0] == '?') {
+            if (nextValue >= values.size())
+                throw Failure(
+                    SQLITE_RANGE,
+                    tr("Für die Anweisung sind zu wenige Werte angegeben: %1").arg(sql.simplified()));
+            bind(i, values.at(nextValue++));
+            continue;
+        }
+        const QString key = QString::fromUtf8(name);
+        auto it = named.constFind(key);
+        if (it == named.cend())
+            it = named.constFind(key.mid(1));
+        if (it == named.cend())
+            throw Failure(SQLITE_RANGE, tr("Für den Platzhalter %1 ist kein Wert angegeben.").arg(key));
+        bind(i, it.value());
+    }
+    if (nextValue != values.size())
+        throw Failure(SQLITE_RANGE,
+                      tr("Für die Anweisung sind zu viele Werte angegeben: %1").arg(sql.simplified()));
+}
+
+void Statement::Finalize::operator()(sqlite3_stmt *stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
+Statement::~Statement() = default;
+
+void Statement::fail(int code) const
+{
+    throw Failure(primaryCode(code), errorText(code, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+void Statement::check(int code) const
+{
+    if (code != SQLITE_OK)
+        fail(code);
+}
+
+bool Statement::next()
+{
+    // A text of blanks or comments prepares to no statement at all.
+    if (!m_stmt || m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_done = true;
+        fail(rc);
+    }
+    m_done = true;
+    m_changes = sqlite3_stmt_readonly(m_stmt.get()) ? 0 : sqlite3_changes(m_db);
+    return false;
+}
+
+int Statement::run()
+{
+    while (next()) {
+    }
+    return m_changes;
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt.get()) : 0;
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), column));
+}
+
+QByteArray Statement::declaredType(int column) const
+{
+    return QByteArray(sqlite3_column_decltype(m_stmt.get(), column));
+}
+
+Statement::Type Statement::type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt.get(), column)) {
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Real;
+    case SQLITE_TEXT:
+        return Type::Text;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    default:
+        return Type::Null;
+    }
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt.get(), column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt.get(), column);
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), column));
+    return QByteArrayView(p, p ? sqlite3_column_bytes(m_stmt.get(), column) : 0);
+}
+
+QByteArrayView Statement::blob(int column) const
+{
+    const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt.get(), column));
+    return QByteArrayView(p, p ? sqlite3_column_bytes(m_stmt.get(), column) : 0);
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (type(column)) {
+    case Type::Integer:
+        return QVariant(qlonglong(integer(column)));
+    case Type::Real:
+        return QVariant(real(column));
+    case Type::Text: {
+        // An empty text is not null: it must bind back as '' and not as NULL.
+        const QByteArrayView t = utf8(column);
+        return QVariant(t.isEmpty() ? QStringLiteral("") : QString::fromUtf8(t));
+    }
+    case Type::Blob:
+        return QVariant(blob(column).toByteArray());
+    case Type::Null:
+        break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+int Statement::parameterCount() const
+{
+    return m_stmt ? sqlite3_bind_parameter_count(m_stmt.get()) : 0;
+}
+
+void Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt.get(), index + 1));
+}
+
+void Statement::bindInteger(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt.get(), index + 1, value));
+}
+
+void Statement::bindReal(int index, double value)
+{
+    check(sqlite3_bind_double(m_stmt.get(), index + 1, value));
+}
+
+void Statement::bindUtf8(int index, QByteArrayView text)
+{
+    // A null pointer would bind NULL: an empty text stays an empty text.
+    check(sqlite3_bind_text64(m_stmt.get(), index + 1, text.data() ? text.data() : "",
+                              sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void Statement::bindBlob(int index, QByteArrayView bytes)
+{
+    check(sqlite3_bind_blob64(m_stmt.get(), index + 1, bytes.data() ? bytes.data() : "",
+                              sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT));
+}
+
+// The conversions of Qt's SQLite driver: a null value, a null text and a null byte array
+// all bind NULL; an empty text binds ''.
+void Statement::bind(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString s = value.toString();
+        if (s.isNull())
+            bindNull(index);
+        else
+            check(sqlite3_bind_text16(m_stmt.get(), index + 1, s.utf16(), int(s.size() * sizeof(QChar)),
+                                      SQLITE_TRANSIENT));
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        if (b.isNull())
+            bindNull(index);
+        else
+            bindBlob(index, b);
+        return;
+    }
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        bindInteger(index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bindReal(index, value.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        bindUtf8(index, value.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
+        return;
+    case QMetaType::QDate:
+        bindUtf8(index, value.toDate().toString(Qt::ISODate).toUtf8());
+        return;
+    case QMetaType::QTime:
+        bindUtf8(index, value.toTime().toString(Qt::ISODateWithMs).toUtf8());
+        return;
+    default:
+        bindUtf8(index, value.toString().toUtf8());
+        return;
+    }
+}
+
+qint64 Statement::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QVariantMap &named)
+{
+    return Statement(db, sql, values, named).run();
+}
+
+} // namespace Sql

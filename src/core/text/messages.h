@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// The program's own messages: one key each, the German text written once, looked up
+// every time it is shown so that it follows the language in force. Placeholders are
+// Qt's %1, %2 (a translation may put them in another order).
+namespace Messages {
+
+enum class Key {
+    TxtMenge,                  // heading before the total quantity on the recipe sheet
+    MsgChooseScope,            // no print scope chosen
+    TxtCaption1K,              // caption of the 1K recipe window
+    TxtCaption2K,              // caption of the 2K recipe window
+    MsgPurgeConsumption,       // confirm deleting all consumption rows
+    MsgPurgeRecipes,           // confirm deleting all standard recipes
+    TxtPasswordCaption,        // caption of the password prompt
+    MsgEnterPassword,          // the password prompt
+    MsgRecipeFileMissing,      // %1: the path
+    MsgRecipeReading,          // %1: line number, %2: line count
+    MsgRecipeImportDone,       //
+    MsgConsumptionFileMissing, // %1: the path
+    MsgConsumptionReading,     // %1: line number, %2: line count
+    MsgConsumptionImportDone,  //
+    MsgShareTotal,             // %1: the current sum of the shares
+    MsgNoRecordChosen,         // the template dialog was confirmed without a row
+};
+
+// Every key, in declaration order.
+constexpr int Count = int(Key::MsgNoRecordChosen) + 1;
+
+// The key's name as written above ("MsgRecipeFileMissing").
+const char *keyName(Key key);
+
+// The German text as written in the source.
+QString source(Key key);
+
+// The text in the language in force. Every key is its own entry for the translator (the
+// two imports' equal German texts are translated each on its own), all in the context
+// "Messages".
+QString text(Key key);
+
+template <typename... Args> QString text(Key key, const Args &...args)
+{
+    return text(key).arg(args...);
+}
+
+} // namespace Messages
