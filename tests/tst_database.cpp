@@ -339,6 +339,31 @@ private slots:
         QCOMPARE(readAll(path), before);
     }
 
+    // A lock met by any statement later on is said in the same words as at opening.
+    void lockMetWhileWritingIsReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.db"));
+        makeDatabase(path, QStringLiteral("Blau"), false);
+        QSqlDatabase db = Database::open(path, Database::connectionName(), 100);
+        {
+            TestSupport::ForeignWriter writer(path, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Rot"),
+                                              60000);
+            QVERIFY(writer.holding());
+            try {
+                Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values (?)"),
+                          {QStringLiteral("Grün")});
+                QFAIL("wrote past another program's lock");
+            } catch (const Sql::Failure &e) {
+                QVERIFY2(e.text().contains(QStringLiteral("von einem anderen Programm gesperrt")),
+                         qPrintable(e.text()));
+            }
+            QVERIFY(writer.release());
+        }
+        QCOMPARE(recipeNames(db), (QStringList{"Blau", "Rot"}));
+        Database::close();
+    }
+
     void lockHeldPastTheTimeoutIsReported()
     {
         QTemporaryDir dir;

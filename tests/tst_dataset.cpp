@@ -409,6 +409,29 @@ private slots:
         QCOMPARE(namesInDb(), expected);
     }
 
+    // A text another program stored with bytes that are no UTF-8 still matches itself: the
+    // row can be changed and removed, and the text keeps its bytes.
+    void brokenTextMatchesItself()
+    {
+        Sql::exec(m_db, QStringLiteral("UPDATE T_Farben SET Beschreibung = CAST(X'4DFC6C6C6572' AS TEXT) "
+                                       "WHERE Rezeptname = 'Bravo'"));
+        DataSet ds;
+        openRecipes(ds);
+        QVERIFY(ds.locate("Rezeptname", "Bravo"));
+        ds.edit();
+        ds.fieldByName("Bemerkung").setAsString(QStringLiteral("geändert"));
+        ds.post();
+        QSqlQuery q(
+            QStringLiteral("SELECT hex(Beschreibung), Bemerkung FROM T_Farben WHERE Rezeptname = 'Bravo'"),
+            m_db);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("4DFC6C6C6572"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("geändert"));
+        q.finish();
+        ds.remove();
+        QCOMPARE(namesInDb(), (QStringList{"Alpha", "Charlie", "Delta", "Echo"}));
+    }
+
     // A new row shows what the database made of it (its defaults), and can be written again.
     void insertedRowIsReadBack()
     {

@@ -1,5 +1,6 @@
-#include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+
+#include "core/calc/numbertext.h"
 
 namespace {
 

@@ -89,8 +89,7 @@ QSqlDatabase DataSet::resolve(QSqlDatabase db) const
 {
     if (!db.isValid())
         db = Database::connection();
-    if (!db.isValid() || !db.isOpen())
-        throw AppError(tr("Keine Verbindung zur Datenbank."));
+    Sql::requireHandle(db);
     return db;
 }
 

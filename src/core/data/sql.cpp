@@ -69,10 +69,15 @@ sqlite3 *handle(const QSqlDatabase &db)
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(const QSqlDatabase &db, const QString &sql) : m_db(handle(db))
+sqlite3 *requireHandle(const QSqlDatabase &db)
 {
-    if (!m_db)
-        throw Failure(SQLITE_MISUSE, tr("Keine Verbindung zur Datenbank."));
+    if (sqlite3 *h = handle(db))
+        return h;
+    throw Failure(SQLITE_MISUSE, tr("Keine Verbindung zur Datenbank."));
+}
+
+Statement::Statement(const QSqlDatabase &db, const QString &sql) : m_db(requireHandle(db))
+{
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     sqlite3_stmt *stmt = nullptr;

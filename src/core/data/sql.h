@@ -45,6 +45,8 @@ Failure failure(const QSqlError &error);
 
 // The SQLite handle under db; nullptr when db is not an open SQLite connection.
 sqlite3 *handle(const QSqlDatabase &db);
+// The same, raising Failure when there is none.
+sqlite3 *requireHandle(const QSqlDatabase &db);
 
 // One statement on a connection: prepared, bound and stepped row by row. Cells are read
 // in SQLite's own types, so reading many rows makes no QVariant or QString per cell.
