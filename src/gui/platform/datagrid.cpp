@@ -26,6 +26,11 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &DataGrid::onSectionMoved);
 }
 
+DataSet *DataGrid::dataSet() const
+{
+    return m_ds;
+}
+
 void DataGrid::setDataSet(DataSet *dataSet)
 {
     if (m_ds)
@@ -81,7 +86,7 @@ void DataGrid::applyColumnWidths()
 
 void DataGrid::selectCurrentRow()
 {
-    if (!m_model || !selectionModel() || m_syncing)
+    if (!m_model || !m_ds || !selectionModel() || m_syncing)
         return;
     QScopedValueRollback guard(m_syncing, true);
     const int row = m_ds->currentRow();
@@ -104,14 +109,14 @@ void DataGrid::onCurrentRowChanged(const QModelIndex &current)
         Guard::run([&] { m_ds->setCurrentRow(current.row()); }, this);
     }
     // A refused move (or a dropped new row) leaves the data set elsewhere: show where.
-    if (m_ds->currentRow() != current.row())
+    if (m_ds && m_ds->currentRow() != current.row())
         selectCurrentRow();
 }
 
 // A column the user widens keeps its width in the field, so the layout storage sees it.
 void DataGrid::onSectionResized(int logical, int, int newSize)
 {
-    if (m_syncing || !m_model)
+    if (m_syncing || !m_model || !m_ds)
         return;
     DataField *f = m_model->fieldAt(logical);
     if (!f)
@@ -126,7 +131,7 @@ void DataGrid::onSectionResized(int logical, int, int newSize)
 // the model's columns follow the fields.
 void DataGrid::onSectionMoved(int logical, int oldVisual, int newVisual)
 {
-    if (m_syncing || !m_model || oldVisual == newVisual)
+    if (m_syncing || !m_model || !m_ds || oldVisual == newVisual)
         return;
     DataField *moved = m_model->fieldAt(logical);
     DataField *target = m_model->fieldAt(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
 class DataSet;
@@ -16,7 +17,7 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     void setDataSet(DataSet *dataSet);
-    DataSet *dataSet() const { return m_ds; }
+    DataSet *dataSet() const;
     DataSetModel *dataSetModel() const { return m_model; }
 
     void setReadOnly(bool readOnly);
@@ -32,7 +33,8 @@ private:
     void onSectionResized(int logical, int oldSize, int newSize);
     void onSectionMoved(int logical, int oldVisual, int newVisual);
 
-    DataSet *m_ds = nullptr;
+    // Cleared when the data set goes: the model resets then and must not reach it.
+    QPointer<DataSet> m_ds;
     DataSetModel *m_model = nullptr;
     bool m_readOnly = true;
     bool m_syncing = false;
