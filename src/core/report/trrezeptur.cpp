@@ -2,6 +2,8 @@
 
 #include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+#include "core/data/recipefields.h"
+#include "core/data/tables.h"
 #include "core/report/pagination.h"
 
 using Report::Alignment;
@@ -104,15 +106,8 @@ void TRRezeptur::setDataSet(DataSet *rows)
 
 void TRRezeptur::declareFields()
 {
-    ADOQuery1->declareField(QStringLiteral("Rezeptname")).setDisplayWidth(15);
-    ADOQuery1->declareField(QStringLiteral("Beschreibung")).setDisplayWidth(25);
-    for (int i = 1; i <= 6; ++i) {
-        ADOQuery1->declareField(QStringLiteral("Farbe-%1").arg(i));
-        ADOQuery1->declareField(QStringLiteral("Anteil-%1").arg(i)).setDisplayFormat(QStringLiteral("0.000"));
-    }
-    ADOQuery1->declareField(QStringLiteral("Anteil gesamt"));
-    ADOQuery1->declareField(QStringLiteral("Bemerkung")).setVisible(false);
-    ADOQuery1->declareField(QStringLiteral("Farbtyp"));
+    RecipeFields::declare(*ADOQuery1);
+    ADOQuery1->fieldByName(Tables::Recipe::remark()).setVisible(false);
 }
 
 void TRRezeptur::buildDefinition()

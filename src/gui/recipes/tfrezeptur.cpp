@@ -3,6 +3,8 @@
 #include "core/calc/amountcalculation.h"
 #include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+#include "core/data/recipefields.h"
+#include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
 #include "gui/app/windowregistry.h"
@@ -131,22 +133,12 @@ TFRezeptur::~TFRezeptur() = default;
 
 void TFRezeptur::declareFields()
 {
-    auto declare = [this](const QString &name, int width, bool visible) {
-        DataField &f = ADOQuery1->declareField(name);
-        if (width > 0)
-            f.setDisplayWidth(width);
-        f.setVisible(visible);
-        return &f;
-    };
-    declare(QStringLiteral("Rezeptname"), 15, true);
-    declare(QStringLiteral("Beschreibung"), 25, true);
-    for (int i = 1; i <= 6; ++i) {
-        declare(QStringLiteral("Farbe-%1").arg(i), 10, i <= 5);
-        declare(QStringLiteral("Anteil-%1").arg(i), 10, i <= 5)->setDisplayFormat(QStringLiteral("0.000"));
-    }
-    declare(QStringLiteral("Anteil gesamt"), 10, true); // the general number: 100, 99,5
-    declare(QStringLiteral("Bemerkung"), 10, false);
-    declare(QStringLiteral("Farbtyp"), 2, false);
+    using namespace Tables;
+    RecipeFields::declare(*ADOQuery1);
+    // Colours and shares 1 to 5 only; remark and ink system are not columns of the grid.
+    for (const QString &hidden : {Recipe::colour(6), Recipe::share(6), Recipe::remark(), Recipe::type()})
+        ADOQuery1->fieldByName(hidden).setVisible(false);
+    ADOQuery1->fieldByName(Recipe::type()).setDisplayWidth(2);
 }
 
 void TFRezeptur::sizeBoxes()

@@ -4,6 +4,8 @@
 #include "core/calc/numbertext.h"
 #include "core/calc/sharecheck.h"
 #include "core/data/dataset.h"
+#include "core/data/recipefields.h"
+#include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
 #include "gui/app/windowregistry.h"
@@ -154,22 +156,10 @@ TFRezepturEigen::~TFRezepturEigen() = default;
 
 void TFRezepturEigen::declareFields()
 {
-    auto declare = [this](const QString &name, int width, bool visible) {
-        DataField &f = ADOQuery1->declareField(name);
-        if (width > 0)
-            f.setDisplayWidth(width);
-        f.setVisible(visible);
-        return &f;
-    };
-    declare(QStringLiteral("Rezeptname"), 15, true);
-    declare(QStringLiteral("Beschreibung"), 25, true);
-    for (int i = 1; i <= 6; ++i) {
-        declare(QStringLiteral("Farbe-%1").arg(i), 10, true);
-        declare(QStringLiteral("Anteil-%1").arg(i), 10, true)->setDisplayFormat(QStringLiteral("0.000"));
-    }
-    declare(QStringLiteral("Anteil gesamt"), 10, true);
-    declare(QStringLiteral("Bemerkung"), 10, false);
-    declare(QStringLiteral("Farbtyp"), 4, true);
+    using namespace Tables;
+    RecipeFields::declare(*ADOQuery1);
+    ADOQuery1->fieldByName(Recipe::remark()).setVisible(false);
+    ADOQuery1->fieldByName(Recipe::type()).setDisplayWidth(4);
 }
 
 void TFRezepturEigen::sizeBoxes()
