@@ -17,6 +17,7 @@
 #include "gui/platform/numerickeyfilter.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/recipeboxes.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfinfo.h"
 
@@ -32,16 +33,6 @@ namespace {
 
 const QString InfoButton = QStringLiteral("wwDBNavigator1Button2");
 const QString PrintButton = QStringLiteral("wwDBNavigator1Button3");
-
-// A right-aligned box narrower than its text hides the leading digits: number boxes are
-// made wide enough for the longest text they show, in the font in force, and never
-// narrower than designed.
-void fitWidth(QLineEdit *box, const QString &longest)
-{
-    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-    box->setFixedWidth(
-        qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
-}
 
 } // namespace
 
@@ -96,21 +87,14 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
     }
     ui->DBMemoBemerkung->bind(ADOQuery1, QStringLiteral("Bemerkung"));
 
-    QPalette red = JvEdit1->palette();
-    red.setColor(QPalette::Text, Qt::red);
-    JvEdit1->setPalette(red);
-    NumericKeyFilter::attach(JvEdit1);
+    RecipeBoxes::setUpTotalBox(JvEdit1);
     UserFocus::onEnter(JvEdit1, [this] { JvEdit1Enter(); });
 
     JvBitBtn1->setIcon(RecipeIcons::calculate());
     connect(JvBitBtn1, &QPushButton::clicked, this,
             [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
 
-    for (QLineEdit *amount : JvME_Menge) {
-        QPalette face = amount->palette();
-        face.setColor(QPalette::Base, face.color(QPalette::Button));
-        amount->setPalette(face);
-    }
+    RecipeBoxes::setUpAmountBoxes({JvME_Menge.begin(), JvME_Menge.end()});
     sizeBoxes();
     translateTexts();
 
@@ -143,19 +127,10 @@ void TFRezeptur::declareFields()
 
 void TFRezeptur::sizeBoxes()
 {
-    const QString separator = NumberText::decimalSeparator();
-    // The longest amount a total up to 999999 gives, sign included.
-    for (QLineEdit *amount : JvME_Menge)
-        fitWidth(amount, QStringLiteral("-9999999") + separator + QStringLiteral("000"));
-    for (BoundLineEdit *share :
-         {ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3, ui->DBEditAnteil4, ui->DBEditAnteil5})
-        fitWidth(share, QStringLiteral("99999") + separator + QStringLiteral("000"));
-    fitWidth(JvEdit1, QStringLiteral("-999999") + separator + QStringLiteral("999"));
-    // Three lines of the remark.
-    BoundMemo *remark = ui->DBMemoBemerkung;
-    const int frame = remark->contentsMargins().top() + remark->contentsMargins().bottom();
-    remark->setFixedHeight(qMax(60, 3 * remark->fontMetrics().lineSpacing() +
-                                        2 * qCeil(remark->document()->documentMargin()) + frame));
+    RecipeBoxes::size(
+        JvEdit1,
+        {ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3, ui->DBEditAnteil4, ui->DBEditAnteil5},
+        {JvME_Menge.begin(), JvME_Menge.end()}, ui->DBMemoBemerkung);
 }
 
 void TFRezeptur::translateTexts()

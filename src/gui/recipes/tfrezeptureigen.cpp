@@ -18,6 +18,7 @@
 #include "gui/platform/numerickeyfilter.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/recipeboxes.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfrezeptauswahl.h"
 
@@ -35,14 +36,6 @@ namespace {
 
 const QString TemplateButton = QStringLiteral("wwDBNavigator1Button4");
 const QString PrintButton = QStringLiteral("wwDBNavigator1Button5");
-
-// Number boxes wide enough for the longest text they show, never narrower than designed.
-void fitWidth(QLineEdit *box, const QString &longest)
-{
-    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-    box->setFixedWidth(
-        qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
-}
 
 } // namespace
 
@@ -107,10 +100,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     ui->DBComboFarbtyp->setMaxVisibleItems(8);
     ui->DBComboFarbtyp->bind(ADOQuery1, QStringLiteral("Farbtyp"));
 
-    QPalette red = JvEdit1->palette();
-    red.setColor(QPalette::Text, Qt::red);
-    JvEdit1->setPalette(red);
-    NumericKeyFilter::attach(JvEdit1);
+    RecipeBoxes::setUpTotalBox(JvEdit1);
     // Only when the user moves on: not when a message box or another window takes the
     // focus, or an error box would follow each other.
     UserFocus::onLeave(JvEdit1, [this] { JvEdit1Exit(); });
@@ -120,11 +110,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     connect(JvBitBtn1, &QPushButton::clicked, this,
             [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
 
-    for (QLineEdit *amount : JvME_Menge) {
-        QPalette face = amount->palette();
-        face.setColor(QPalette::Base, face.color(QPalette::Button));
-        amount->setPalette(face);
-    }
+    RecipeBoxes::setUpAmountBoxes({JvME_Menge.begin(), JvME_Menge.end()});
     sizeBoxes();
     translateTexts();
 
@@ -164,17 +150,10 @@ void TFRezepturEigen::declareFields()
 
 void TFRezepturEigen::sizeBoxes()
 {
-    const QString separator = NumberText::decimalSeparator();
-    for (QLineEdit *amount : JvME_Menge)
-        fitWidth(amount, QStringLiteral("-9999999") + separator + QStringLiteral("000"));
-    for (BoundLineEdit *share : {ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3, ui->DBEditAnteil4,
-                                 ui->DBEditAnteil5, ui->DBEditAnteil6})
-        fitWidth(share, QStringLiteral("99999") + separator + QStringLiteral("000"));
-    fitWidth(JvEdit1, QStringLiteral("-999999") + separator + QStringLiteral("999"));
-    BoundMemo *remark = ui->DBMemoBemerkung;
-    const int frame = remark->contentsMargins().top() + remark->contentsMargins().bottom();
-    remark->setFixedHeight(qMax(60, 3 * remark->fontMetrics().lineSpacing() +
-                                        2 * qCeil(remark->document()->documentMargin()) + frame));
+    RecipeBoxes::size(JvEdit1,
+                      {ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3, ui->DBEditAnteil4,
+                       ui->DBEditAnteil5, ui->DBEditAnteil6},
+                      {JvME_Menge.begin(), JvME_Menge.end()}, ui->DBMemoBemerkung);
 }
 
 void TFRezepturEigen::translateTexts()

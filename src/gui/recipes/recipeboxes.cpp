@@ -1,0 +1,56 @@
+#include "gui/recipes/recipeboxes.h"
+
+#include "core/calc/numbertext.h"
+#include "gui/platform/numerickeyfilter.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
+
+namespace RecipeBoxes {
+
+namespace {
+
+void fitWidth(QLineEdit *box, const QString &longest)
+{
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setFixedWidth(
+        qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
+}
+
+} // namespace
+
+void setUpTotalBox(QLineEdit *total)
+{
+    QPalette red = total->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    total->setPalette(red);
+    NumericKeyFilter::attach(total);
+}
+
+void setUpAmountBoxes(const QList<QLineEdit *> &amounts)
+{
+    for (QLineEdit *amount : amounts) {
+        QPalette face = amount->palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Button));
+        amount->setPalette(face);
+    }
+}
+
+void size(QLineEdit *total, const QList<QLineEdit *> &shares, const QList<QLineEdit *> &amounts,
+          QPlainTextEdit *remark)
+{
+    const QString separator = NumberText::decimalSeparator();
+    for (QLineEdit *amount : amounts)
+        fitWidth(amount, QStringLiteral("-9999999") + separator + QStringLiteral("000"));
+    for (QLineEdit *share : shares)
+        fitWidth(share, QStringLiteral("99999") + separator + QStringLiteral("000"));
+    fitWidth(total, QStringLiteral("-999999") + separator + QStringLiteral("999"));
+    const int frame = remark->contentsMargins().top() + remark->contentsMargins().bottom();
+    remark->setFixedHeight(qMax(60, 3 * remark->fontMetrics().lineSpacing() +
+                                        2 * qCeil(remark->document()->documentMargin()) + frame));
+}
+
+} // namespace RecipeBoxes

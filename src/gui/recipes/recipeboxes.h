@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// The number boxes both recipe windows share: the total box, the amounts and the shares,
+// sized for the longest text they show in the font in force (a right-aligned box narrower
+// than its text hides the leading digits), never narrower than designed.
+namespace RecipeBoxes {
+
+// Red text; typed characters go through the numeric key filter.
+void setUpTotalBox(QLineEdit *total);
+
+// Amounts on the button face: the program writes them, the user reads them.
+void setUpAmountBoxes(const QList<QLineEdit *> &amounts);
+
+// Widths: the total for "-999999,999", shares for "99999,000", amounts for
+// "-9999999,000" (the longest a total up to 999999 gives); the remark three lines high.
+void size(QLineEdit *total, const QList<QLineEdit *> &shares, const QList<QLineEdit *> &amounts,
+          QPlainTextEdit *remark);
+
+} // namespace RecipeBoxes
