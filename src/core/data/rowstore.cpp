@@ -1,6 +1,7 @@
 #include "core/data/rowstore.h"
 
 #include "core/data/germancollation.h"
+#include "core/data/sql.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
@@ -388,49 +389,25 @@ void RowStore::setBlob(int row, int c, QByteArrayView bytes)
     }
 }
 
+// Stores what binding the value writes, so the row read back later compares equal.
 void RowStore::setValue(int row, int c, const QVariant &value)
 {
-    if (!value.isValid() || value.isNull()) {
+    using Type = Sql::Statement::Type;
+    switch (Sql::storageClass(value)) {
+    case Type::Null:
         setNull(row, c);
         return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString s = value.toString();
-        if (s.isNull())
-            setNull(row, c);
-        else
-            setText(row, c, s.toUtf8());
-        return;
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        if (b.isNull())
-            setNull(row, c);
-        else
-            setBlob(row, c, b);
-        return;
-    }
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case Type::Integer:
         setInteger(row, c, value.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case Type::Real:
         setReal(row, c, value.toDouble());
         return;
-    default:
-        setText(row, c, value.toString().toUtf8());
+    case Type::Blob:
+        setBlob(row, c, value.toByteArray());
+        return;
+    case Type::Text:
+        setText(row, c, Sql::storedText(value));
         return;
     }
 }

@@ -272,32 +272,44 @@ void Statement::bindBlob(int index, QByteArrayView bytes)
                               sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT));
 }
 
-// The conversions of Qt's SQLite driver: a null value, a null text and a null byte array
-// all bind NULL; an empty text binds ''.
 void Statement::bind(int index, const QVariant &value)
 {
-    if (!value.isValid() || value.isNull()) {
+    switch (storageClass(value)) {
+    case Type::Null:
         bindNull(index);
         return;
+    case Type::Integer:
+        bindInteger(index, value.toLongLong());
+        return;
+    case Type::Real:
+        bindReal(index, value.toDouble());
+        return;
+    case Type::Blob:
+        bindBlob(index, value.toByteArray());
+        return;
+    case Type::Text:
+        bindUtf8(index, storedText(value));
+        return;
     }
+}
+
+qint64 Statement::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+// The conversions of Qt's SQLite driver: a null value, a null text and a null byte array
+// all bind NULL; an empty text binds ''.
+Statement::Type storageClass(const QVariant &value)
+{
+    using Type = Statement::Type;
+    if (!value.isValid() || value.isNull())
+        return Type::Null;
     switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString s = value.toString();
-        if (s.isNull())
-            bindNull(index);
-        else
-            check(sqlite3_bind_text16(m_stmt.get(), index + 1, s.utf16(), int(s.size() * sizeof(QChar)),
-                                      SQLITE_TRANSIENT));
-        return;
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        if (b.isNull())
-            bindNull(index);
-        else
-            bindBlob(index, b);
-        return;
-    }
+    case QMetaType::QString:
+        return value.toString().isNull() ? Type::Null : Type::Text;
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull() ? Type::Null : Type::Blob;
     case QMetaType::Bool:
     case QMetaType::Char:
     case QMetaType::SChar:
@@ -310,30 +322,27 @@ void Statement::bind(int index, const QVariant &value)
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        bindInteger(index, value.toLongLong());
-        return;
+        return Type::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
-        bindReal(index, value.toDouble());
-        return;
-    case QMetaType::QDateTime:
-        bindUtf8(index, value.toDateTime().toString(Qt::ISODateWithMs).toUtf8());
-        return;
-    case QMetaType::QDate:
-        bindUtf8(index, value.toDate().toString(Qt::ISODate).toUtf8());
-        return;
-    case QMetaType::QTime:
-        bindUtf8(index, value.toTime().toString(Qt::ISODateWithMs).toUtf8());
-        return;
+        return Type::Real;
     default:
-        bindUtf8(index, value.toString().toUtf8());
-        return;
+        return Type::Text;
     }
 }
 
-qint64 Statement::lastInsertRowid() const
+QByteArray storedText(const QVariant &value)
 {
-    return sqlite3_last_insert_rowid(m_db);
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime:
+        return value.toTime().toString(Qt::ISODateWithMs).toUtf8();
+    default:
+        return value.toString().toUtf8();
+    }
 }
 
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QVariantMap &named)

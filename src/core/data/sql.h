@@ -118,6 +118,14 @@ private:
     bool m_done = false;
 };
 
+// How SQLite stores a value bound the way Qt's SQLite driver binds it: a null value, a
+// null text and a null byte array as NULL; integral types as INTEGER, floating ones as
+// REAL, byte arrays as BLOB, anything else as TEXT.
+Statement::Type storageClass(const QVariant &value);
+// The UTF-8 text a value of storage class TEXT is stored as: dates and times in ISO form,
+// anything else as QVariant converts it.
+QByteArray storedText(const QVariant &value);
+
 // Prepares, binds and runs a statement that returns no rows; returns the rows changed.
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
          const QVariantMap &named = {});
