@@ -1,6 +1,8 @@
 #include "gui/recipes/tfrezeptauswahl.h"
 
 #include "core/data/dataset.h"
+#include "core/data/recipefields.h"
+#include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/formstorage.h"
@@ -25,21 +27,9 @@ TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
     ADOQuery1->setReadOnly(true);
     // The same fields, in the same order, for both tables: the caller copies by position.
-    auto declare = [this](const QString &name, int width, bool visible) {
-        DataField &f = ADOQuery1->declareField(name);
-        f.setDisplayWidth(width);
-        f.setVisible(visible);
-        return &f;
-    };
-    declare(QStringLiteral("Rezeptname"), 15, true);
-    declare(QStringLiteral("Beschreibung"), 25, true);
-    for (int i = 1; i <= 6; ++i) {
-        declare(QStringLiteral("Farbe-%1").arg(i), 10, true);
-        declare(QStringLiteral("Anteil-%1").arg(i), 10, true)->setDisplayFormat(QStringLiteral("0.000"));
-    }
-    declare(QStringLiteral("Anteil gesamt"), 10, true);
-    declare(QStringLiteral("Bemerkung"), 10, false);
-    declare(QStringLiteral("Farbtyp"), 4, true);
+    RecipeFields::declare(*ADOQuery1);
+    ADOQuery1->fieldByName(Tables::Recipe::remark()).setVisible(false);
+    ADOQuery1->fieldByName(Tables::Recipe::type()).setDisplayWidth(4);
     JvDBUltimGrid1->setDataSet(ADOQuery1);
 
     RadioGroup1 = new QButtonGroup(this);

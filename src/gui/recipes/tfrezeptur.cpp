@@ -75,17 +75,17 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
 
     // The boxes follow the current recipe; the data set is read-only, so are they. They
     // keep the normal text colour, which reads better at the bench than greyed text.
-    ui->DBEditRezeptname->bind(ADOQuery1, QStringLiteral("Rezeptname"));
-    ui->DBEditBeschreibung->bind(ADOQuery1, QStringLiteral("Beschreibung"));
+    ui->DBEditRezeptname->bind(ADOQuery1, Tables::Recipe::name());
+    ui->DBEditBeschreibung->bind(ADOQuery1, Tables::Recipe::description());
     const std::array<BoundLineEdit *, 5> colours{ui->DBEditFarbe1, ui->DBEditFarbe2, ui->DBEditFarbe3,
                                                  ui->DBEditFarbe4, ui->DBEditFarbe5};
     const std::array<BoundLineEdit *, 5> shares{ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3,
                                                 ui->DBEditAnteil4, ui->DBEditAnteil5};
     for (size_t i = 0; i < colours.size(); ++i) {
-        colours[i]->bind(ADOQuery1, QStringLiteral("Farbe-%1").arg(i + 1));
-        shares[i]->bind(ADOQuery1, QStringLiteral("Anteil-%1").arg(i + 1));
+        colours[i]->bind(ADOQuery1, Tables::Recipe::colour(i + 1));
+        shares[i]->bind(ADOQuery1, Tables::Recipe::share(i + 1));
     }
-    ui->DBMemoBemerkung->bind(ADOQuery1, QStringLiteral("Bemerkung"));
+    ui->DBMemoBemerkung->bind(ADOQuery1, Tables::Recipe::remark());
 
     RecipeBoxes::setUpTotalBox(JvEdit1);
     UserFocus::onEnter(JvEdit1, [this] { JvEdit1Enter(); });

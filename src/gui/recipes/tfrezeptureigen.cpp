@@ -84,21 +84,21 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     });
     JvDBUltimGrid1->setDataSet(ADOQuery1);
 
-    ui->DBEditRezeptname->bind(ADOQuery1, QStringLiteral("Rezeptname"));
-    ui->DBEditBeschreibung->bind(ADOQuery1, QStringLiteral("Beschreibung"));
+    ui->DBEditRezeptname->bind(ADOQuery1, Tables::Recipe::name());
+    ui->DBEditBeschreibung->bind(ADOQuery1, Tables::Recipe::description());
     const std::array<BoundLineEdit *, 6> colours{ui->DBEditFarbe1, ui->DBEditFarbe2, ui->DBEditFarbe3,
                                                  ui->DBEditFarbe4, ui->DBEditFarbe5, ui->DBEditFarbe6};
     const std::array<BoundLineEdit *, 6> shares{ui->DBEditAnteil1, ui->DBEditAnteil2, ui->DBEditAnteil3,
                                                 ui->DBEditAnteil4, ui->DBEditAnteil5, ui->DBEditAnteil6};
     for (size_t i = 0; i < colours.size(); ++i) {
-        colours[i]->bind(ADOQuery1, QStringLiteral("Farbe-%1").arg(i + 1));
-        shares[i]->bind(ADOQuery1, QStringLiteral("Anteil-%1").arg(i + 1));
+        colours[i]->bind(ADOQuery1, Tables::Recipe::colour(i + 1));
+        shares[i]->bind(ADOQuery1, Tables::Recipe::share(i + 1));
     }
-    ui->DBMemoBemerkung->bind(ADOQuery1, QStringLiteral("Bemerkung"));
+    ui->DBMemoBemerkung->bind(ADOQuery1, Tables::Recipe::remark());
     ui->DBComboFarbtyp->addMapping(tr("Farbtyp 1K"), QStringLiteral("1K"));
     ui->DBComboFarbtyp->addMapping(tr("Farbtyp 2K"), QStringLiteral("2K"));
     ui->DBComboFarbtyp->setMaxVisibleItems(8);
-    ui->DBComboFarbtyp->bind(ADOQuery1, QStringLiteral("Farbtyp"));
+    ui->DBComboFarbtyp->bind(ADOQuery1, Tables::Recipe::type());
 
     RecipeBoxes::setUpTotalBox(JvEdit1);
     // Only when the user moves on: not when a message box or another window takes the
