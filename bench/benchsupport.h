@@ -2,11 +2,15 @@
 // Shared by the benchmarks: finding the data files from any working folder, and turning
 // an error into a message instead of an uncaught exception.
 
+#include "core/data/database.h"
 #include "core/text/apperror.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariantList>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -28,6 +32,36 @@ inline QString schemaPath(const QString &given = {})
     std::fprintf(stderr, "schema.sql not found; looked at: %s\n",
                  qPrintable(candidates.join(QStringLiteral(", "))));
     return {};
+}
+
+// Creates a database at path with the schema and rows recipes in T_Farben, each row's 17
+// column values given by row(i), in one transaction. False when it cannot.
+inline bool makeRecipeDatabase(const QString &path, const QString &schemaFile, int rows,
+                               const std::function<QVariantList(int)> &row)
+{
+    const QString name = QStringLiteral("bench-create");
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            Database::createSchema(db, Database::readTextFile(schemaFile));
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO T_Farben VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+            done = true;
+            for (int i = 0; i < rows && done; ++i) {
+                for (const QVariant &value : row(i))
+                    q.addBindValue(value);
+                done = q.exec();
+            }
+            q.finish();
+            db.commit();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
 }
 
 // Runs body; an error is printed and gives exit status 1.

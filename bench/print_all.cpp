@@ -25,32 +25,18 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-static bool makeDatabase(const QString &path, const QString &schemaFile, int rows)
+// Recipe i: three colours, a remark on every fourth.
+static QVariantList recipe(int i)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-create"));
-    db.setDatabaseName(path);
-    if (!db.open())
-        return false;
-    Database::createSchema(db, Database::readTextFile(schemaFile));
-    db.transaction();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO T_Farben VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < rows; ++i) {
-        q.addBindValue(QStringLiteral("Rezeptur %1").arg(i, 6, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("Beschreibung der Rezeptur %1").arg(i));
-        for (int c = 1; c <= 6; ++c) {
-            q.addBindValue(c <= 3 ? QVariant(QStringLiteral("0%1").arg(10 * c)) : QVariant());
-            q.addBindValue(c <= 3 ? QVariant(20.0 + c) : QVariant());
-        }
-        q.addBindValue(66.0);
-        q.addBindValue(i % 4 == 0 ? QVariant(QStringLiteral("Nur für Innenanwendung")) : QVariant());
-        q.addBindValue(QStringLiteral("1K"));
-        if (!q.exec())
-            return false;
+    QVariantList row{QStringLiteral("Rezeptur %1").arg(i, 6, 10, QLatin1Char('0')),
+                     QStringLiteral("Beschreibung der Rezeptur %1").arg(i)};
+    for (int c = 1; c <= 6; ++c) {
+        row << (c <= 3 ? QVariant(QStringLiteral("0%1").arg(10 * c)) : QVariant());
+        row << (c <= 3 ? QVariant(20.0 + c) : QVariant());
     }
-    db.commit();
-    db.close();
-    return true;
+    row << 66.0 << (i % 4 == 0 ? QVariant(QStringLiteral("Nur für Innenanwendung")) : QVariant())
+        << QStringLiteral("1K");
+    return row;
 }
 
 int main(int argc, char *argv[])
@@ -67,11 +53,11 @@ int main(int argc, char *argv[])
     return BenchSupport::run([&] {
         QTemporaryDir program, home;
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        if (!makeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows)) {
+        if (!BenchSupport::makeRecipeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows,
+                                              recipe)) {
             std::fprintf(stderr, "cannot build the benchmark database\n");
             return 1;
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-create"));
         TFMain::setProgramFolder(program.path());
         TFMain main;
         main.state().MengeStartwert = 1000;

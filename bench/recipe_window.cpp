@@ -27,34 +27,20 @@ static long peakKiB()
     return u.ru_maxrss;
 }
 
-static bool makeDatabase(const QString &path, const QString &schemaFile, int rows)
+// Recipe i: names spread over umlauts, cases and prefixes, four colours, some remarks.
+static QVariantList recipe(int i)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-create"));
-    db.setDatabaseName(path);
-    if (!db.open())
-        return false;
-    Database::createSchema(db, Database::readTextFile(schemaFile));
-    db.transaction();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO T_Farben VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     static const char *const starts[] = {"Ä", "Ö", "Ü", "A", "o", "U", "Z", "e", "HKS ", "RAL "};
-    for (int i = 0; i < rows; ++i) {
-        const int k = int((quint64(i) * 2654435761u) % 1000003);
-        q.addBindValue(QStringLiteral("%1Rezeptur %2").arg(QString::fromUtf8(starts[k % 10])).arg(k));
-        q.addBindValue(QStringLiteral("Beschreibung der Rezeptur %1 für Kunststoff").arg(i));
-        for (int c = 1; c <= 6; ++c) {
-            q.addBindValue(c <= 4 ? QVariant(QStringLiteral("0%1").arg(10 * c + k % 9)) : QVariant());
-            q.addBindValue(c <= 4 ? QVariant(12.5 + c * 5.0 + (k % 7)) : QVariant());
-        }
-        q.addBindValue(100.0);
-        q.addBindValue(i % 5 == 0 ? QVariant(QStringLiteral("Nur für Innenanwendung")) : QVariant());
-        q.addBindValue(QStringLiteral("1K"));
-        if (!q.exec())
-            return false;
+    const int k = int((quint64(i) * 2654435761u) % 1000003);
+    QVariantList row{QStringLiteral("%1Rezeptur %2").arg(QString::fromUtf8(starts[k % 10])).arg(k),
+                     QStringLiteral("Beschreibung der Rezeptur %1 für Kunststoff").arg(i)};
+    for (int c = 1; c <= 6; ++c) {
+        row << (c <= 4 ? QVariant(QStringLiteral("0%1").arg(10 * c + k % 9)) : QVariant());
+        row << (c <= 4 ? QVariant(12.5 + c * 5.0 + (k % 7)) : QVariant());
     }
-    db.commit();
-    db.close();
-    return true;
+    row << 100.0 << (i % 5 == 0 ? QVariant(QStringLiteral("Nur für Innenanwendung")) : QVariant())
+        << QStringLiteral("1K");
+    return row;
 }
 
 int main(int argc, char *argv[])
@@ -69,13 +55,13 @@ int main(int argc, char *argv[])
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         const int rows = 100000;
         {
-            if (!makeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema, rows)) {
+            if (!BenchSupport::makeRecipeDatabase(program.filePath(QStringLiteral("Velmora.db")), schema,
+                                                  rows, recipe)) {
                 std::fprintf(stderr, "cannot build the benchmark database in %s\n",
                              qPrintable(program.path()));
                 return 1;
             }
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-create"));
         TFMain::setProgramFolder(program.path());
         TFMain main;
         main.state().MengeStartwert = 1000;
