@@ -25,18 +25,7 @@ class TestDataGrid : public QObject
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
 
-    void fill(int count)
-    {
-        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO T_Farbverbrauch VALUES (?, ?, ?)"));
-        for (int i = 0; i < count; ++i) {
-            q.addBindValue(QStringLiteral("Gewebe %1").arg(i, 3, 10, QLatin1Char('0')));
-            q.addBindValue(1.0);
-            q.addBindValue(double(i));
-            QVERIFY(q.exec());
-        }
-    }
+    void fill(int count) { TestSupport::fillMeshes(m_db, count, 3); }
 
     static QStringList headers(const DataGrid &grid)
     {

@@ -40,6 +40,20 @@ void fillFiveRecipes(QSqlDatabase &db)
     }
 }
 
+void fillMeshes(QSqlDatabase &db, int count, int digits)
+{
+    Sql::exec(db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO T_Farbverbrauch VALUES (?, ?, ?)"));
+    for (int i = 0; i < count; ++i) {
+        q.addBindValue(QStringLiteral("Gewebe %1").arg(i, digits, 10, QLatin1Char('0')));
+        q.addBindValue(1.0);
+        q.addBindValue(double(i));
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+}
+
 QString schemaSql()
 {
     return Database::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql"));

@@ -22,6 +22,10 @@ void createDatabaseFile(const QString &path, const std::function<void(QSqlDataba
 // out of name order; the table is emptied first.
 void fillFiveRecipes(QSqlDatabase &db);
 
+// count meshes "Gewebe 00", "Gewebe 01" ... (numbers digits wide) in T_Farbverbrauch,
+// area 1 and consumption equal to the number; the table is emptied first.
+void fillMeshes(QSqlDatabase &db, int count, int digits);
+
 // The schema text from the source tree.
 QString schemaSql();
 
