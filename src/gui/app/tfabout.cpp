@@ -3,6 +3,7 @@
 #include "gui/platform/fixedtext.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
+#include "gui/platform/retranslate.h"
 
 #include "ui_tfabout.h"
 
@@ -52,12 +53,6 @@ void TFAbout::keyPressEvent(QKeyEvent *event)
 
 void TFAbout::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                fitFixedText(ui->Memo1, MemoSize);
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { fitFixedText(ui->Memo1, MemoSize); });
     QDialog::changeEvent(event);
 }

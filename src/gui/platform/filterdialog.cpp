@@ -4,6 +4,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
+#include "gui/platform/retranslate.h"
 
 #include "ui_filterdialog.h"
 
@@ -63,13 +64,7 @@ FilterDialog::~FilterDialog() = default;
 
 void FilterDialog::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                updateTexts();
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { updateTexts(); });
     QDialog::changeEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
+#include "gui/platform/retranslate.h"
 
 #include "ui_locatedialog.h"
 
@@ -29,13 +30,7 @@ LocateDialog::~LocateDialog() = default;
 
 void LocateDialog::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                updateTexts();
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { updateTexts(); });
     QDialog::changeEvent(event);
 }
 

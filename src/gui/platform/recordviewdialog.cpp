@@ -4,6 +4,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
+#include "gui/platform/retranslate.h"
 
 #include "ui_recordviewdialog.h"
 
@@ -41,13 +42,7 @@ RecordViewDialog::~RecordViewDialog() = default;
 
 void RecordViewDialog::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                updateTexts();
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { updateTexts(); });
     QDialog::changeEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include "core/text/apperror.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
+#include "gui/platform/retranslate.h"
 #include "gui/printing/reportpainter.h"
 #include "ui_tfbeforeprint.h"
 
@@ -73,8 +74,7 @@ TFBeforePrint::~TFBeforePrint() = default;
 
 void TFBeforePrint::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
+    retranslateOnLanguageChange(event, *ui, this);
     QDialog::changeEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/platform/fixedtext.h"
 #include "gui/platform/guard.h"
+#include "gui/platform/retranslate.h"
 
 #include "ui_tfinfo.h"
 
@@ -48,13 +49,7 @@ void TFInfo::translateTexts()
 
 void TFInfo::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                translateTexts();
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
     QDialog::changeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "gui/platform/datagrid.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
+#include "gui/platform/retranslate.h"
 
 #include "ui_tfrezeptauswahl.h"
 
@@ -76,7 +77,6 @@ void TFRezeptauswahl::RadioGroup1Click(int index)
 
 void TFRezeptauswahl::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run([this] { ui->retranslateUi(this); }, this);
+    retranslateOnLanguageChange(event, *ui, this);
     QDialog::changeEvent(event);
 }

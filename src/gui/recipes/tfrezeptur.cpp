@@ -15,6 +15,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/retranslate.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/recipeboxes.h"
@@ -266,12 +267,6 @@ void TFRezeptur::closeEvent(QCloseEvent *event)
 
 void TFRezeptur::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                translateTexts();
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
     QWidget::changeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/retranslate.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/recipeboxes.h"
@@ -341,12 +342,6 @@ void TFRezepturEigen::closeEvent(QCloseEvent *event)
 
 void TFRezepturEigen::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        Guard::run(
-            [this] {
-                ui->retranslateUi(this);
-                translateTexts();
-            },
-            this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
     QWidget::changeEvent(event);
 }
