@@ -18,11 +18,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TFBeforePrint", text);
-}
-
 // Lays the report out for the printer and shows the preview, from which the user prints
 // or saves; returns when the preview is closed. Layout errors come before anything shows.
 void showPreview(QWidget *parent, TRRezeptur &report)
