@@ -100,6 +100,8 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     ui->DBComboFarbtyp->addMapping(tr("Farbtyp 2K"), QStringLiteral("2K"));
     ui->DBComboFarbtyp->setMaxVisibleItems(8);
     ui->DBComboFarbtyp->bind(ADOQuery1, Tables::Recipe::type());
+    // The layout never gives the choice less than its longest entry needs.
+    ui->DBComboFarbtyp->setMinimumWidth(ui->DBComboFarbtyp->sizeHint().width());
 
     RecipeBoxes::setUpTotalBox(JvEdit1);
     // Only when the user moves on: not when a message box or another window takes the
