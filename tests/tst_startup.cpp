@@ -130,7 +130,8 @@ private slots:
         QCOMPARE(dialogs.texts(DialogKind::Error).size(), 2);
         QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
         w.findChild<QAction *>(QStringLiteral("Farbverbrauch1"))->trigger();
-        QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(dialogs.texts(DialogKind::Error).size(), 3);
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
     }
 
     void readOnlyDatabaseIsBrowsedWithOneNotice()

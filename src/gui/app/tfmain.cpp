@@ -14,6 +14,7 @@
 #include "gui/app/tfabout.h"
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
+#include "gui/consumption/tffarbverbrauch.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
@@ -239,8 +240,10 @@ void TFMain::createMenus()
                                     [this] { return new TFRezepturEigen(*m_state); });
     });
     addSeparator(rezeptur, QStringLiteral("N3"));
-    addItem(rezeptur, QStringLiteral("Farbverbrauch1"), tr("&Farbverbrauch"),
-            placeholder(Slot::Farbverbrauch, QStringLiteral("FFarbverbrauch"), tr("Farbverbrauch")));
+    addItem(rezeptur, QStringLiteral("Farbverbrauch1"), tr("&Farbverbrauch"), [this] {
+        WindowRegistry::ShowAsChild(Slot::Farbverbrauch, m_mdiArea,
+                                    [this] { return new TFFarbverbrauch(*m_state); });
+    });
     addSeparator(rezeptur, QStringLiteral("N4"));
     addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), tr("&Import Standardrezepturen"),
             placeholder(Slot::ImportRezepturen, QStringLiteral("FImportRezepturen"),

@@ -3,7 +3,13 @@
 #include "core/data/dataset.h"
 #include "gui/platform/guard.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 
 namespace {
 
@@ -149,6 +155,17 @@ void BoundMapComboBox::writeValue(int index)
 
 LookupComboBox::LookupComboBox(QWidget *parent) : QComboBox(parent)
 {
+    auto *table = new QTableView(this);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setShowGrid(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setView(table);
+    setMaxVisibleItems(ListRows);
+    // A drop-down under the box in every style, not a menu over it that ignores the rows.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     connect(this, &QComboBox::activated, this, [this](int index) { pick(index); });
 }
 
@@ -166,6 +183,63 @@ void LookupComboBox::bind(DataSet *list, const QString &fieldName)
         connect(m_ds, &DataSet::afterScroll, this, [this] { follow(); });
     }
     fill();
+}
+
+void LookupComboBox::setColumnTitle(const QString &title)
+{
+    if (auto *items = qobject_cast<QStandardItemModel *>(model()))
+        items->setHorizontalHeaderLabels({title});
+}
+
+void LookupComboBox::setDisplayWidth(int characters)
+{
+    m_displayWidth = characters;
+}
+
+void LookupComboBox::showPopup()
+{
+    auto *table = qobject_cast<QTableView *>(view());
+    if (table) {
+        const int rowHeight = fontMetrics().height() + 6;
+        table->verticalHeader()->setDefaultSectionSize(rowHeight);
+        const int listWidth = m_displayWidth * fontMetrics().averageCharWidth() + 2 * table->frameWidth() +
+                              table->verticalScrollBar()->sizeHint().width();
+        table->setMinimumWidth(qMax(width(), listWidth));
+    }
+    QComboBox::showPopup();
+    // The list sizes itself for its rows alone; the title needs its own room above them,
+    // or the tenth row would only show after scrolling.
+    QWidget *popup = view()->parentWidget();
+    if (!table || !popup)
+        return;
+    const int rows = qMin(count(), ListRows);
+    const int wanted = table->horizontalHeader()->sizeHint().height() +
+                       rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth();
+    const int extra = wanted - table->height();
+    if (extra <= 0)
+        return;
+    QRect r = popup->geometry();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    // Dropped below the box: grow downwards while the screen has room; else upwards.
+    if (screen.isNull() || r.bottom() + extra <= screen.bottom())
+        r.setBottom(r.bottom() + extra);
+    else
+        r.setTop(r.top() - extra);
+    popup->setGeometry(r);
+    table->scrollTo(table->currentIndex());
+}
+
+void LookupComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // A typed character opens the list and goes on to it, where it finds the entry.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && count() > 0) {
+        showPopup();
+        view()->keyboardSearch(text);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void LookupComboBox::fill()
@@ -196,10 +270,14 @@ void LookupComboBox::pick(int index)
 {
     if (m_syncing || !hasRow(m_ds) || index < 0)
         return;
+    const int before = m_ds->currentRow();
     {
         QScopedValueRollback guard(m_syncing, true);
+        QScopedValueRollback picking(m_picking, true);
         Guard::run([this, index] { m_ds->setCurrentRow(index); }, window());
     }
     // A refused move leaves the data set where it was: show that.
     setCurrentIndex(m_ds->currentRow());
+    if (m_ds->currentRow() != before)
+        emit lookupChanged();
 }

@@ -87,14 +87,34 @@ private:
     FieldLink m_link;
 };
 
-// Lists a field of a data set; picking an entry moves that data set to the row.
+// Lists a field of a data set; picking an entry moves that data set to the row. The list
+// drops down as a one-column table under a title, a fixed number of rows high; typing
+// opens it and finds the first entry that starts with what was typed. Nothing empties it.
 class LookupComboBox : public QComboBox
 {
     Q_OBJECT
 
 public:
+    static constexpr int ListRows = 10;
+
     explicit LookupComboBox(QWidget *parent = nullptr);
     void bind(DataSet *list, const QString &fieldName);
+    // The title above the list's column; the list's width in average characters.
+    void setColumnTitle(const QString &title);
+    void setDisplayWidth(int characters);
+
+    // True while a picked entry moves the data set: its after-scroll may leave the
+    // follow-up to lookupChanged(), which comes once the move is done.
+    bool isPicking() const { return m_picking; }
+
+    void showPopup() override;
+
+signals:
+    // The user picked an entry other than the one shown; the data set stands on it now.
+    void lookupChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();
@@ -104,4 +124,6 @@ private:
     QPointer<DataSet> m_ds;
     QString m_field;
     bool m_syncing = false;
+    bool m_picking = false;
+    int m_displayWidth = 0;
 };

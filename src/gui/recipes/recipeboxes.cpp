@@ -11,16 +11,12 @@
 
 namespace RecipeBoxes {
 
-namespace {
-
 void fitWidth(QLineEdit *box, const QString &longest)
 {
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     box->setFixedWidth(
         qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
 }
-
-} // namespace
 
 void setUpTotalBox(QLineEdit *total)
 {

@@ -10,6 +10,9 @@ class QPlainTextEdit;
 // than its text hides the leading digits), never narrower than designed.
 namespace RecipeBoxes {
 
+// At least as wide as longest needs in the box's font, never narrower than designed.
+void fitWidth(QLineEdit *box, const QString &longest);
+
 // Red text; typed characters go through the numeric key filter.
 void setUpTotalBox(QLineEdit *total);
 

@@ -1,0 +1,154 @@
+#include "gui/consumption/tffarbverbrauch.h"
+
+#include "core/calc/inkconsumption.h"
+#include "core/calc/numbertext.h"
+#include "core/data/dataset.h"
+#include "core/data/tables.h"
+#include "core/settings/appstate.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/boundcontrols.h"
+#include "gui/platform/formstorage.h"
+#include "gui/platform/guard.h"
+#include "gui/platform/navigatorbar.h"
+#include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/retranslate.h"
+#include "gui/recipes/recipeboxes.h"
+#include "gui/recipes/recipeicons.h"
+
+#include "ui_tffarbverbrauch.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStyle>
+
+TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFFarbverbrauch>()), m_state(state)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    using namespace Tables;
+    ADOQuery1 = new DataSet(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    ADOQuery1->setReadOnly(true);
+    // The database's own order: the shop keeps its meshes as it entered them.
+    ADOQuery1->setStatement({QStringLiteral("select * from %1").arg(Tables::consumption().name)});
+    ADOQuery1->declareField(Consumption::mesh()).setDisplayWidth(30);
+    ADOQuery1->declareField(Consumption::area()).setVisible(false);
+    ADOQuery1->declareField(Consumption::consumption()).setVisible(false);
+
+    ui->setupUi(this);
+    wwDBNavigator1 = ui->wwDBNavigator1;
+    wwDBLookupCombo1 = ui->wwDBLookupCombo1;
+    JvEdit1 = ui->JvEdit1;
+    JvME_Menge1 = ui->JvME_Menge1;
+    JvBitBtn1 = ui->JvBitBtn1;
+
+    wwDBNavigator1->setDataSet(ADOQuery1);
+    using B = NavigatorBar::Button;
+    wwDBNavigator1->addButtons({B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last, B::Refresh,
+                                B::SaveBookmark, B::RestoreBookmark, B::FilterDialog, B::LocateDialog});
+
+    wwDBLookupCombo1->setDisplayWidth(30);
+    connect(wwDBLookupCombo1, &LookupComboBox::lookupChanged, this,
+            [this] { Guard::run([this] { wwDBLookupCombo1Change(); }, this); });
+
+    NumericKeyFilter::attach(JvEdit1);
+    RecipeBoxes::fitWidth(JvEdit1,
+                          QStringLiteral("-999999") + NumberText::decimalSeparator() + QStringLiteral("999"));
+    RecipeBoxes::setUpAmountBoxes({JvME_Menge1});
+    RecipeBoxes::fitWidth(JvME_Menge1, QStringLiteral("-9999999") + NumberText::decimalSeparator() +
+                                           QStringLiteral("000"));
+    m_resultWidth = JvME_Menge1->width();
+
+    JvBitBtn1->setIcon(RecipeIcons::calculate());
+    connect(JvBitBtn1, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
+    translateTexts();
+
+    // The designed client size, or more where the texts and the font need it.
+    const QSize body = ui->Body->minimumSizeHint();
+    resize(QSize(486, 123).expandedTo(QSize(body.width(), ui->Panel1->minimumHeight() + body.height())));
+
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
+    connect(ADOQuery1, &DataSet::afterScroll, this,
+            [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
+
+    FormCreate();
+}
+
+TFFarbverbrauch::~TFFarbverbrauch() = default;
+
+void TFFarbverbrauch::FormCreate()
+{
+    ADOQuery1->open(); // its after-scroll finds the area box still empty
+    wwDBLookupCombo1->bind(ADOQuery1, Tables::Consumption::mesh());
+    // The placement comes back at the first show, once the window sits in its MDI frame.
+    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvBitBtn1Click();
+}
+
+void TFFarbverbrauch::translateTexts()
+{
+    wwDBLookupCombo1->setColumnTitle(tr("Siebgewebe"));
+    // The captions the filter and locate dialogs offer.
+    const std::pair<QString, QString> captions[] = {
+        {Tables::Consumption::mesh(), tr("Siebgewebe")},
+        {Tables::Consumption::area(), tr("Druckfläche")},
+        {Tables::Consumption::consumption(), tr("Farbverbrauch")}};
+    for (const auto &[fieldName, caption] : captions)
+        if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
+            f->setDisplayLabel(caption);
+}
+
+void TFFarbverbrauch::JvBitBtn1Click()
+{
+    if (const std::optional<QString> result = InkConsumption::forRow(JvEdit1->text(), *ADOQuery1))
+        showResult(*result);
+}
+
+void TFFarbverbrauch::showResult(const QString &text)
+{
+    // Wider than a bench ever needs only for absurd areas; then the box grows with its text
+    // and the body scrolls, so no leading digit is ever hidden.
+    const int frame = JvME_Menge1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, JvME_Menge1);
+    JvME_Menge1->setFixedWidth(
+        qMax(m_resultWidth, JvME_Menge1->fontMetrics().horizontalAdvance(text) + 2 * frame + 8));
+    JvME_Menge1->setText(text);
+    JvME_Menge1->setCursorPosition(0);
+    JvME_Menge1->setToolTip(text.trimmed());
+}
+
+void TFFarbverbrauch::ADOQuery1AfterScroll()
+{
+    // A mesh picked in the box calculates once, through the box's change.
+    if (wwDBLookupCombo1->isPicking())
+        return;
+    JvBitBtn1Click();
+}
+
+void TFFarbverbrauch::wwDBLookupCombo1Change()
+{
+    JvBitBtn1Click();
+}
+
+void TFFarbverbrauch::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window whatever shift keys are held.
+    if (event->key() == Qt::Key_Escape) {
+        WindowRegistry::closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFFarbverbrauch::closeEvent(QCloseEvent *event)
+{
+    WindowRegistry::release(this);
+    event->accept();
+}
+
+void TFFarbverbrauch::changeEvent(QEvent *event)
+{
+    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
+    QWidget::changeEvent(event);
+}

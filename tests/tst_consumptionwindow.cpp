@@ -1,0 +1,374 @@
+#include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
+#include "gui/app/windowregistry.h"
+#include "gui/consumption/tffarbverbrauch.h"
+#include "gui/platform/boundcontrols.h"
+#include "gui/platform/navigatorbar.h"
+#include "support/framefixture.h"
+#include "support/realdialogs.h"
+#include "support/testsupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+// The ink consumption window over a small fixture of meshes.
+class TestConsumptionWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_program = nullptr;
+    FrameFixture *m_frame = nullptr;
+    ScriptedDialogs *m_dialogs = nullptr;
+    TFMain *m_main = nullptr;
+
+    // Entered out of name order: the window keeps the database's order.
+    static const inline QStringList Meshes{"77-55 Y",        "120-34 W",    "43-80 W",
+                                           "Ohne Verbrauch", "Ohne Fläche", "Leer"};
+
+    static void insertMeshes(QSqlDatabase &db)
+    {
+        const QVariant none;
+        const QVariant rows[][3] = {
+            {"77-55 Y", 10.0, 1.5},       {"120-34 W", 1.0, 0.05},   {"43-80 W", 1.0, 12.5},
+            {"Ohne Verbrauch", 7.0, 0.0}, {"Ohne Fläche", 0.0, 2.0}, {"Leer", none, none},
+        };
+        for (const auto &row : rows) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("insert into T_Farbverbrauch values (?, ?, ?)"));
+            for (const QVariant &v : row)
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+    }
+
+    TFFarbverbrauch *open() { return m_frame->open<TFFarbverbrauch>("Farbverbrauch1"); }
+
+    static QStringList listed(TFFarbverbrauch *w)
+    {
+        QStringList out;
+        for (int i = 0; i < w->wwDBLookupCombo1->count(); ++i)
+            out << w->wwDBLookupCombo1->itemText(i);
+        return out;
+    }
+
+    // As the user picks: the list dropped down, the entry chosen with the keys.
+    static void pick(TFFarbverbrauch *w, const QString &mesh)
+    {
+        LookupComboBox *box = w->wwDBLookupCombo1;
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        box->view()->setCurrentIndex(box->model()->index(box->findText(mesh), 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY(!box->view()->isVisible());
+    }
+
+    static void typeArea(TFFarbverbrauch *w, const QString &text)
+    {
+        w->JvEdit1->selectAll();
+        QTest::keyClick(w->JvEdit1, Qt::Key_Delete);
+        QTest::keyClicks(w->JvEdit1, text);
+    }
+
+    static QString meshField(TFFarbverbrauch *w)
+    {
+        return w->ADOQuery1->fieldByName(QStringLiteral("Siebgewebe")).asString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_program = new QTemporaryDir;
+        TestSupport::createDatabaseFile(m_program->filePath(QStringLiteral("Velmora.db")), insertMeshes);
+    }
+
+    void cleanupTestCase() { delete m_program; }
+
+    void init()
+    {
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+        m_frame = new FrameFixture(m_program->path());
+        m_frame->start();
+        m_main = m_frame->main;
+        m_dialogs = &m_frame->dialogs;
+        m_main->state().MengeStartwert = 1000;
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
+        delete m_frame;
+    }
+
+    void opensOnTheFirstMeshInTheDatabasesOrder()
+    {
+        TFFarbverbrauch *w = open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Farbverbrauch"));
+        QCOMPARE(w->objectName(), QStringLiteral("FFarbverbrauch"));
+        QCOMPARE(listed(w), Meshes);
+        // The box shows the row the calculation uses; the area starts with the default total.
+        QCOMPARE(w->wwDBLookupCombo1->currentText(), QStringLiteral("77-55 Y"));
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("1000"));
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        QCOMPARE(w->wwDBNavigator1->findChildren<QToolButton *>().size(), 11);
+
+        // The navigator moves the box along and calculates.
+        QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
+        QCOMPARE(w->wwDBLookupCombo1->currentText(), QStringLiteral("120-34 W"));
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("  50,000"));
+
+        // Asking again brings the same window with its state; nothing is recalculated.
+        typeArea(w, QStringLiteral("2"));
+        QCOMPARE(open(), w);
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("2"));
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("  50,000"));
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+    }
+
+    // Each case: the area typed, then a mesh picked (or the button, "="), then the box.
+    // "keep" means the box still shows what it showed before.
+    void resultForEachMesh_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("mesh");
+        QTest::addColumn<QString>("result");
+        const struct
+        {
+            const char *area, *mesh, *result;
+        } rows[] = {
+            {"25", "77-55 Y", "   3,750"},   {"1000", "43-80 W", "12500,000"}, {"2,5", "77-55 Y", "   0,375"},
+            {"25", "Ohne Verbrauch", ""},    {"25", "Ohne Fläche", ""},        {"25", "Leer", ""},
+            {"0", "43-80 W", "keep"},        {"-5", "43-80 W", "keep"},        {"", "43-80 W", "keep"},
+            {"0", "Ohne Verbrauch", "keep"}, {"250", "=", "  12,500"},
+        };
+        for (const QString &sep : {QStringLiteral(","), QStringLiteral(".")})
+            for (const auto &r : rows) {
+                QString area = QString::fromUtf8(r.area), result = QString::fromUtf8(r.result);
+                area.replace(QLatin1Char(','), sep);
+                result.replace(QLatin1Char(','), sep);
+                QTest::addRow("%s %s on %s", qPrintable(sep), r.area, r.mesh)
+                    << sep << area << QString::fromUtf8(r.mesh) << result;
+            }
+    }
+
+    void resultForEachMesh()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, area);
+        QFETCH(QString, mesh);
+        QFETCH(QString, result);
+        NumberText::setDecimalSeparator(separator.at(0));
+        TFFarbverbrauch *w = open();
+        // Starting from 120-34 W for 1000 m².
+        pick(w, QStringLiteral("120-34 W"));
+        const QString before = w->JvME_Menge1->text();
+        QCOMPARE(before, QStringLiteral("  50") + separator + QStringLiteral("000"));
+        typeArea(w, area);
+        if (mesh == QLatin1String("="))
+            QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        else
+            pick(w, mesh);
+        QCOMPARE(w->JvME_Menge1->text(), result == QLatin1String("keep") ? before : result);
+    }
+
+    void typingAloneChangesNothing()
+    {
+        TFFarbverbrauch *w = open();
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        typeArea(w, QStringLiteral("2x0,5a"));
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("20,5"));
+        QCOMPARE(m_dialogs->beeps, 2);
+        QTest::keyClick(w->JvEdit1, Qt::Key_Return);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        // Nor does leaving the box and coming back.
+        w->wwDBLookupCombo1->setFocus(Qt::TabFocusReason);
+        w->JvEdit1->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("   3,075"));
+    }
+
+    void badAreaSaysSoOncePerCalculation_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::newRow("lone minus") << "-";
+        QTest::newRow("two separators") << "1,2,3";
+        QTest::newRow("beyond double") << QStringLiteral("9%1").arg(QString(400, QLatin1Char('9')));
+    }
+
+    void badAreaSaysSoOncePerCalculation()
+    {
+        QFETCH(QString, area);
+        TFFarbverbrauch *w = open();
+        const QString error = QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(area);
+        w->JvEdit1->setText(area); // pasted: the key filter does not see it
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{error});
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        // A picked mesh moves the row and changes the box: one calculation, one box.
+        pick(w, QStringLiteral("43-80 W"));
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList(2, error));
+        QCOMPARE(meshField(w), QStringLiteral("43-80 W"));
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        m_dialogs->shown.clear();
+        // Corrected, the window goes on.
+        typeArea(w, QStringLiteral("2"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("  25,000"));
+    }
+
+    // Real boxes, closed by a timer, and real focus: an error is shown once for each
+    // calculation and never again when the focus comes back.
+    void realErrorBoxesAndFocus()
+    {
+        TFFarbverbrauch *w = open();
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        RealDialogs real;
+        w->JvEdit1->setText(QStringLiteral("1,2,3"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(real.errors.size(), 1);
+
+        // The user clicks about the window and back into the area box.
+        QTest::mouseClick(w->JvME_Menge1, Qt::LeftButton);
+        QTRY_VERIFY(w->JvME_Menge1->hasFocus());
+        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        // The next mesh by the keys in the closed mesh box: one calculation, one box.
+        w->wwDBLookupCombo1->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(w->wwDBLookupCombo1, Qt::Key_Down);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(meshField(w), QStringLiteral("120-34 W"));
+        QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        QCOMPARE(real.errors.size(), 2);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+
+        w->JvEdit1->selectAll();
+        QTest::keyClicks(w->JvEdit1, QStringLiteral("100"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("   5,000"));
+        QCOMPARE(real.errors.size(), 2);
+    }
+
+    void typingInTheMeshBoxFindsTheMesh()
+    {
+        TFFarbverbrauch *w = open();
+        LookupComboBox *box = w->wwDBLookupCombo1;
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_4);
+        QTRY_VERIFY(box->view()->isVisible());
+        QCOMPARE(box->view()->currentIndex().row(), Meshes.indexOf(QStringLiteral("43-80 W")));
+        // Nothing moves until the entry is taken.
+        QCOMPARE(meshField(w), QStringLiteral("77-55 Y"));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(meshField(w), QStringLiteral("43-80 W"));
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("12500,000"));
+        // The clear keys leave the choice alone.
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->currentText(), QStringLiteral("43-80 W"));
+    }
+
+    void emptyTableGivesAnEmptyResult()
+    {
+        QSqlDatabase db = Database::connection();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("delete from T_Farbverbrauch")));
+        TFFarbverbrauch *w = open();
+        QCOMPARE(w->wwDBLookupCombo1->count(), 0);
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("1000"));
+        QCOMPARE(w->JvME_Menge1->text(), QString());
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        w->wwDBNavigator1->trigger(NavigatorBar::Button::Next);
+        QCOMPARE(w->JvME_Menge1->text(), QString());
+        insertMeshes(db); // back for the tests after this one
+    }
+
+    void noDefaultTotalStartsEmpty()
+    {
+        m_main->state().MengeStartwert = 0;
+        TFFarbverbrauch *w = open();
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("0"));
+        QCOMPARE(w->JvME_Menge1->text(), QString());
+    }
+
+    void resultsShowWhole()
+    {
+        TFFarbverbrauch *w = open();
+        pick(w, QStringLiteral("43-80 W"));
+        auto fits = [w] {
+            QLineEdit *box = w->JvME_Menge1;
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            return box->fontMetrics().horizontalAdvance(box->text()) + 2 * frame + 4 <= box->width();
+        };
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("12500,000"));
+        QVERIFY(fits());
+        const int designed = w->JvME_Menge1->width();
+        // An area far beyond any shop: the box grows with the number and the body scrolls.
+        typeArea(w, QStringLiteral("1%1").arg(QString(60, QLatin1Char('0'))));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        static const QRegularExpression whole(QStringLiteral("^12[0-9]{60},000$"));
+        QVERIFY2(whole.match(w->JvME_Menge1->text()).hasMatch(), qPrintable(w->JvME_Menge1->text()));
+        QVERIFY(fits());
+        typeArea(w, QStringLiteral("1"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("  12,500"));
+        QCOMPARE(w->JvME_Menge1->width(), designed);
+    }
+
+    void escapeClosesFromEveryControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *name : {"wwDBLookupCombo1", "JvEdit1", "JvME_Menge1", "JvBitBtn1"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void escapeClosesFromEveryControl()
+    {
+        QFETCH(QString, control);
+        TFFarbverbrauch *w = open();
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        QWidget *target = w->findChild<QWidget *>(control);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QPointer<TFFarbverbrauch> gone = w;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(gone.isNull());
+        QCOMPARE(WindowRegistry::window(Slot::Farbverbrauch), nullptr);
+        QVERIFY(open() != nullptr);
+    }
+
+    void placementIsKept()
+    {
+        TFFarbverbrauch *w = open();
+        QMdiSubWindow *frame = WindowRegistry::subWindowOf(w);
+        frame->setGeometry(QRect(40, 30, 560, 190));
+        const QRect kept = frame->geometry();
+        WindowRegistry::closeWindow(w);
+        QTRY_VERIFY(!WindowRegistry::window(Slot::Farbverbrauch));
+        w = open();
+        QCOMPARE(WindowRegistry::subWindowOf(w)->geometry(), kept);
+    }
+};
+
+QTEST_MAIN(TestConsumptionWindow)
+#include "tst_consumptionwindow.moc"
