@@ -2,14 +2,20 @@
 #include "core/data/database.h"
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
+#include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(LineResult)
 
@@ -411,6 +417,184 @@ private slots:
         } catch (const AppError &e) {
             QVERIFY2(e.text().contains(QStringLiteral("fehlt.csv")), qPrintable(e.text()));
         }
+    }
+
+    // Files that hold no text are refused whole, before anything is written.
+    void notText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QTest::newRow("binary") << picture
+                                << "Die Datei bild.csv ist keine Textdatei und wird nicht eingelesen.";
+        QTest::newRow("a line of megabytes")
+            << (QByteArray("Name;Farbe\nA;B;1;\n") + QByteArray(3 << 20, 'x'))
+            << "Zeile 3 der Datei bild.csv ist länger als 65536 Zeichen; die Datei wird nicht eingelesen.";
+    }
+
+    void notText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QFile f(m_dir->filePath(QStringLiteral("bild.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        try {
+            ImportFile::read(f.fileName());
+            QFAIL("the file should be refused");
+        } catch (const AppError &e) {
+            QCOMPARE(e.text(), QString(error).replace(QStringLiteral("bild.csv"), f.fileName()));
+        }
+        // The longest line allowed still reads.
+        QCOMPARE(ImportFile::fromBytes("h\n" + QByteArray(ImportFile::MaxLineLength, 'y')).lineCount(), 1);
+    }
+
+    // Names and meshes are found whatever their case, umlauts included, also names the
+    // same run added a line before.
+    void lookupFoldsCaseOfUmlauts()
+    {
+        execSql(QStringLiteral("insert into T_Farben (Rezeptname, \"Farbe-1\") values ('GRÜN', 'alt')"));
+        execSql(QStringLiteral("insert into T_Farbverbrauch values ('ÜBER 77', 1, 1)"));
+        RecipeLineImporter recipes(Database::connection());
+        QCOMPARE(recipes.importLine("grün;X;1;"), LineResult::Overwritten);
+        QCOMPARE(recipes.importLine("Öko;X;1;"), LineResult::Added);
+        QCOMPARE(recipes.importLine(" ÖKO ;Y;2;"), LineResult::Overwritten);
+        QCOMPARE(dump(QStringLiteral("T_Farben")), (QStringList{"GRÜN|-|X|1|-|-|-|-|-|-|-|-|-|-|-|-|-",
+                                                                "Öko|-|Y|2|-|-|-|-|-|-|-|-|-|-|-|-|-"}));
+        ConsumptionLineImporter meshes(Database::connection());
+        QCOMPARE(meshes.importLine("über 77;2;3"), LineResult::Overwritten);
+        QCOMPARE(dump(QStringLiteral("T_Farbverbrauch")), QStringList{"ÜBER 77|2|3"});
+        // Nothing of ours in the schema: any SQLite tool may still write the file.
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("select count(*) from sqlite_master where sql like '%collate%' "
+                                      "and sql not like '%NOCASE%'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // Slices of a run: whatever stops it, the lines before the stop are committed (another
+    // connection sees them) and none after; no transaction stays open.
+    void runStopsWithEveryLineBeforeStored_data()
+    {
+        QTest::addColumn<int>("budgetMs");
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("cancel, one line per slice") << 0 << 41 << 40 << false;
+        QTest::newRow("cancel, one slice") << 60000 << 41 << 40 << false;
+        QTest::newRow("failing line, one line per slice") << 0 << 0 << 69 << true;
+        QTest::newRow("failing line, one slice") << 60000 << 0 << 69 << true;
+    }
+
+    void runStopsWithEveryLineBeforeStored()
+    {
+        QFETCH(int, budgetMs);
+        QFETCH(int, cancelAt);
+        QFETCH(int, stored);
+        QFETCH(bool, fails);
+        QByteArray bytes("Name;Farbe;Anteil;Farbe\n");
+        for (int i = 1; i <= 100; ++i)
+            bytes += QStringLiteral("R%1;X;%2;\n")
+                         .arg(i)
+                         .arg(i == 70 ? QStringLiteral("x") : QString::number(i))
+                         .toUtf8();
+        RecipeLineImporter importer(Database::connection());
+        ImportRun run(ImportFile::fromBytes(bytes), importer);
+        QCOMPARE(run.total(), 100);
+        QList<int> numbers;
+        auto onLine = [&](int number, int total) {
+            numbers << number;
+            return total == 100 && number != cancelAt;
+        };
+        try {
+            while (!run.atEnd())
+                run.step(std::chrono::milliseconds(budgetMs), onLine);
+            QVERIFY(!fails);
+            QVERIFY(run.stopped());
+        } catch (const AppError &e) {
+            QVERIFY(fails);
+            QCOMPARE(e.text(), QStringLiteral("'x' ist kein gültiger Gleitkommawert"));
+        }
+        QCOMPARE(run.done(), stored);
+        QCOMPARE(numbers.last(), stored + 1);
+        QVERIFY(sqlite3_get_autocommit(Sql::requireHandle(Database::connection())));
+
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(Database::connection().databaseName());
+        QVERIFY(other.open());
+        {
+            QSqlQuery q(other);
+            QVERIFY(q.exec(
+                QStringLiteral("select min(rowid), max(rowid), count(*), max(\"Anteil-1\") from T_Farben")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(2).toInt(), stored);
+            QCOMPARE(q.value(3).toInt(), stored);
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    // The program killed in the middle of a run: the file stays sound and holds whole
+    // lines from the start of the file, in order.
+    void killedRunLeavesACleanPrefix_data()
+    {
+        QTest::addColumn<int>("budgetMs");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("one line per slice") << 0 << 49;
+        QTest::newRow("all in one slice") << 60000 << 0;
+    }
+
+    void killedRunLeavesACleanPrefix()
+    {
+        QFETCH(int, budgetMs);
+        QFETCH(int, stored);
+        QByteArray bytes("Name;Farbe;Anteil;Farbe\n");
+        for (int i = 1; i <= 100; ++i)
+            bytes += QStringLiteral("R%1;X;%1;Y;1;;;;;;;100;1K;lang %2\n")
+                         .arg(i)
+                         .arg(QString(200, QLatin1Char('z')))
+                         .toUtf8();
+        const ImportFile file = ImportFile::fromBytes(bytes);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // As a kill would: gone at line 50, in the middle of a slice, nothing cleaned up.
+            RecipeLineImporter importer(Database::connection());
+            ImportRun run(file, importer);
+            while (true)
+                run.step(std::chrono::milliseconds(budgetMs), [](int number, int) {
+                    if (number == 50)
+                        _exit(0);
+                    return true;
+                });
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        Database::close();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("after"));
+        db.setDatabaseName(m_dir->filePath(QStringLiteral("test.db")));
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("pragma integrity_check")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+            QVERIFY(q.exec(QStringLiteral(
+                "select Rezeptname, \"Anteil-1\", Beschreibung from T_Farben order by rowid")));
+            int n = 0;
+            while (q.next()) {
+                ++n;
+                QCOMPARE(q.value(0).toString(), QStringLiteral("R%1").arg(n));
+                QCOMPARE(q.value(1).toInt(), n);
+                QCOMPARE(q.value(2).toString().size(), 205);
+            }
+            QCOMPARE(n, stored);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("after"));
     }
 };
 

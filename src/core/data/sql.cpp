@@ -166,6 +166,14 @@ int Statement::run()
     return m_changes;
 }
 
+void Statement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt.get()); // a failed step's code was raised already
+    m_done = false;
+    m_changes = 0;
+}
+
 int Statement::columnCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt.get()) : 0;

@@ -71,6 +71,9 @@ public:
     bool next();
     // Runs to the end and returns the number of rows changed.
     int run();
+    // Ready to run again with new values: a statement prepared once serves many rows.
+    // Bound values stay until bound anew.
+    void reset();
 
     int columnCount() const;
     QString columnName(int column) const;

@@ -7,7 +7,8 @@
 #include <QCoreApplication>
 #include <QSqlRecord>
 
-ConsumptionLineImporter::ConsumptionLineImporter(const QSqlDatabase &db) : LineImporter(db)
+ConsumptionLineImporter::ConsumptionLineImporter(const QSqlDatabase &db)
+    : LineImporter(db, Tables::consumption().name, Tables::Consumption::mesh())
 {
     const QString table = Tables::consumption().name;
     const QSqlRecord rec = m_db.record(table);
@@ -16,6 +17,8 @@ ConsumptionLineImporter::ConsumptionLineImporter(const QSqlDatabase &db) : LineI
     if (m_columns.isEmpty())
         throw AppError(QCoreApplication::translate("ImportFile", "Die Tabelle %1 fehlt.").arg(table));
 }
+
+ConsumptionLineImporter::~ConsumptionLineImporter() = default;
 
 LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
 {
@@ -32,34 +35,41 @@ LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
     const QVariant consumption =
         consumptionText.isEmpty() ? QVariant() : QVariant(ImportText::toNumber(consumptionText));
 
-    const QVariant rowid = firstRowid(table, C::mesh(), mesh);
-    const bool found = !rowid.isNull();
-
-    if (found) {
+    const std::optional<qint64> rowid = findRow(mesh);
+    if (rowid) {
         // Every column after the first is emptied; the two the file knows get its values.
-        QStringList assignments;
-        QVariantList values;
+        if (!m_update) {
+            QStringList assignments;
+            for (int i = 1; i < m_columns.size(); ++i)
+                assignments << Sql::quoted(m_columns.at(i)) + QStringLiteral(" = ?");
+            m_update = std::make_unique<Sql::Statement>(
+                m_db, QStringLiteral("update %1 set %2 where rowid = ?")
+                          .arg(Sql::quoted(table), assignments.join(QStringLiteral(", "))));
+        }
+        m_update->reset();
         for (int i = 1; i < m_columns.size(); ++i) {
             const QString &c = m_columns.at(i);
-            assignments << Sql::quoted(c) + QStringLiteral(" = ?");
             if (c.compare(C::area(), Qt::CaseInsensitive) == 0)
-                values << area;
+                m_update->bind(i - 1, area);
             else if (c.compare(C::consumption(), Qt::CaseInsensitive) == 0)
-                values << consumption;
+                m_update->bind(i - 1, consumption);
             else
-                values << QVariant();
+                m_update->bindNull(i - 1);
         }
-        values << rowid;
-        Sql::exec(m_db,
-                  QStringLiteral("update %1 set %2 where rowid = ?")
-                      .arg(Sql::quoted(table), assignments.join(QStringLiteral(", "))),
-                  values);
-    } else {
-        Sql::exec(m_db,
-                  QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)")
-                      .arg(Sql::quoted(table), Sql::quoted(C::mesh()), Sql::quoted(C::area()),
-                           Sql::quoted(C::consumption())),
-                  {mesh, area, consumption});
+        m_update->bindInteger(int(m_columns.size()) - 1, *rowid);
+        m_update->run();
+        return LineResult::Overwritten;
     }
-    return found ? LineResult::Overwritten : LineResult::Added;
+    if (!m_insert)
+        m_insert = std::make_unique<Sql::Statement>(
+            m_db, QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)")
+                      .arg(Sql::quoted(table), Sql::quoted(C::mesh()), Sql::quoted(C::area()),
+                           Sql::quoted(C::consumption())));
+    m_insert->reset();
+    m_insert->bind(0, mesh);
+    m_insert->bind(1, area);
+    m_insert->bind(2, consumption);
+    m_insert->run();
+    rowAdded(mesh, m_insert->lastInsertRowid());
+    return LineResult::Added;
 }

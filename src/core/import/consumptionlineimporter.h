@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/sql.h"
 #include "core/import/lineimporter.h"
 
 // Lines of an ink consumption file into T_Farbverbrauch. Columns of a line:
@@ -14,9 +15,13 @@ public:
     explicit ConsumptionLineImporter(const QSqlDatabase &db);
     int minimumFields() const override { return 3; }
 
+    ~ConsumptionLineImporter() override;
+
 protected:
     LineResult writeFields(const QStringList &fields) override;
 
 private:
     QStringList m_columns; // the table's columns in its own order
+    std::unique_ptr<Sql::Statement> m_insert;
+    std::unique_ptr<Sql::Statement> m_update;
 };

@@ -70,10 +70,24 @@ QStringList ImportFile::splitLines(const QString &text)
     return lines;
 }
 
-ImportFile ImportFile::fromBytes(const QByteArray &bytes)
+ImportFile ImportFile::fromBytes(const QByteArray &bytes, const QString &name)
 {
     ImportFile file;
-    file.m_lines = splitLines(decode(bytes));
+    const QString text = decode(bytes);
+    // Text files hold no NUL; pictures, archives and databases nearly always do.
+    if (text.contains(QChar(0)))
+        throw AppError(QCoreApplication::translate(
+                           "ImportFile", "Die Datei %1 ist keine Textdatei und wird nicht eingelesen.")
+                           .arg(name));
+    file.m_lines = splitLines(text);
+    for (qsizetype i = 0; i < file.m_lines.size(); ++i)
+        if (file.m_lines.at(i).size() > MaxLineLength)
+            throw AppError(QCoreApplication::translate(
+                               "ImportFile", "Zeile %1 der Datei %2 ist länger als %3 Zeichen; die Datei "
+                                             "wird nicht eingelesen.")
+                               .arg(i + 1)
+                               .arg(name)
+                               .arg(MaxLineLength));
     // The first line is a header, whatever it holds.
     if (!file.m_lines.isEmpty())
         file.m_lines.removeFirst();
@@ -90,5 +104,5 @@ ImportFile ImportFile::read(const QString &path)
     if (f.error() != QFileDevice::NoError)
         throw AppError(QCoreApplication::translate("ImportFile", "Datei %1 kann nicht gelesen werden. %2")
                            .arg(path, f.errorString()));
-    return fromBytes(bytes);
+    return fromBytes(bytes, path);
 }

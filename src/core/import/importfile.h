@@ -13,11 +13,17 @@ public:
     ImportFile() = default;
 
     // Reads the whole file. Raises AppError naming the file and the system's reason when
-    // it cannot be read; a missing file is the caller's to report before calling this.
+    // it cannot be read, and when it holds no text (a NUL character, or a line longer than
+    // MaxLineLength): such a file is refused before anything is imported. A missing file
+    // is the caller's to report before calling this.
     static ImportFile read(const QString &path);
 
     // The same from bytes already in memory (decoding and header handling as for a file).
-    static ImportFile fromBytes(const QByteArray &bytes);
+    // name stands for the file in the errors.
+    static ImportFile fromBytes(const QByteArray &bytes, const QString &name = QString());
+
+    // A line longer than this is no line of an import file: the file is refused whole.
+    static constexpr int MaxLineLength = 65536;
 
     // Number of data lines (the header is not counted; empty lines are).
     int lineCount() const { return int(m_lines.size()); }

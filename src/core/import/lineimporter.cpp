@@ -3,6 +3,8 @@
 #include "core/calc/numbertext.h"
 #include "core/data/sql.h"
 #include "core/import/importfile.h"
+#include "core/import/importrun.h"
+#include "core/import/nameindex.h"
 #include "core/text/helpers.h"
 
 namespace ImportText {
@@ -32,6 +34,13 @@ double toNumber(const QString &trimmedField)
 
 } // namespace ImportText
 
+LineImporter::LineImporter(const QSqlDatabase &db, const QString &keyTable, const QString &keyColumn)
+    : m_db(db), m_keyTable(keyTable), m_keyColumn(keyColumn)
+{
+}
+
+LineImporter::~LineImporter() = default;
+
 LineResult LineImporter::importLine(const QString &line)
 {
     return importFields(ImportText::splitFields(line));
@@ -46,21 +55,21 @@ LineResult LineImporter::importFields(const QStringList &fields)
 
 int importAll(const ImportFile &file, LineImporter &importer, const ImportProgress &progress)
 {
-    const int total = file.lineCount();
-    for (int i = 0; i < total; ++i) {
-        if (progress && !progress(i + 1, total))
-            return i;
-        importer.importLine(file.line(i));
-    }
-    return total;
+    ImportRun run(file, importer);
+    while (!run.atEnd())
+        run.step(std::chrono::hours(1), progress);
+    return run.done();
 }
 
-QVariant LineImporter::firstRowid(const QString &table, const QString &column, const QString &value) const
+std::optional<qint64> LineImporter::findRow(const QString &name)
 {
-    // Names are not unique: the first stored row is the one a line replaces.
-    Sql::Statement find(m_db,
-                        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
-                            .arg(Sql::quoted(table), Sql::quoted(column)),
-                        {value});
-    return find.next() ? find.value(0) : QVariant();
+    if (!m_index)
+        m_index = std::make_unique<NameIndex>(m_db, m_keyTable, m_keyColumn);
+    return m_index->find(name);
+}
+
+void LineImporter::rowAdded(const QString &name, qint64 rowid)
+{
+    if (m_index)
+        m_index->added(name, rowid);
 }

@@ -6,8 +6,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class ImportFile;
+class NameIndex;
 
 // What one line of an import file did to the table.
 enum class LineResult { Skipped, Added, Overwritten };
@@ -35,8 +38,11 @@ double toNumber(const QString &trimmedField);
 class LineImporter
 {
 public:
-    explicit LineImporter(const QSqlDatabase &db) : m_db(db) {}
-    virtual ~LineImporter() = default;
+    // keyTable and keyColumn name the rows a line's first field finds.
+    LineImporter(const QSqlDatabase &db, const QString &keyTable, const QString &keyColumn);
+    virtual ~LineImporter();
+
+    const QSqlDatabase &database() const { return m_db; }
 
     // Fewer fields than this and the line is skipped without a message.
     virtual int minimumFields() const = 0;
@@ -51,10 +57,18 @@ protected:
     // Called with at least minimumFields() fields.
     virtual LineResult writeFields(const QStringList &fields) = 0;
 
-    // The rowid of the first row of table whose column equals value; null when none.
-    QVariant firstRowid(const QString &table, const QString &column, const QString &value) const;
+    // The rowid of the first row whose key equals name without regard to case (umlauts
+    // included); none when there is none. The keys are read once, at the first lookup.
+    std::optional<qint64> findRow(const QString &name);
+    // To be called for every row a line adds, so that later lines find it.
+    void rowAdded(const QString &name, qint64 rowid);
 
     QSqlDatabase m_db;
+
+private:
+    QString m_keyTable;
+    QString m_keyColumn;
+    std::unique_ptr<NameIndex> m_index;
 };
 
 // Called before data line number (1-based) of total; returning false stops the run there.

@@ -102,6 +102,13 @@ void sortComponents(Recipe &r)
 
 } // namespace
 
+RecipeLineImporter::RecipeLineImporter(const QSqlDatabase &db)
+    : LineImporter(db, Tables::standardRecipes().name, R::name())
+{
+}
+
+RecipeLineImporter::~RecipeLineImporter() = default;
+
 LineResult RecipeLineImporter::writeFields(const QStringList &fields)
 {
     // The name is trimmed before the lookup, so " HKS 13 K" finds "HKS 13 K" and a name
@@ -112,36 +119,48 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
     Recipe r = recipeFromFields(fields);
     sortComponents(r);
 
-    const QString table = Tables::standardRecipes().name;
-    const QVariant rowid = firstRowid(table, R::name(), r.name);
-    const bool found = !rowid.isNull();
-
     // Every column but the name: an overwritten recipe keeps only its name, pair 6
     // included, which a file cannot fill.
+    const QString table = Sql::quoted(Tables::standardRecipes().name);
     QStringList columns;
-    QVariantList values;
-    for (const Tables::Column &c : R::columns()) {
-        if (c.name == R::name())
-            continue;
-        columns << Sql::quoted(c.name);
-        values << r.cells.value(c.name);
-    }
-    if (found) {
-        QStringList assignments;
-        for (const QString &c : columns)
-            assignments << c + QStringLiteral(" = ?");
-        values << rowid;
-        Sql::exec(m_db,
-                  QStringLiteral("update %1 set %2 where rowid = ?")
-                      .arg(Sql::quoted(table), assignments.join(QStringLiteral(", "))),
-                  values);
+    for (const Tables::Column &c : R::columns())
+        if (c.name != R::name())
+            columns << c.name;
+
+    const std::optional<qint64> rowid = findRow(r.name);
+    Sql::Statement *write = nullptr;
+    int index = 0;
+    if (rowid) {
+        if (!m_update) {
+            QStringList assignments;
+            for (const QString &c : columns)
+                assignments << Sql::quoted(c) + QStringLiteral(" = ?");
+            m_update = std::make_unique<Sql::Statement>(
+                m_db, QStringLiteral("update %1 set %2 where rowid = ?")
+                          .arg(table, assignments.join(QStringLiteral(", "))));
+        }
+        write = m_update.get();
     } else {
-        values.prepend(r.name);
-        Sql::exec(m_db,
-                  QStringLiteral("insert into %1 (%2, %3) values (?%4)")
-                      .arg(Sql::quoted(table), Sql::quoted(R::name()), columns.join(QStringLiteral(", ")),
-                           QStringLiteral(", ?").repeated(columns.size())),
-                  values);
+        if (!m_insert) {
+            QStringList quotedColumns;
+            for (const QString &c : columns)
+                quotedColumns << Sql::quoted(c);
+            m_insert = std::make_unique<Sql::Statement>(
+                m_db, QStringLiteral("insert into %1 (%2, %3) values (?%4)")
+                          .arg(table, Sql::quoted(R::name()), quotedColumns.join(QStringLiteral(", ")),
+                               QStringLiteral(", ?").repeated(columns.size())));
+        }
+        write = m_insert.get();
     }
-    return found ? LineResult::Overwritten : LineResult::Added;
+    write->reset();
+    if (!rowid)
+        write->bind(index++, r.name);
+    for (const QString &c : columns)
+        write->bind(index++, r.cells.value(c));
+    if (rowid)
+        write->bindInteger(index, *rowid);
+    write->run();
+    if (!rowid)
+        rowAdded(r.name, write->lastInsertRowid());
+    return rowid ? LineResult::Overwritten : LineResult::Added;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/sql.h"
 #include "core/import/lineimporter.h"
 
 // Lines of a recipe file into T_Farben. Columns of a line:
@@ -11,9 +12,15 @@
 class RecipeLineImporter : public LineImporter
 {
 public:
-    explicit RecipeLineImporter(const QSqlDatabase &db) : LineImporter(db) {}
+    explicit RecipeLineImporter(const QSqlDatabase &db);
+    ~RecipeLineImporter() override;
     int minimumFields() const override { return 4; }
 
 protected:
     LineResult writeFields(const QStringList &fields) override;
+
+private:
+    // Prepared at the first line that needs them, then run for every line.
+    std::unique_ptr<Sql::Statement> m_insert;
+    std::unique_ptr<Sql::Statement> m_update;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/import/importfile.h"
+#include "core/import/lineimporter.h"
+
+#include <chrono>
+
+// One run of an import: the file's lines handed to the importer in order, a slice of
+// bounded time at a time. A slice is one transaction, so however the run stops (a cancel
+// between slices, a failing line, the program killed) every line before the stop is
+// stored, none after it, and no line half. A caller that has a transaction open already
+// keeps it: the slices then go into it.
+class ImportRun
+{
+public:
+    ImportRun(ImportFile file, LineImporter &importer);
+
+    int total() const { return m_file.lineCount(); }
+    // Lines handled so far, skipped ones included; all of them are stored.
+    int done() const { return m_done; }
+    bool atEnd() const { return m_stopped || m_done >= total(); }
+    // True when onLine asked to stop.
+    bool stopped() const { return m_stopped; }
+
+    // Handles lines until budget is spent or the file ends. onLine runs before each line
+    // with its number (from 1) and the total; returning false stops the run before that
+    // line. A failing line raises its error once the lines before it are committed; the
+    // run then stays at that line.
+    void step(std::chrono::milliseconds budget, const ImportProgress &onLine = {});
+
+private:
+    ImportFile m_file;
+    LineImporter &m_importer;
+    int m_done = 0;
+    bool m_stopped = false;
+};
