@@ -26,6 +26,8 @@ void ScriptedDialogs::error(QWidget *, const QString &text)
 void ScriptedDialogs::information(QWidget *, const QString &text)
 {
     shown.append({DialogKind::Information, text});
+    if (onInformation)
+        onInformation(text);
 }
 
 bool ScriptedDialogs::confirm(QWidget *, const QString &text, ConfirmButtons buttons)

@@ -38,6 +38,8 @@ public:
     QList<std::optional<int>> languageAnswers;
     // Called with the dialog instead of a modal loop; returns the dialog's result.
     QList<std::function<int(QDialog *)>> modalHandlers;
+    // Called as an information box would open, to look at the window behind it.
+    std::function<void(const QString &text)> onInformation;
 
     QStringList texts(DialogKind kind) const;
     void clear();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <type_traits>
+
 // The program's own messages: one key each, the German text written once, looked up
 // every time it is shown so that it follows the language in force. Placeholders are
 // Qt's %1, %2 (a translation may put them in another order).
@@ -40,9 +42,23 @@ QString source(Key key);
 // "Messages".
 QString text(Key key);
 
+namespace detail {
+inline QString argText(const QString &text)
+{
+    return text;
+}
+// Numbers go in as their decimal text: QString::arg(int, int) would take the second
+// number for a field width.
+template <typename Number>
+requires std::is_integral_v<Number> QString argText(Number number)
+{
+    return QString::number(number);
+}
+} // namespace detail
+
 template <typename... Args> QString text(Key key, const Args &...args)
 {
-    return text(key).arg(args...);
+    return text(key).arg(detail::argText(args)...);
 }
 
 } // namespace Messages

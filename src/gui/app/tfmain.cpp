@@ -10,11 +10,11 @@
 #include "core/text/helpers.h"
 #include "gui/app/backgroundarea.h"
 #include "gui/app/clipboardactions.h"
-#include "gui/app/placeholderwindow.h"
 #include "gui/app/tfabout.h"
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
 #include "gui/consumption/tffarbverbrauch.h"
+#include "gui/import/tfimportrezepturen.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
@@ -203,12 +203,6 @@ void TFMain::createMenus()
         s->setObjectName(name);
         return s;
     };
-    auto placeholder = [this](Slot slot, const QString &name, const QString &caption) {
-        return [this, slot, name, caption] {
-            WindowRegistry::ShowAsChild(slot, m_mdiArea,
-                                        [name, caption] { return new PlaceholderWindow(name, caption); });
-        };
-    };
 
     QMenu *datei = addMenu(QStringLiteral("Datei1"), tr("&Datei"));
     FileExit1 = datei->addAction(tr("&Beenden"));
@@ -245,12 +239,14 @@ void TFMain::createMenus()
                                     [this] { return new TFFarbverbrauch(*m_state); });
     });
     addSeparator(rezeptur, QStringLiteral("N4"));
-    addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), tr("&Import Standardrezepturen"),
-            placeholder(Slot::ImportRezepturen, QStringLiteral("FImportRezepturen"),
-                        tr("Import Standardrezepturen")));
-    addItem(rezeptur, QStringLiteral("ImportFarbverbrauchsdaten1"), tr("Import Farbverbrauchsdaten"),
-            placeholder(Slot::ImportFarbverbrauch, QStringLiteral("FImportFarbverbrauch"),
-                        tr("Import Farbverbrauchsdaten")));
+    addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), tr("&Import Standardrezepturen"), [this] {
+        WindowRegistry::ShowAsChild(Slot::ImportRezepturen, m_mdiArea,
+                                    [this] { return new TFImportRezepturen(*m_state); });
+    });
+    addItem(rezeptur, QStringLiteral("ImportFarbverbrauchsdaten1"), tr("Import Farbverbrauchsdaten"), [this] {
+        WindowRegistry::ShowAsChild(Slot::ImportFarbverbrauch, m_mdiArea,
+                                    [this] { return new TFImportFarbverbrauch(*m_state); });
+    });
 
     QMenu *extras = addMenu(QStringLiteral("Extras1"), tr("&Extras"));
     QAction *sprache = extras->addAction(tr("&Sprache"));

@@ -121,6 +121,8 @@ void FormStorage::restore()
         return;
     if (const auto placement = Placement::read(m_store, path, primaryScreenSize()))
         applyPlacement(*placement);
+    else if (onNoPlacement)
+        onNoPlacement();
     restoreLayouts();
     if (onRestore)
         onRestore(m_store, path);

@@ -66,6 +66,8 @@ public:
     // Called with the store and the resolved storage path (ending in a backslash), after
     // the grid layouts and before the stored values.
     std::function<void(IniStore &store, const QString &storagePath)> onRestore;
+    // Runs at a restore that finds no placement stored: the window's first place is its own.
+    std::function<void()> onNoPlacement;
     std::function<void(IniStore &store, const QString &storagePath)> onSave;
 
     // A value kept under <storage path><name>. On restore the current value (from get) is

@@ -1,0 +1,223 @@
+#include "gui/import/importwindow.h"
+
+#include "core/data/database.h"
+#include "core/import/importfile.h"
+#include "core/import/importrun.h"
+#include "core/import/lineimporter.h"
+#include "core/settings/appstate.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/busyanimation.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/formstorage.h"
+#include "gui/platform/guard.h"
+#include "gui/platform/retranslate.h"
+
+#include "ui_importwindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyle>
+
+ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(std::move(kind))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->setupUi(this);
+    setObjectName(m_kind.formName);
+    Animate1 = ui->Animate1;
+    Label1 = ui->Label1;
+    JvEdit1 = ui->JvEdit1;
+    JvBitBtn3 = ui->JvBitBtn3;
+    LabelInfo = ui->LabelInfo;
+    JvBitBtnImport = ui->JvBitBtnImport;
+    JvBitBtnCancel = ui->JvBitBtnCancel;
+    JvBitBtn2 = ui->JvBitBtn2;
+
+    JvBitBtnImport->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    JvBitBtnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    JvBitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    JvBitBtnImport->setDefault(true);
+
+    connect(JvBitBtn3, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtn3Click(); }, this); });
+    connect(JvBitBtnImport, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtnImportClick(); }, this); });
+    // Enter in the path box starts the import, as the default button of a dialog would.
+    connect(JvEdit1, &QLineEdit::returnPressed, this,
+            [this] { Guard::run([this] { JvBitBtnImportClick(); }, this); });
+    connect(JvBitBtnCancel, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { JvBitBtnCancelClick(); }, this); });
+    connect(JvBitBtn2, &QPushButton::clicked, this, [this] { WindowRegistry::closeWindow(this); });
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, [this] { nextSlice(); });
+
+    // The progress line keeps its room while empty, or the window would open too low for it.
+    LabelInfo->setMinimumHeight(LabelInfo->fontMetrics().height() + 4);
+    showRunning(false);
+    translateTexts();
+
+    // Designed size or what the texts need; wider shows more of a long path, never higher.
+    const QSize size = m_kind.clientSize.expandedTo(minimumSizeHint());
+    resize(size);
+    setMinimumSize(size);
+    setMaximumHeight(size.height());
+
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
+    FormCreate();
+}
+
+ImportWindow::~ImportWindow() = default;
+
+void ImportWindow::FormCreate()
+{
+    JvEdit1->setText(m_state.*m_kind.path);
+}
+
+void ImportWindow::FormClose()
+{
+    // Whatever the box holds, it is the path offered next time.
+    m_state.*m_kind.path = JvEdit1->text();
+    WindowRegistry::release(this);
+}
+
+void ImportWindow::translateTexts()
+{
+    setWindowTitle(m_kind.caption());
+    if (m_run)
+        LabelInfo->setText(Messages::text(m_kind.reading, m_shownLine, m_run->total()));
+}
+
+void ImportWindow::showRunning(bool running)
+{
+    const bool hadFocus = JvBitBtnImport->hasFocus() || JvBitBtnCancel->hasFocus();
+    JvBitBtnCancel->setVisible(running);
+    JvBitBtnImport->setVisible(!running);
+    // The button in the same place keeps the focus: Enter and Space work on it as before.
+    if (hadFocus || running)
+        (running ? JvBitBtnCancel : JvBitBtnImport)->setFocus(Qt::OtherFocusReason);
+    Animate1->setVisible(running);
+    if (running)
+        Animate1->start();
+    else
+        Animate1->stop();
+}
+
+void ImportWindow::JvBitBtn3Click()
+{
+    QString chosen = Dialogs::instance().openFileName(this, m_kind.caption(), JvEdit1->text(),
+                                                      tr("CSV-Dateien (*.csv);;Alle Dateien (*.*)"));
+    if (chosen.isEmpty())
+        return;
+    // A name typed without its extension means the CSV file of that name.
+    if (QFileInfo(chosen).suffix().isEmpty() && !QFileInfo::exists(chosen) &&
+        QFileInfo::exists(chosen + QStringLiteral(".csv")))
+        chosen += QStringLiteral(".csv");
+    JvEdit1->setText(chosen);
+}
+
+void ImportWindow::JvBitBtnImportClick()
+{
+    if (m_run)
+        return;
+    CancelRequested = false;
+    m_closeAfterRun = false;
+    const QString path = JvEdit1->text(); // as typed: a file name may begin or end with blanks
+    if (!QFileInfo(path).isFile()) {
+        Dialogs::instance().error(this, Messages::text(m_kind.fileMissing, path));
+        return;
+    }
+    ImportFile file = ImportFile::read(path);
+    m_importer = m_kind.importer(Database::connection());
+    m_run = std::make_unique<ImportRun>(std::move(file), *m_importer);
+    m_shownLine = 0;
+    showRunning(true);
+    if (m_run->total() > 0)
+        LabelInfo->setText(Messages::text(m_kind.reading, 1, m_run->total()));
+    m_slices.start();
+}
+
+void ImportWindow::JvBitBtnCancelClick()
+{
+    CancelRequested = true;
+}
+
+void ImportWindow::nextSlice()
+{
+    if (!m_run)
+        return;
+    // Nothing runs a slice while a box of this one is open.
+    m_slices.stop();
+    bool ended = false;
+    const bool ok = Guard::run(
+        [this, &ended] {
+            if (!CancelRequested)
+                m_run->step(std::chrono::milliseconds(SliceMs), [this](int number, int) {
+                    m_shownLine = number;
+                    return true;
+                });
+            // Once a slice, not once a line: the text keeps up without slowing the run.
+            if (m_shownLine > 0)
+                LabelInfo->setText(Messages::text(m_kind.reading, m_shownLine, m_run->total()));
+            ended = CancelRequested || m_run->atEnd();
+        },
+        this);
+    if (!ok) {
+        // A failing line: the lines before it are stored, the window stays, idle.
+        endRun();
+        if (m_closeAfterRun)
+            WindowRegistry::closeWindow(this);
+        return;
+    }
+    if (!ended) {
+        m_slices.start();
+        return;
+    }
+    // Read to the end or cancelled: said while the band still moves and the last
+    // progress text still shows, then the window closes.
+    Dialogs::instance().information(this, Messages::text(m_kind.done));
+    endRun();
+    WindowRegistry::closeWindow(this);
+}
+
+void ImportWindow::endRun()
+{
+    m_slices.stop();
+    m_run.reset();
+    m_importer.reset();
+    LabelInfo->clear();
+    showRunning(false);
+}
+
+void ImportWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // While a run goes, Escape is the cancel button's; idle, it closes the window.
+        if (m_run)
+            JvBitBtnCancelClick();
+        else
+            WindowRegistry::closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ImportWindow::closeEvent(QCloseEvent *event)
+{
+    // Never freed under a running import: the close becomes a cancel, and the window
+    // closes once the lines read so far are stored and the run has ended.
+    if (m_run) {
+        CancelRequested = true;
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void ImportWindow::changeEvent(QEvent *event)
+{
+    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/text/messages.h"
+
+#include <QSqlDatabase>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AppState;
+class BusyAnimation;
+class FormStorage;
+class ImportRun;
+class LineImporter;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class ImportWindow;
+}
+
+// What the two import windows share: a path, a run over the file's lines with progress
+// and cancel, and the completion message. The run goes a time slice at a time from the
+// event loop, so the window stays live and a cancel (or a close, which becomes one) takes
+// effect between slices; each slice is stored before the next begins.
+class ImportWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~ImportWindow() override;
+
+    // Time one slice of a run may take before the window hears the user again.
+    static constexpr int SliceMs = 25;
+
+    bool CancelRequested = false;
+    bool isRunning() const { return m_run != nullptr; }
+
+    BusyAnimation *Animate1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *JvEdit1 = nullptr;
+    QPushButton *JvBitBtn3 = nullptr;
+    QLabel *LabelInfo = nullptr;
+    QPushButton *JvBitBtnImport = nullptr;
+    QPushButton *JvBitBtnCancel = nullptr;
+    QPushButton *JvBitBtn2 = nullptr;
+
+public slots:
+    void JvBitBtn3Click();
+    void JvBitBtnImportClick();
+    void JvBitBtnCancelClick();
+
+protected:
+    // What makes one import window differ from the other.
+    struct Kind
+    {
+        QString formName;                 // the name placement is stored under
+        std::function<QString()> caption; // in the language in force
+        QString AppState::*path;          // the remembered path
+        Messages::Key fileMissing;        // %1: the path
+        Messages::Key reading;            // %1: line number, %2: line count
+        Messages::Key done;               //
+        QSize clientSize;                 // as designed
+        std::function<std::unique_ptr<LineImporter>(const QSqlDatabase &)> importer;
+    };
+
+    ImportWindow(AppState &state, Kind kind, QWidget *parent);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    std::unique_ptr<FormStorage> &formStorage() { return JvFormStorage1; }
+
+private:
+    void FormCreate();
+    void FormClose();
+    void translateTexts();
+    void nextSlice();
+    // Stops the run however it ended, and back to idle.
+    void endRun();
+    void showRunning(bool running);
+
+    std::unique_ptr<Ui::ImportWindow> ui;
+    AppState &m_state;
+    Kind m_kind;
+    std::unique_ptr<LineImporter> m_importer;
+    std::unique_ptr<ImportRun> m_run;
+    QTimer m_slices;
+    int m_shownLine = 0;
+    bool m_closeAfterRun = false;
+
+    // Last member: it saves on destruction while everything it reads still exists.
+    std::unique_ptr<FormStorage> JvFormStorage1;
+};
