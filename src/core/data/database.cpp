@@ -19,11 +19,6 @@ namespace Database {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Database", text);
-}
-
 // Reads the file's header without going through SQLite, so that nothing is written to a
 // file that is not a database. wal tells whether the header asks for WAL mode.
 bool looksLikeSqlite(const QString &path, QString &reason, bool &wal)
@@ -35,7 +30,9 @@ bool looksLikeSqlite(const QString &path, QString &reason, bool &wal)
     }
     const QByteArray header = f.read(20);
     if (!header.startsWith(QByteArray("SQLite format 3\0", 16))) {
-        reason = f.size() == 0 ? tr("Die Datei ist leer.") : tr("Die Datei ist keine Velmora-Datenbank.");
+        reason = f.size() == 0
+                     ? QCoreApplication::translate("Database", "Die Datei ist leer.")
+                     : QCoreApplication::translate("Database", "Die Datei ist keine Velmora-Datenbank.");
         return false;
     }
     wal = header.size() == 20 && header.at(19) == 2;
@@ -133,7 +130,8 @@ void registerGermanCollation(QSqlDatabase &db)
     sqlite3 *h = Sql::handle(db);
     if (!h || sqlite3_create_collation(h, "GERMAN", SQLITE_UTF8, nullptr, GermanCollation::sqliteCompare) !=
                   SQLITE_OK)
-        throw AppError(tr("Die Sortierung für die Datenbank kann nicht eingerichtet werden."));
+        throw AppError(QCoreApplication::translate(
+            "Database", "Die Sortierung für die Datenbank kann nicht eingerichtet werden."));
 }
 
 QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
@@ -141,12 +139,14 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
     close(name);
     const QString shown = QFileInfo(path).absoluteFilePath();
     const auto failure = [&shown](const QString &reason) {
-        return AppError(tr("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(shown, reason));
+        return AppError(
+            QCoreApplication::translate("Database", "Die Datenbank %1 kann nicht geöffnet werden: %2")
+                .arg(shown, reason));
     };
     QString reason;
     bool wal = false;
     if (!QFileInfo::exists(path))
-        throw failure(tr("Die Datei ist nicht vorhanden."));
+        throw failure(QCoreApplication::translate("Database", "Die Datei ist nicht vorhanden."));
     if (!looksLikeSqlite(path, reason, wal))
         throw failure(reason);
 
@@ -167,7 +167,8 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
         }
         for (const Tables::Table &table : Tables::all())
             if (!found.contains(table.name, Qt::CaseInsensitive))
-                throw AppError(tr("Die Tabelle %1 fehlt.").arg(table.name));
+                throw AppError(
+                    QCoreApplication::translate("Database", "Die Tabelle %1 fehlt.").arg(table.name));
         if (!isReadOnly(db))
             leaveWal(db);
         // With a rollback journal only full sync keeps a committed recipe through a power cut.
@@ -225,7 +226,8 @@ QString readTextFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw AppError(tr("Datei %1 kann nicht geöffnet werden. %2").arg(path, f.errorString()));
+        throw AppError(QCoreApplication::translate("Database", "Datei %1 kann nicht geöffnet werden. %2")
+                           .arg(path, f.errorString()));
     return QString::fromUtf8(f.readAll());
 }
 

@@ -13,11 +13,6 @@ namespace Sql {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Sql", text);
-}
-
 int primaryCode(int code)
 {
     return code & 0xff;
@@ -43,8 +38,10 @@ QString errorText(int code, const QString &databaseText)
 {
     const int primary = primaryCode(code);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return tr("Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch "
-                  "einmal.");
+        return QCoreApplication::translate(
+            "Sql",
+            "Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch "
+            "einmal.");
     return databaseText.trimmed();
 }
 
@@ -73,7 +70,7 @@ sqlite3 *requireHandle(const QSqlDatabase &db)
 {
     if (sqlite3 *h = handle(db))
         return h;
-    throw Failure(SQLITE_MISUSE, tr("Keine Verbindung zur Datenbank."));
+    throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
 }
 
 Statement::Statement(const QSqlDatabase &db, const QString &sql) : m_db(requireHandle(db))
@@ -86,7 +83,8 @@ Statement::Statement(const QSqlDatabase &db, const QString &sql) : m_db(requireH
     if (rc != SQLITE_OK)
         fail(rc);
     if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-        throw Failure(SQLITE_MISUSE, tr("Es kann nur eine Anweisung auf einmal ausgeführt werden."));
+        throw Failure(SQLITE_MISUSE, QCoreApplication::translate(
+                                         "Sql", "Es kann nur eine Anweisung auf einmal ausgeführt werden."));
 }
 
 Statement::Statement(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -105,9 +103,9 @@ void Statement::bindAll(const QString &sql, const QVariantList &values, const QV
         const char *name = sqlite3_bind_parameter_name(m_stmt.get(), i + 1);
         if (!name || name[0] == '?') {
             if (nextValue >= values.size())
-                throw Failure(
-                    SQLITE_RANGE,
-                    tr("Für die Anweisung sind zu wenige Werte angegeben: %1").arg(sql.simplified()));
+                throw Failure(SQLITE_RANGE, QCoreApplication::translate(
+                                                "Sql", "Für die Anweisung sind zu wenige Werte angegeben: %1")
+                                                .arg(sql.simplified()));
             bind(i, values.at(nextValue++));
             continue;
         }
@@ -116,12 +114,15 @@ void Statement::bindAll(const QString &sql, const QVariantList &values, const QV
         if (it == named.cend())
             it = named.constFind(key.mid(1));
         if (it == named.cend())
-            throw Failure(SQLITE_RANGE, tr("Für den Platzhalter %1 ist kein Wert angegeben.").arg(key));
+            throw Failure(SQLITE_RANGE, QCoreApplication::translate(
+                                            "Sql", "Für den Platzhalter %1 ist kein Wert angegeben.")
+                                            .arg(key));
         bind(i, it.value());
     }
     if (nextValue != values.size())
-        throw Failure(SQLITE_RANGE,
-                      tr("Für die Anweisung sind zu viele Werte angegeben: %1").arg(sql.simplified()));
+        throw Failure(SQLITE_RANGE, QCoreApplication::translate(
+                                        "Sql", "Für die Anweisung sind zu viele Werte angegeben: %1")
+                                        .arg(sql.simplified()));
 }
 
 void Statement::Finalize::operator()(sqlite3_stmt *stmt) const
