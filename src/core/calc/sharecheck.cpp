@@ -2,8 +2,8 @@
 
 #include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+#include "core/text/messages.h"
 
-#include <QCoreApplication>
 #include <cfenv>
 #include <cmath>
 
@@ -34,8 +34,7 @@ Result evaluate(const DataSet &recipe)
 
 QString refusalText(long double sum)
 {
-    return QCoreApplication::translate("ShareCheck", "Der Anteil sollte 100 ergeben, momentan ergibt es %1")
-        .arg(NumberText::formatGeneral(sum));
+    return Messages::text(Messages::Key::MsgShareTotal, NumberText::formatGeneral(sum));
 }
 
 QString apply(DataSet &recipe)

@@ -5,6 +5,7 @@
 #include "core/data/recipefields.h"
 #include "core/data/tables.h"
 #include "core/report/pagination.h"
+#include "core/text/messages.h"
 
 using Report::Alignment;
 using Report::Band;
@@ -211,7 +212,7 @@ void TRRezeptur::QRBandStandardBeforePrint(BandPrint &print)
         return;
     const double total = NumberText::toDouble(TotalText);
     m_amounts = AmountCalculation::forRecipe(*print.rows(), total);
-    print.setText(QStringLiteral("QRL_Menge1"), tr("Menge: ") + TotalText);
+    print.setText(QStringLiteral("QRL_Menge1"), Messages::text(Messages::Key::TxtMenge) + TotalText);
     for (int i = 0; i < int(m_amounts.size()); ++i)
         print.setText(QStringLiteral("QRL%1").arg(i + 1), m_amounts[size_t(i)]);
 }

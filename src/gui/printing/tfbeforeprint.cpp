@@ -4,6 +4,7 @@
 #include "core/data/dataset.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
+#include "core/text/messages.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/retranslate.h"
@@ -83,7 +84,7 @@ void TFBeforePrint::JvBitBtn1Click()
         printSelected();
         break;
     default:
-        Dialogs::instance().error(this, tr("Sie sollten eine Auswahl treffen!"));
+        Dialogs::instance().error(this, Messages::text(Messages::Key::MsgChooseScope));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/retranslate.h"
+#include "gui/recipes/recipecaptions.h"
 
 #include "ui_tfrezeptauswahl.h"
 
@@ -31,6 +32,7 @@ TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
     RecipeFields::declare(*ADOQuery1);
     ADOQuery1->fieldByName(Tables::Recipe::remark()).setVisible(false);
     ADOQuery1->fieldByName(Tables::Recipe::type()).setDisplayWidth(4);
+    RecipeCaptions::apply(*ADOQuery1);
     JvDBUltimGrid1->setDataSet(ADOQuery1);
 
     RadioGroup1 = new QButtonGroup(this);
@@ -77,6 +79,6 @@ void TFRezeptauswahl::RadioGroup1Click(int index)
 
 void TFRezeptauswahl::changeEvent(QEvent *event)
 {
-    retranslateOnLanguageChange(event, *ui, this);
+    retranslateOnLanguageChange(event, *ui, this, [this] { RecipeCaptions::apply(*ADOQuery1); });
     QDialog::changeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
+#include "core/text/messages.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/datagrid.h"
@@ -19,6 +20,7 @@
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/recipeboxes.h"
+#include "gui/recipes/recipecaptions.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfinfo.h"
 
@@ -137,25 +139,13 @@ void TFRezeptur::sizeBoxes()
 void TFRezeptur::translateTexts()
 {
     if (InkSystem == 1)
-        setWindowTitle(tr("1K Rezepturen"));
+        setWindowTitle(Messages::text(Messages::Key::TxtCaption1K));
     else if (InkSystem == 2)
-        setWindowTitle(tr("2K Rezepturen"));
+        setWindowTitle(Messages::text(Messages::Key::TxtCaption2K));
     wwDBNavigator1->setCustomButtonTexts(InfoButton, tr("Info"));
     wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("&Drucken"));
 
-    // Field captions: the grid's column titles and the fields the filter and locate
-    // dialogs offer.
-    QList<std::pair<QString, QString>> captions{{QStringLiteral("Rezeptname"), tr("Rezeptname")},
-                                                {QStringLiteral("Beschreibung"), tr("Beschreibung")},
-                                                {QStringLiteral("Anteil gesamt"), tr("Anteil gesamt")},
-                                                {QStringLiteral("Bemerkung"), tr("Bemerkung")},
-                                                {QStringLiteral("Farbtyp"), tr("Farbtyp")}};
-    for (int i = 1; i <= 6; ++i)
-        captions << std::pair{QStringLiteral("Farbe-%1").arg(i), tr("Farbe-%1").arg(i)}
-                 << std::pair{QStringLiteral("Anteil-%1").arg(i), tr("Anteil-%1").arg(i)};
-    for (const auto &[fieldName, caption] : captions)
-        if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
-            f->setDisplayLabel(caption);
+    RecipeCaptions::apply(*ADOQuery1);
 }
 
 void TFRezeptur::Setup1K()

@@ -8,6 +8,7 @@
 #include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
+#include "core/text/messages.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/datagrid.h"
@@ -20,6 +21,7 @@
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/recipeboxes.h"
+#include "gui/recipes/recipecaptions.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfrezeptauswahl.h"
 
@@ -100,8 +102,8 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     ui->DBComboFarbtyp->addMapping(tr("Farbtyp 2K"), QStringLiteral("2K"));
     ui->DBComboFarbtyp->setMaxVisibleItems(8);
     ui->DBComboFarbtyp->bind(ADOQuery1, Tables::Recipe::type());
-    // The layout never gives the choice less than its longest entry needs.
-    ui->DBComboFarbtyp->setMinimumWidth(ui->DBComboFarbtyp->sizeHint().width());
+    // Its size follows its entries, also when the language changes them.
+    ui->DBComboFarbtyp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     RecipeBoxes::setUpTotalBox(JvEdit1);
     // Only when the user moves on: not when a message box or another window takes the
@@ -169,18 +171,11 @@ void TFRezepturEigen::translateTexts()
     ui->DBComboFarbtyp->setItemText(0, tr("Farbtyp 1K"));
     ui->DBComboFarbtyp->setItemText(1, tr("Farbtyp 2K"));
     ui->DBComboFarbtyp->setCurrentIndex(current);
+    // The layout never gives the choice less than its longest entry needs.
+    ui->DBComboFarbtyp->setMinimumWidth(0);
+    ui->DBComboFarbtyp->setMinimumWidth(ui->DBComboFarbtyp->sizeHint().width());
 
-    QList<std::pair<QString, QString>> captions{{QStringLiteral("Rezeptname"), tr("Rezeptname")},
-                                                {QStringLiteral("Beschreibung"), tr("Beschreibung")},
-                                                {QStringLiteral("Anteil gesamt"), tr("Anteil gesamt")},
-                                                {QStringLiteral("Bemerkung"), tr("Bemerkung")},
-                                                {QStringLiteral("Farbtyp"), tr("Farbtyp")}};
-    for (int i = 1; i <= 6; ++i)
-        captions << std::pair{QStringLiteral("Farbe-%1").arg(i), tr("Farbe-%1").arg(i)}
-                 << std::pair{QStringLiteral("Anteil-%1").arg(i), tr("Anteil-%1").arg(i)};
-    for (const auto &[fieldName, caption] : captions)
-        if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
-            f->setDisplayLabel(caption);
+    RecipeCaptions::apply(*ADOQuery1);
 }
 
 void TFRezepturEigen::updateTotalControls()
@@ -271,7 +266,7 @@ void TFRezepturEigen::wwDBNavigator1Button4Click()
 
     DataSet *chosen = dialog->ADOQuery1;
     if (!chosen->isActive() || chosen->isEmpty()) {
-        Dialogs::instance().error(this, tr("Sie haben keine Datensatz ausgewählt!"));
+        Dialogs::instance().error(this, Messages::text(Messages::Key::MsgNoRecordChosen));
         return;
     }
     // A pending edit of another row is saved first (share check included); refused, the
