@@ -1,4 +1,879 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="de_DE">
+<context>
+    <name>DataSet</name>
+    <message>
+        <source>%1: Feld &apos;%2&apos; nicht gefunden</source>
+        <translation>%1: Field &apos;%2&apos; not found</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist schreibgeschützt. Änderungen können nicht gespeichert werden.</source>
+        <translation>The database is read-only. Changes cannot be saved.</translation>
+    </message>
+    <message>
+        <source>%1: Die Datenmenge kann nicht verändert werden</source>
+        <translation>%1: The dataset cannot be modified</translation>
+    </message>
+    <message>
+        <source>%1: Feldindex %2 außerhalb des gültigen Bereichs</source>
+        <translation>%1: Field index %2 is out of range</translation>
+    </message>
+    <message>
+        <source>%1: Operation bei geschlossener Datenmenge nicht möglich</source>
+        <translation>%1: Cannot perform this operation on a closed dataset</translation>
+    </message>
+    <message>
+        <source>%1: Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus</source>
+        <translation>%1: The dataset is not in edit or insert mode</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde inzwischen von einem anderen Programm geändert oder gelöscht. Die Daten wurden neu eingelesen.</source>
+        <translation>The record has been changed or deleted by another program in the meantime. The data have been read again.</translation>
+    </message>
+    <message>
+        <source>%1: Operation bei leerer Datenmenge nicht möglich</source>
+        <translation>%1: Cannot perform this operation on an empty dataset</translation>
+    </message>
+</context>
+<context>
+    <name>Database</name>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Velmora-Datenbank.</source>
+        <translation>The file is not a Velmora database.</translation>
+    </message>
+    <message>
+        <source>Die Sortierung für die Datenbank kann nicht eingerichtet werden.</source>
+        <translation>The sort order for the database cannot be set up.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 kann nicht geöffnet werden: %2</source>
+        <translation>The database %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei ist nicht vorhanden.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Tabelle %1 fehlt.</source>
+        <translation>The table %1 is missing.</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht geöffnet werden. %2</source>
+        <translation>Cannot open the file %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>Dictionary</name>
+    <message>
+        <source>Für die Sprache %1 gibt es keine Übersetzung.</source>
+        <translation>There is no translation for language %1.</translation>
+    </message>
+    <message>
+        <source>Die Übersetzungsdatei %1 wurde nicht gefunden.</source>
+        <translation>The translation file %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Die Übersetzungsdatei %1 kann nicht geladen werden.</source>
+        <translation>The translation file %1 cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>Das Programm wird auf Deutsch fortgesetzt.</source>
+        <translation>The program continues in German.</translation>
+    </message>
+</context>
+<context>
+    <name>Guard</name>
+    <message>
+        <source>Nicht genügend Arbeitsspeicher.</source>
+        <translation>Out of memory.</translation>
+    </message>
+</context>
+<context>
+    <name>Helpers</name>
+    <message>
+        <source>Datei %1 kann nicht geöffnet werden. %2</source>
+        <translation>Cannot open the file %1. %2</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht erstellt werden. %2</source>
+        <translation>Cannot create the file %1. %2</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Datei %1. %2</source>
+        <translation>Error reading the file %1. %2</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben der Datei %1. %2</source>
+        <translation>Error writing the file %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFile</name>
+    <message>
+        <source>Die Tabelle %1 fehlt.</source>
+        <translation>The table %1 is missing.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Textdatei und wird nicht eingelesen.</source>
+        <translation>The file %1 is not a text file and is not imported.</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei %2 ist länger als %3 Zeichen; die Datei wird nicht eingelesen.</source>
+        <translation>Line %1 of the file %2 is longer than %3 characters; the file is not imported.</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht geöffnet werden. %2</source>
+        <translation>Cannot open the file %1. %2</translation>
+    </message>
+    <message>
+        <source>Datei %1 kann nicht gelesen werden. %2</source>
+        <translation>Cannot read the file %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>ImportWindow</name>
+    <message>
+        <source>Pfad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Datei auswählen</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>CSV-Dateien (*.csv);;Alle Dateien (*.*)</source>
+        <translation>CSV files (*.csv);;All files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Menge: </source>
+        <comment>TxtMenge</comment>
+        <translation>Quantity: </translation>
+    </message>
+    <message>
+        <source>Sie sollten eine Auswahl treffen!</source>
+        <comment>MsgChooseScope</comment>
+        <translation>Please make a selection!</translation>
+    </message>
+    <message>
+        <source>1K Rezepturen</source>
+        <comment>TxtCaption1K</comment>
+        <translation>1K Recipes</translation>
+    </message>
+    <message>
+        <source>2K Rezepturen</source>
+        <comment>TxtCaption2K</comment>
+        <translation>2K Recipes</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Farbverbrauchsdaten löschen?</source>
+        <comment>MsgPurgeConsumption</comment>
+        <translation>Do you want to delete the ink consumption data?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Rezepturen löschen?</source>
+        <comment>MsgPurgeRecipes</comment>
+        <translation>Do you want to delete the recipes?</translation>
+    </message>
+    <message>
+        <source>Abfrage</source>
+        <comment>TxtPasswordCaption</comment>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie das Passwort ein!</source>
+        <comment>MsgEnterPassword</comment>
+        <translation>Please enter the password!</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wurde nicht gefunden!</source>
+        <comment>MsgRecipeFileMissing</comment>
+        <translation>The file %1 was not found!</translation>
+    </message>
+    <message>
+        <source>Datensatz %1 von %2 wird eingelesen!</source>
+        <comment>MsgRecipeReading</comment>
+        <translation>Reading record %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Datenimport beendet!</source>
+        <comment>MsgRecipeImportDone</comment>
+        <translation>Data import finished!</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wurde nicht gefunden!</source>
+        <comment>MsgConsumptionFileMissing</comment>
+        <translation>The file %1 was not found!</translation>
+    </message>
+    <message>
+        <source>Datensatz %1 von %2 wird eingelesen!</source>
+        <comment>MsgConsumptionReading</comment>
+        <translation>Reading record %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Datenimport beendet!</source>
+        <comment>MsgConsumptionImportDone</comment>
+        <translation>Data import finished!</translation>
+    </message>
+    <message>
+        <source>Der Anteil sollte 100 ergeben, momentan ergibt es %1</source>
+        <comment>MsgShareTotal</comment>
+        <translation>The shares should add up to 100; at present they add up to %1</translation>
+    </message>
+    <message>
+        <source>Sie haben keine Datensatz ausgewählt!</source>
+        <comment>MsgNoRecordChosen</comment>
+        <translation>You have not selected a record!</translation>
+    </message>
+</context>
+<context>
+    <name>NumberText</name>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiger Gleitkommawert</source>
+        <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+    <message>
+        <source>&apos;&apos;%1&apos;&apos; ist kein gültiger Integer-Wert</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
+    <name>RecipeCaptions</name>
+    <message>
+        <source>Rezeptname</source>
+        <translation>Recipe name</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Anteil gesamt</source>
+        <translation>Total share</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Farbtyp</source>
+        <translation>Ink type</translation>
+    </message>
+    <message>
+        <source>Farbe-%1</source>
+        <translation>Colour %1</translation>
+    </message>
+    <message>
+        <source>Anteil-%1</source>
+        <translation>Share %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPainter</name>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden.</source>
+        <translation>The file %1 cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>RowStore</name>
+    <message>
+        <source>Die Datenmenge ist zu groß, um sie im Speicher zu halten.</source>
+        <translation>The dataset is too large to be held in memory.</translation>
+    </message>
+</context>
+<context>
+    <name>RowWriter</name>
+    <message>
+        <source>Der neue Datensatz wurde von der Datenbank nicht angenommen.</source>
+        <translation>The database did not accept the new record.</translation>
+    </message>
+</context>
+<context>
+    <name>Sql</name>
+    <message>
+        <source>Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch einmal.</source>
+        <translation>The database is locked by another program. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zur Datenbank.</source>
+        <translation>No connection to the database.</translation>
+    </message>
+    <message>
+        <source>Es kann nur eine Anweisung auf einmal ausgeführt werden.</source>
+        <translation>Only one statement can be run at a time.</translation>
+    </message>
+    <message>
+        <source>Für die Anweisung sind zu wenige Werte angegeben: %1</source>
+        <translation>Too few values given for the statement: %1</translation>
+    </message>
+    <message>
+        <source>Für den Platzhalter %1 ist kein Wert angegeben.</source>
+        <translation>No value given for the placeholder %1.</translation>
+    </message>
+    <message>
+        <source>Für die Anweisung sind zu viele Werte angegeben: %1</source>
+        <translation>Too many values given for the statement: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFAbout</name>
+    <message>
+        <source>Info über</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Version: 1.03</source>
+        <translation>Version: 1.03</translation>
+    </message>
+    <message>
+        <source>Stand:  3 August 2011</source>
+        <translation>Released:  3 August 2011</translation>
+    </message>
+    <message>
+        <source>Copyright © Velmora Farbtechnik</source>
+        <translation>Copyright © Velmora Farbtechnik</translation>
+    </message>
+    <message>
+        <source>Entwicklung:
+Velmora Farbtechnik
+info@velmora.example</source>
+        <translation>Development:
+Velmora Farbtechnik
+info@velmora.example</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>TFBeforePrint</name>
+    <message>
+        <source>Datensatzauswahl</source>
+        <translation>Records to Print</translation>
+    </message>
+    <message>
+        <source>Alles (Kann aber bis zu 1 Minute dauern)</source>
+        <translation>All (this may take up to a minute)</translation>
+    </message>
+    <message>
+        <source>Ausgewählte Rezeptur</source>
+        <translation>Selected recipe</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TFFarbverbrauch</name>
+    <message>
+        <source>Farbverbrauch</source>
+        <translation>Ink consumption</translation>
+    </message>
+    <message>
+        <source>Siebgewebe</source>
+        <translation>Screen mesh</translation>
+    </message>
+    <message>
+        <source>Druckfläche [m²]</source>
+        <translation>Print area [m²]</translation>
+    </message>
+    <message>
+        <source>Verbrauch [Liter]</source>
+        <translation>Consumption [litres]</translation>
+    </message>
+    <message>
+        <source>Rezeptur berechnen</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Druckfläche</source>
+        <translation>Print area</translation>
+    </message>
+</context>
+<context>
+    <name>TFImportFarbverbrauch</name>
+    <message>
+        <source>Import Farbverbrauch</source>
+        <translation>Import Ink Consumption</translation>
+    </message>
+</context>
+<context>
+    <name>TFImportRezepturen</name>
+    <message>
+        <source>Import Rezepturen</source>
+        <translation>Import Recipes</translation>
+    </message>
+</context>
+<context>
+    <name>TFInfo</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Info 1K</source>
+        <translation>About 1K</translation>
+    </message>
+    <message>
+        <source>Rezeptdatenbank für
+Velmora Lösemittelfarben VL
+Velmora Papier- und Kartonfarben PK
+Velmora Kunststofffarben KS</source>
+        <translation>Recipe database for
+Velmora solvent-based inks VL
+Velmora paper and board inks PK
+Velmora plastics inks KS</translation>
+    </message>
+    <message>
+        <source>Info 2K</source>
+        <translation>About 2K</translation>
+    </message>
+    <message>
+        <source>Rezeptdatenbank für
+Velmora Zweikomponentenfarben ZK
+Velmora Epoxidfarben EP
+Velmora Polyurethanfarben PU</source>
+        <translation>Recipe database for
+Velmora two-component inks ZK
+Velmora epoxy inks EP
+Velmora polyurethane inks PU</translation>
+    </message>
+</context>
+<context>
+    <name>TFMain</name>
+    <message>
+        <source>Die Datenbank %1 ist schreibgeschützt. Sie können Rezepturen ansehen und berechnen, Änderungen können aber nicht gespeichert werden.</source>
+        <translation>The database %1 is read-only. You can view and calculate recipes, but changes cannot be saved.</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Beenden|Programm beenden</source>
+        <translation>Exit|Exit the program</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben</source>
+        <translation>Cut|Move the selection to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Kopieren|Markiertes Objekt in die Zwischenablage kopieren</source>
+        <translation>Copy|Copy the selection to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Einfügen|Inhalt der Zwischenablage einfügen</source>
+        <translation>Paste|Insert the contents of the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Rezeptur</source>
+        <translation>&amp;Recipes</translation>
+    </message>
+    <message>
+        <source>Rezeptur &amp;1K</source>
+        <translation>Recipes &amp;1K</translation>
+    </message>
+    <message>
+        <source>Rezeptur &amp;2K</source>
+        <translation>Recipes &amp;2K</translation>
+    </message>
+    <message>
+        <source>&amp;Eigene Rezeptur</source>
+        <translation>&amp;Own Recipes</translation>
+    </message>
+    <message>
+        <source>&amp;Farbverbrauch</source>
+        <translation>Ink &amp;Consumption</translation>
+    </message>
+    <message>
+        <source>&amp;Import Standardrezepturen</source>
+        <translation>&amp;Import Standard Recipes</translation>
+    </message>
+    <message>
+        <source>Import Farbverbrauchsdaten</source>
+        <translation>Import Ink Consumption &amp;Data</translation>
+    </message>
+    <message>
+        <source>&amp;Extras</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Sprache</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>&amp;Optionen</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;Fenster</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <source>&amp;Nebeneinander</source>
+        <translation>Tile &amp;Vertically</translation>
+    </message>
+    <message>
+        <source>&amp;Untereinander</source>
+        <translation>Tile &amp;Horizontally</translation>
+    </message>
+    <message>
+        <source>Über&amp;einander</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>&amp;Icons anordnen</source>
+        <translation>&amp;Arrange Icons</translation>
+    </message>
+    <message>
+        <source>&amp;Alle verkleinern</source>
+        <translation>&amp;Minimize All</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>&amp;Home Page</translation>
+    </message>
+    <message>
+        <source>&amp;Info...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>Info|Anzeige von Programminformationen, Versionsnummer und Copyright-Vermerk</source>
+        <translation>About|Show program information, version number and copyright notice</translation>
+    </message>
+</context>
+<context>
+    <name>TFRezeptauswahl</name>
+    <message>
+        <source>Rezeptauswahl</source>
+        <translation>Recipe Selection</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>1K Rezepte</source>
+        <translation>1K recipes</translation>
+    </message>
+    <message>
+        <source>2K Rezepte</source>
+        <translation>2K recipes</translation>
+    </message>
+    <message>
+        <source>Eigenes Rezept</source>
+        <translation>Own recipes</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TFRezeptur</name>
+    <message>
+        <source>Rezeptname</source>
+        <translation>Recipe name</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Rezeptmenge gesamt</source>
+        <translation>Total quantity</translation>
+    </message>
+    <message>
+        <source>Rezeptur berechnen</source>
+        <translation>Calculate recipe</translation>
+    </message>
+    <message>
+        <source>Farbe-1</source>
+        <translation>Colour 1</translation>
+    </message>
+    <message>
+        <source>Anteil-1</source>
+        <translation>Share 1</translation>
+    </message>
+    <message>
+        <source>Menge-1</source>
+        <translation>Amount 1</translation>
+    </message>
+    <message>
+        <source>Farbe-2</source>
+        <translation>Colour 2</translation>
+    </message>
+    <message>
+        <source>Anteil-2</source>
+        <translation>Share 2</translation>
+    </message>
+    <message>
+        <source>Menge-2</source>
+        <translation>Amount 2</translation>
+    </message>
+    <message>
+        <source>Farbe-3</source>
+        <translation>Colour 3</translation>
+    </message>
+    <message>
+        <source>Anteil-3</source>
+        <translation>Share 3</translation>
+    </message>
+    <message>
+        <source>Menge-3</source>
+        <translation>Amount 3</translation>
+    </message>
+    <message>
+        <source>Farbe-4</source>
+        <translation>Colour 4</translation>
+    </message>
+    <message>
+        <source>Anteil-4</source>
+        <translation>Share 4</translation>
+    </message>
+    <message>
+        <source>Menge-4</source>
+        <translation>Amount 4</translation>
+    </message>
+    <message>
+        <source>Farbe-5</source>
+        <translation>Colour 5</translation>
+    </message>
+    <message>
+        <source>Anteil-5</source>
+        <translation>Share 5</translation>
+    </message>
+    <message>
+        <source>Menge-5</source>
+        <translation>Amount 5</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken</source>
+        <translation>&amp;Print</translation>
+    </message>
+</context>
+<context>
+    <name>TFRezepturEigen</name>
+    <message>
+        <source>Rezeptname</source>
+        <translation>Recipe name</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Farbtyp</source>
+        <translation>Ink type</translation>
+    </message>
+    <message>
+        <source>Rezeptmenge gesamt</source>
+        <translation>Total quantity</translation>
+    </message>
+    <message>
+        <source>Rezeptur berechnen</source>
+        <translation>Calculate recipe</translation>
+    </message>
+    <message>
+        <source>Farbe-1</source>
+        <translation>Colour 1</translation>
+    </message>
+    <message>
+        <source>Anteil-1</source>
+        <translation>Share 1</translation>
+    </message>
+    <message>
+        <source>Menge-1</source>
+        <translation>Amount 1</translation>
+    </message>
+    <message>
+        <source>Farbe-2</source>
+        <translation>Colour 2</translation>
+    </message>
+    <message>
+        <source>Anteil-2</source>
+        <translation>Share 2</translation>
+    </message>
+    <message>
+        <source>Menge-2</source>
+        <translation>Amount 2</translation>
+    </message>
+    <message>
+        <source>Farbe-3</source>
+        <translation>Colour 3</translation>
+    </message>
+    <message>
+        <source>Anteil-3</source>
+        <translation>Share 3</translation>
+    </message>
+    <message>
+        <source>Menge-3</source>
+        <translation>Amount 3</translation>
+    </message>
+    <message>
+        <source>Farbe-4</source>
+        <translation>Colour 4</translation>
+    </message>
+    <message>
+        <source>Anteil-4</source>
+        <translation>Share 4</translation>
+    </message>
+    <message>
+        <source>Menge-4</source>
+        <translation>Amount 4</translation>
+    </message>
+    <message>
+        <source>Farbe-5</source>
+        <translation>Colour 5</translation>
+    </message>
+    <message>
+        <source>Anteil-5</source>
+        <translation>Share 5</translation>
+    </message>
+    <message>
+        <source>Menge-5</source>
+        <translation>Amount 5</translation>
+    </message>
+    <message>
+        <source>Farbe-6</source>
+        <translation>Colour 6</translation>
+    </message>
+    <message>
+        <source>Anteil-6</source>
+        <translation>Share 6</translation>
+    </message>
+    <message>
+        <source>Menge-6</source>
+        <translation>Amount 6</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Farbtyp 1K</source>
+        <translation>Ink type 1K</translation>
+    </message>
+    <message>
+        <source>Farbtyp 2K</source>
+        <translation>Ink type 2K</translation>
+    </message>
+    <message>
+        <source>Eigene Rezepturen</source>
+        <translation>Own Recipes</translation>
+    </message>
+    <message>
+        <source>Bestehende Standardrezeptur auswählen und einfügen!</source>
+        <translation>Select and insert an existing standard recipe!</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Sollen die Änderungen gespeichert werden?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TRRezeptur</name>
+    <message>
+        <source>Rezeptur</source>
+        <translation>Recipe</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Uhrzeit:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Anteil</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Seite</source>
+        <translation>Page</translation>
+    </message>
+</context>
 </TS>

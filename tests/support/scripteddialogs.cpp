@@ -62,7 +62,7 @@ QString ScriptedDialogs::openFileName(QWidget *, const QString &cap, const QStri
 
 bool ScriptedDialogs::chooseLanguage(QWidget *, const QStringList &languages, int &index)
 {
-    shown.append({DialogKind::Language, languages.join(QLatin1Char(','))});
+    shown.append({DialogKind::Language, languages.join(QLatin1Char(',')), ConfirmButtons::YesNo, index});
     if (languageAnswers.isEmpty())
         return false;
     const auto answer = languageAnswers.takeFirst();

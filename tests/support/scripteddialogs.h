@@ -24,6 +24,7 @@ public:
         DialogKind kind;
         QString text;
         ConfirmButtons buttons = ConfirmButtons::YesNo; // the buttons a confirmation offered
+        int selected = -1;                              // the entry a language chooser offered first
     };
     QList<Shown> shown;
     int beeps = 0;

@@ -4,25 +4,19 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace AppSetup {
 
-void configure(QApplication &app)
+void configure(QApplication &)
 {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     // Child windows and boxes carry the program's icon, not the toolkit's.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
+    // Once, from the system: the language chosen in the program never changes it.
     NumberText::initFromSystemLocale();
-
-    // The interface is German: standard buttons ("Ja", "Abbrechen") and Qt's own dialogs too.
-    auto *qtTexts = new QTranslator(&app);
-    if (qtTexts->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexts);
-    else
-        delete qtTexts;
+    // Qt's own texts (standard buttons) follow the language in force: the main window's
+    // dictionary installs them.
 }
 
 } // namespace AppSetup

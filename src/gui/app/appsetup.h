@@ -2,8 +2,8 @@
 
 class QApplication;
 
-// What the program sets up before its main window: names, the decimal separator in
-// force and Qt's own German texts for standard buttons and dialogs.
+// What the program sets up before its main window: names and the decimal separator in
+// force. The language is the main window's.
 namespace AppSetup {
 void configure(QApplication &app);
 }

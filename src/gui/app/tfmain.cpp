@@ -16,6 +16,7 @@
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/platform/dialogs.h"
+#include "gui/platform/dictionary.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
@@ -27,16 +28,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -76,6 +80,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
 
+    // First, so that every text from here on is in the language in force.
+    IvResDllDictionary1 =
+        std::make_unique<Dictionary>(QDir(programFolder()).filePath(QStringLiteral("resdll")));
     m_state = std::make_unique<AppState>();
     JvFormStorage1 = std::make_unique<FormStorage>(m_state->store(), this, QStringLiteral("Test\\"));
     JvFormStorage1->onRestore = [this](IniStore &store, const QString &group) { ReadSettings(store, group); };
@@ -114,6 +121,7 @@ TFMain::~TFMain()
     JvFormStorage1.reset();
     m_state.reset();
     Database::close();
+    IvResDllDictionary1.reset();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -157,10 +165,44 @@ void TFMain::ReadSettings(IniStore &store, const QString &group)
     // A stored "no language chosen" (or any negative index) keeps the language in force.
     const int language = m_state->languageIndex;
     m_state->readSettings(store, group);
-    if (m_state->languageIndex < 0)
-        m_state->languageIndex = language;
-    else
+    const int stored = std::exchange(m_state->languageIndex, language);
+    if (stored < 0)
+        return;
+    // A language that cannot be put in force is said here, once; the program goes on in
+    // German and the frame's remaining values are still read.
+    Guard::run([&] { setLanguage(stored); }, this);
+}
+
+void TFMain::setLanguage(int index)
+{
+    // Also when the language fails: German is in force then, and so are its navigator texts.
+    const auto inForce = qScopeGuard([this] {
+        m_state->languageIndex = IvResDllDictionary1->languageIndex();
         SwitchInfoPowerTexts(m_state->languageIndex);
+    });
+    IvResDllDictionary1->setLanguage(index);
+}
+
+void TFMain::Sprache1Click()
+{
+    // Cancelled, failed or chosen: the navigator texts are those of the language in force.
+    const auto texts = qScopeGuard([this] { SwitchInfoPowerTexts(languageIndex()); });
+    // Listed by name; before any choice, German is the language in force.
+    const QStringList names = Dictionary::languages();
+    QList<int> order;
+    for (int i = 0; i < names.size(); ++i)
+        order << i;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return collator.compare(names[a], names[b]) < 0; });
+    QStringList listed;
+    for (int i : order)
+        listed << names[i];
+    int chosen = int(order.indexOf(qMax(0, languageIndex())));
+    if (!Dialogs::instance().chooseLanguage(this, listed, chosen) || chosen < 0 || chosen >= order.size())
+        return;
+    setLanguage(order[chosen]);
 }
 
 void TFMain::WriteSettings(IniStore &store, const QString &group)
@@ -183,18 +225,69 @@ void TFMain::SwitchInfoPowerTexts(int languageIndex)
     NavigatorTexts::instance().switchInfoPowerTexts(languageIndex);
 }
 
+namespace {
+
+// The texts of the menus and their commands by object name; a hint is "short|long", the
+// short one for the tool tip, the long one for the status bar.
+struct MenuText
+{
+    const char *name;
+    const char *text;
+    const char *hint = nullptr;
+};
+
+constexpr MenuText kMenuTexts[] = {
+    {"Datei1", QT_TRANSLATE_NOOP("TFMain", "&Datei")},
+    {"FileExit1", QT_TRANSLATE_NOOP("TFMain", "&Beenden"),
+     QT_TRANSLATE_NOOP("TFMain", "Beenden|Programm beenden")},
+    {"Bearbeiten1", QT_TRANSLATE_NOOP("TFMain", "&Bearbeiten")},
+    {"EditCut1", QT_TRANSLATE_NOOP("TFMain", "&Ausschneiden"),
+     QT_TRANSLATE_NOOP("TFMain", "Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben")},
+    {"EditCopy1", QT_TRANSLATE_NOOP("TFMain", "&Kopieren"),
+     QT_TRANSLATE_NOOP("TFMain", "Kopieren|Markiertes Objekt in die Zwischenablage kopieren")},
+    {"EditPaste1", QT_TRANSLATE_NOOP("TFMain", "&Einfügen"),
+     QT_TRANSLATE_NOOP("TFMain", "Einfügen|Inhalt der Zwischenablage einfügen")},
+    {"Rezeptur1", QT_TRANSLATE_NOOP("TFMain", "&Rezeptur")},
+    {"Rezeptur1K1", QT_TRANSLATE_NOOP("TFMain", "Rezeptur &1K")},
+    {"Rezeptur2K1", QT_TRANSLATE_NOOP("TFMain", "Rezeptur &2K")},
+    {"EigeneRezeptur1", QT_TRANSLATE_NOOP("TFMain", "&Eigene Rezeptur")},
+    {"Farbverbrauch1", QT_TRANSLATE_NOOP("TFMain", "&Farbverbrauch")},
+    {"ImportStandardrezepturen1", QT_TRANSLATE_NOOP("TFMain", "&Import Standardrezepturen")},
+    {"ImportFarbverbrauchsdaten1", QT_TRANSLATE_NOOP("TFMain", "Import Farbverbrauchsdaten")},
+    {"Extras1", QT_TRANSLATE_NOOP("TFMain", "&Extras")},
+    {"Sprache1", QT_TRANSLATE_NOOP("TFMain", "&Sprache")},
+    {"Optionen1", QT_TRANSLATE_NOOP("TFMain", "&Optionen")},
+    {"Fenster1", QT_TRANSLATE_NOOP("TFMain", "&Fenster")},
+    {"Nebeneinander1", QT_TRANSLATE_NOOP("TFMain", "&Nebeneinander")},
+    {"Untereinander1", QT_TRANSLATE_NOOP("TFMain", "&Untereinander")},
+    {"Uebereinander1", QT_TRANSLATE_NOOP("TFMain", "Über&einander")},
+    {"IconsAnordnen1", QT_TRANSLATE_NOOP("TFMain", "&Icons anordnen")},
+    {"AlleVerkleinern1", QT_TRANSLATE_NOOP("TFMain", "&Alle verkleinern")},
+    {"Hilfe1", QT_TRANSLATE_NOOP("TFMain", "&Hilfe")},
+    {"Homepage1", QT_TRANSLATE_NOOP("TFMain", "Homepage")},
+    {"Info1", QT_TRANSLATE_NOOP("TFMain", "&Info..."),
+     QT_TRANSLATE_NOOP("TFMain",
+                       "Info|Anzeige von Programminformationen, Versionsnummer und Copyright-Vermerk")},
+};
+
+} // namespace
+
 void TFMain::createMenus()
 {
-    auto addMenu = [this](const QString &name, const QString &title) {
-        QMenu *menu = menuBar()->addMenu(title);
+    // Texts come from translateTexts(), here and at every change of language.
+    auto addMenu = [this](const QString &name) {
+        QMenu *menu = menuBar()->addMenu(QString());
         menu->setObjectName(name);
         return menu;
     };
-    // Every command runs through the guard: an error is shown and the program goes on.
-    auto addItem = [this](QMenu *menu, const QString &name, const QString &text,
-                          std::function<void()> command) {
-        QAction *a = menu->addAction(text);
+    auto addAction = [](QMenu *menu, const QString &name) {
+        QAction *a = menu->addAction(QString());
         a->setObjectName(name);
+        return a;
+    };
+    // Every command runs through the guard: an error is shown and the program goes on.
+    auto addItem = [this, addAction](QMenu *menu, const QString &name, std::function<void()> command) {
+        QAction *a = addAction(menu, name);
         connect(a, &QAction::triggered, this, [this, command] { Guard::run(command, this); });
         return a;
     };
@@ -204,80 +297,84 @@ void TFMain::createMenus()
         return s;
     };
 
-    QMenu *datei = addMenu(QStringLiteral("Datei1"), tr("&Datei"));
-    FileExit1 = datei->addAction(tr("&Beenden"));
-    FileExit1->setObjectName(QStringLiteral("FileExit1"));
-    setHint(FileExit1, tr("Beenden|Programm beenden"));
+    QMenu *datei = addMenu(QStringLiteral("Datei1"));
+    FileExit1 = addAction(datei, QStringLiteral("FileExit1"));
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *bearbeiten = addMenu(QStringLiteral("Bearbeiten1"), tr("&Bearbeiten"));
-    EditCut1 = bearbeiten->addAction(tr("&Ausschneiden"));
-    EditCut1->setObjectName(QStringLiteral("EditCut1"));
+    QMenu *bearbeiten = addMenu(QStringLiteral("Bearbeiten1"));
+    EditCut1 = addAction(bearbeiten, QStringLiteral("EditCut1"));
     EditCut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    setHint(EditCut1, tr("Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben"));
-    EditCopy1 = bearbeiten->addAction(tr("&Kopieren"));
-    EditCopy1->setObjectName(QStringLiteral("EditCopy1"));
+    EditCopy1 = addAction(bearbeiten, QStringLiteral("EditCopy1"));
     EditCopy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    setHint(EditCopy1, tr("Kopieren|Markiertes Objekt in die Zwischenablage kopieren"));
-    EditPaste1 = bearbeiten->addAction(tr("&Einfügen"));
-    EditPaste1->setObjectName(QStringLiteral("EditPaste1"));
+    EditPaste1 = addAction(bearbeiten, QStringLiteral("EditPaste1"));
     EditPaste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    setHint(EditPaste1, tr("Einfügen|Inhalt der Zwischenablage einfügen"));
     addSeparator(bearbeiten, QStringLiteral("N1"))->setVisible(false);
 
-    QMenu *rezeptur = addMenu(QStringLiteral("Rezeptur1"), tr("&Rezeptur"));
-    addItem(rezeptur, QStringLiteral("Rezeptur1K1"), tr("Rezeptur &1K"), [this] { Rezeptur1K1Click(); });
-    addItem(rezeptur, QStringLiteral("Rezeptur2K1"), tr("Rezeptur &2K"), [this] { Rezeptur2K1Click(); });
+    QMenu *rezeptur = addMenu(QStringLiteral("Rezeptur1"));
+    addItem(rezeptur, QStringLiteral("Rezeptur1K1"), [this] { Rezeptur1K1Click(); });
+    addItem(rezeptur, QStringLiteral("Rezeptur2K1"), [this] { Rezeptur2K1Click(); });
     addSeparator(rezeptur, QStringLiteral("N2"));
-    addItem(rezeptur, QStringLiteral("EigeneRezeptur1"), tr("&Eigene Rezeptur"), [this] {
+    addItem(rezeptur, QStringLiteral("EigeneRezeptur1"), [this] {
         WindowRegistry::ShowAsChild(Slot::RezepturEigen, m_mdiArea,
                                     [this] { return new TFRezepturEigen(*m_state); });
     });
     addSeparator(rezeptur, QStringLiteral("N3"));
-    addItem(rezeptur, QStringLiteral("Farbverbrauch1"), tr("&Farbverbrauch"), [this] {
+    addItem(rezeptur, QStringLiteral("Farbverbrauch1"), [this] {
         WindowRegistry::ShowAsChild(Slot::Farbverbrauch, m_mdiArea,
                                     [this] { return new TFFarbverbrauch(*m_state); });
     });
     addSeparator(rezeptur, QStringLiteral("N4"));
-    addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), tr("&Import Standardrezepturen"), [this] {
+    addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), [this] {
         WindowRegistry::ShowAsChild(Slot::ImportRezepturen, m_mdiArea,
                                     [this] { return new TFImportRezepturen(*m_state); });
     });
-    addItem(rezeptur, QStringLiteral("ImportFarbverbrauchsdaten1"), tr("Import Farbverbrauchsdaten"), [this] {
+    addItem(rezeptur, QStringLiteral("ImportFarbverbrauchsdaten1"), [this] {
         WindowRegistry::ShowAsChild(Slot::ImportFarbverbrauch, m_mdiArea,
                                     [this] { return new TFImportFarbverbrauch(*m_state); });
     });
 
-    QMenu *extras = addMenu(QStringLiteral("Extras1"), tr("&Extras"));
-    QAction *sprache = extras->addAction(tr("&Sprache"));
-    sprache->setObjectName(QStringLiteral("Sprache1"));
-    sprache->setEnabled(false); // language switching is not built yet
-    QAction *optionen = extras->addAction(tr("&Optionen"));
-    optionen->setObjectName(QStringLiteral("Optionen1"));
+    QMenu *extras = addMenu(QStringLiteral("Extras1"));
+    addItem(extras, QStringLiteral("Sprache1"), [this] { Sprache1Click(); });
+    QAction *optionen = addAction(extras, QStringLiteral("Optionen1"));
     optionen->setEnabled(false); // options window is not built yet
 
-    m_windowMenu = addMenu(QStringLiteral("Fenster1"), tr("&Fenster"));
-    m_windowCommands << addItem(m_windowMenu, QStringLiteral("Nebeneinander1"), tr("&Nebeneinander"), [this] {
-        Nebeneinander1Click();
-    }) << addItem(m_windowMenu, QStringLiteral("Untereinander1"), tr("&Untereinander"), [this] {
-        Untereinander1Click();
-    }) << addItem(m_windowMenu, QStringLiteral("Uebereinander1"), tr("Über&einander"), [this] {
-        Uebereinander1Click();
-    }) << addItem(m_windowMenu, QStringLiteral("IconsAnordnen1"), tr("&Icons anordnen"), [this] {
-        IconsAnordnen1Click();
-    }) << addItem(m_windowMenu, QStringLiteral("AlleVerkleinern1"), tr("&Alle verkleinern"), [this] {
-        AlleVerkleinern1Click();
-    });
+    m_windowMenu = addMenu(QStringLiteral("Fenster1"));
+    m_windowCommands
+        << addItem(m_windowMenu, QStringLiteral("Nebeneinander1"), [this] { Nebeneinander1Click(); })
+        << addItem(m_windowMenu, QStringLiteral("Untereinander1"), [this] { Untereinander1Click(); })
+        << addItem(m_windowMenu, QStringLiteral("Uebereinander1"), [this] { Uebereinander1Click(); })
+        << addItem(m_windowMenu, QStringLiteral("IconsAnordnen1"), [this] { IconsAnordnen1Click(); })
+        << addItem(m_windowMenu, QStringLiteral("AlleVerkleinern1"), [this] { AlleVerkleinern1Click(); });
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
 
-    QMenu *hilfe = addMenu(QStringLiteral("Hilfe1"), tr("&Hilfe"));
-    addItem(hilfe, QStringLiteral("Homepage1"), tr("Homepage"), [this] { Homepage1Click(); });
+    QMenu *hilfe = addMenu(QStringLiteral("Hilfe1"));
+    addItem(hilfe, QStringLiteral("Homepage1"), [this] { Homepage1Click(); });
     addSeparator(hilfe, QStringLiteral("N5"));
-    QAction *info = addItem(hilfe, QStringLiteral("Info1"), tr("&Info..."), [this] { Info1Click(); });
-    setHint(info, tr("Info|Anzeige von Programminformationen, Versionsnummer und Copyright-Vermerk"));
+    addItem(hilfe, QStringLiteral("Info1"), [this] { Info1Click(); });
 
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         menu->setToolTipsVisible(true);
+    translateTexts();
+}
+
+void TFMain::translateTexts()
+{
+    for (const MenuText &t : kMenuTexts) {
+        const QString name = QLatin1String(t.name);
+        const QString text = tr(t.text);
+        if (auto *menu = menuBar()->findChild<QMenu *>(name, Qt::FindDirectChildrenOnly)) {
+            menu->setTitle(text);
+            continue;
+        }
+        QAction *action = menuBar()->findChild<QAction *>(name);
+        if (!action)
+            continue;
+        action->setText(text);
+        if (t.hint)
+            setHint(action, tr(t.hint));
+    }
+    // A hint still showing would stay in the language it was shown in.
+    statusBar()->clearMessage();
 }
 
 void TFMain::fillWindowMenu()
@@ -434,6 +531,13 @@ void TFMain::showEvent(QShowEvent *event)
         if (!notice.isEmpty())
             Dialogs::instance().information(this, notice);
     });
+}
+
+void TFMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Guard::run([this] { translateTexts(); }, this);
+    QMainWindow::changeEvent(event);
 }
 
 void TFMain::closeEvent(QCloseEvent *event)

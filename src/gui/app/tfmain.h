@@ -11,6 +11,7 @@
 class AppState;
 class ClipboardActions;
 class DataSet;
+class Dictionary;
 class FormStorage;
 class IniStore;
 class QAction;
@@ -60,6 +61,9 @@ public:
 
     // -1 until a language has been chosen, then its index (0 German, 1 English).
     int languageIndex() const;
+    // Puts a language in force: every window translates itself, the navigator texts
+    // follow. A language that cannot be used raises AppError with German in force.
+    void setLanguage(int index);
 
     // Whether start-up connected to the database.
     bool isConnected() const { return m_connected; }
@@ -74,14 +78,18 @@ public slots:
     void IconsAnordnen1Click();
     void AlleVerkleinern1Click();
     void Homepage1Click();
+    // The language dialog; OK puts the chosen language in force.
+    void Sprache1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
     void createMenus();
+    void translateTexts();
     void fillWindowMenu();
     void tileLinear(bool sideBySide);
     void openRecipeWindow(Slot slot, int inkSystem);
@@ -96,6 +104,8 @@ private:
     ClipboardActions *m_clipboardActions = nullptr;
     bool m_connected = false;
     QString m_startupNotice; // shown once the frame is first on the screen
+    // The translators of the language in force; they go after every window.
+    std::unique_ptr<Dictionary> IvResDllDictionary1;
     // The state (and its settings store) outlives every form storage; the frame's own
     // storage goes before it.
     std::unique_ptr<AppState> m_state;

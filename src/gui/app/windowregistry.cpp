@@ -2,11 +2,13 @@
 
 #include "gui/app/windowarrangement.h"
 #include "gui/platform/dialogs.h"
+#include "gui/platform/guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
+#include <QMenu>
 #include <QSet>
 
 #include <array>
@@ -164,8 +166,42 @@ void closeWindow(QWidget *w)
 
 } // namespace WindowRegistry
 
+namespace {
+
+// Qt words the frame's system menu once, in the language of the moment, and never again;
+// these are its source texts, so that the menu can follow a change of language.
+constexpr const char *kSystemMenuTexts[] = {"&Restore",  "&Move",        "&Size", "Mi&nimize",
+                                            "Ma&ximize", "Stay on &Top", "&Close"};
+const char *const SourceTextProperty = "sourceText";
+
+QString qtText(const char *source)
+{
+    return QCoreApplication::translate("QMdiSubWindow", source);
+}
+
+} // namespace
+
 ChildFrame::ChildFrame(QWidget *parent) : QMdiSubWindow(parent)
 {
+    if (QMenu *menu = systemMenu())
+        for (QAction *action : menu->actions())
+            for (const char *source : kSystemMenuTexts)
+                if (action->text() == qtText(source))
+                    action->setProperty(SourceTextProperty, QByteArray(source));
+}
+
+void ChildFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && systemMenu())
+        Guard::run(
+            [this] {
+                for (QAction *action : systemMenu()->actions())
+                    if (const QByteArray source = action->property(SourceTextProperty).toByteArray();
+                        !source.isEmpty())
+                        action->setText(qtText(source.constData()));
+            },
+            this);
+    QMdiSubWindow::changeEvent(event);
 }
 
 void ChildFrame::closeEvent(QCloseEvent *event)

@@ -57,7 +57,7 @@ void closeWindow(QWidget *w);
 } // namespace WindowRegistry
 
 // The frame of every child window: a granted close frees the window and empties its slot,
-// so the next menu command creates a fresh one.
+// so the next menu command creates a fresh one. Its system menu follows the language.
 class ChildFrame : public QMdiSubWindow
 {
     Q_OBJECT
@@ -66,4 +66,5 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 };

@@ -81,12 +81,22 @@ QString DesktopDialogs::openFileName(QWidget *parent, const QString &cap, const 
 
 bool DesktopDialogs::chooseLanguage(QWidget *parent, const QStringList &languages, int &index)
 {
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("Select Language"), QString(),
-                                                 languages, qMax(0, index), false, &ok);
-    if (ok)
-        index = int(languages.indexOf(chosen));
-    return ok && index >= 0;
+    // A list of every language with the one in force selected, OK and Cancel.
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("LanguageDialog"));
+    dialog.setWindowTitle(QStringLiteral("Select Language"));
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setComboBoxItems(languages);
+    dialog.setComboBoxEditable(false);
+    if (index >= 0 && index < languages.size())
+        dialog.setTextValue(languages.at(index));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const int chosen = int(languages.indexOf(dialog.textValue()));
+    if (chosen < 0)
+        return false;
+    index = chosen;
+    return true;
 }
 
 void DesktopDialogs::beep()

@@ -39,7 +39,8 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
 
-    // Language chooser; returns false when cancelled, else index is the chosen entry.
+    // Language chooser listing languages with the entry at index selected; returns false
+    // when cancelled, else index is the chosen entry.
     virtual bool chooseLanguage(QWidget *parent, const QStringList &languages, int &index) = 0;
 
     virtual void beep() = 0;
