@@ -230,6 +230,28 @@ private slots:
         QCOMPARE(btn(bar, B::First)->toolTip(), QStringLiteral("Zum ersten Datensatz"));
     }
 
+    // Both sets hold every text, each in its own language, with the same placeholders; where
+    // they read alike it is on purpose.
+    void bothTextSetsAreComplete()
+    {
+        using L = NavigatorTexts::Language;
+        const QList<int> alike{NavigatorTexts::OkCaption, NavigatorTexts::FilterCaption};
+        for (int t = 0; t < NavigatorTexts::TextCount; ++t) {
+            const QString german = NavigatorTexts::text(NavigatorTexts::Text(t), L::German);
+            const QString english = NavigatorTexts::text(NavigatorTexts::Text(t), L::English);
+            QVERIFY2(!german.trimmed().isEmpty() && !english.trimmed().isEmpty(), qPrintable(english));
+            QCOMPARE(german.count(QStringLiteral("%d")), english.count(QStringLiteral("%d")));
+            QVERIFY2(alike.contains(t) == (german == english), qPrintable(english));
+        }
+        // The filter dialog's hints come from the set in force and follow a switch.
+        FilterDialog filter(nullptr);
+        auto *minimum = filter.findChild<QLineEdit *>(QStringLiteral("minimumEdit"));
+        QCOMPARE(minimum->toolTip(), QStringLiteral("Kleinster Wert, der dazugehört"));
+        NavigatorTexts::instance().switchInfoPowerTexts(1);
+        QCOMPARE(minimum->toolTip(), QStringLiteral("Smallest value to include"));
+        NavigatorTexts::instance().switchInfoPowerTexts(0);
+    }
+
     void locateDialogMessages()
     {
         ScriptedDialogs dialogs;

@@ -92,6 +92,18 @@ void FilterDialog::updateTexts()
     ui->newSearchButton->setText(T::get(T::FilterNewSearch));
     ui->newSearchButton->setToolTip(T::get(T::FilterNewSearchHint));
     ui->removeButton->setText(T::get(T::FilterRemove));
+    ui->orderBox->setToolTip(T::get(T::FilterFieldOrderHint));
+    ui->minimumEdit->setToolTip(T::get(T::FilterStartingRangeHint));
+    ui->maximumEdit->setToolTip(T::get(T::FilterEndingRangeHint));
+    ui->clearMinimumButton->setToolTip(T::get(T::FilterClearMinimumHint));
+    ui->clearMaximumButton->setToolTip(T::get(T::FilterClearMaximumHint));
+    ui->clearValueButton->setToolTip(T::get(T::FilterClearValueHint));
+    ui->valueEdit->setToolTip(T::get(T::FilterFieldValueHint));
+    ui->typeBox->setToolTip(T::get(T::FilterSearchTypeHint));
+    ui->caseCheck->setToolTip(T::get(T::FilterCaseSensitiveHint));
+    ui->nonMatchingCheck->setToolTip(T::get(T::FilterNonMatchingHint));
+    for (QRadioButton *r : {ui->byValueRadio, ui->byRangeRadio})
+        r->setToolTip(T::get(T::FilterValueRangeHint));
     ui->okButton->setText(T::get(T::OkCaption));
     ui->cancelButton->setText(T::get(T::CancelCaption));
 }
