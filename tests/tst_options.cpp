@@ -550,7 +550,7 @@ private slots:
         // The program goes on: the next window opens with the unchanged total, and no
         // further box appears.
         QCOMPARE(m_frame->open<TFFarbverbrauch>("Farbverbrauch1")->JvEdit1->text(), QStringLiteral("1000"));
-        QTest::qWait(100);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(real->errors.size(), 1);
         QCOMPARE(real->modalsClosed, 1);
     }
