@@ -24,6 +24,8 @@ public:
         DialogKind kind;
         QString text;
         ConfirmButtons buttons = ConfirmButtons::YesNo; // the buttons a confirmation offered
+        QString caption = {};                           // an input box's title
+        bool password = false;                          // whether an input box hid what is typed
     };
     QList<Shown> shown;
     int beeps = 0;

@@ -15,6 +15,7 @@
 #include "gui/app/windowregistry.h"
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/import/tfimportrezepturen.h"
+#include "gui/options/tfoptionen.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
@@ -252,9 +253,9 @@ void TFMain::createMenus()
     QAction *sprache = extras->addAction(tr("&Sprache"));
     sprache->setObjectName(QStringLiteral("Sprache1"));
     sprache->setEnabled(false); // language switching is not built yet
-    QAction *optionen = extras->addAction(tr("&Optionen"));
-    optionen->setObjectName(QStringLiteral("Optionen1"));
-    optionen->setEnabled(false); // options window is not built yet
+    addItem(extras, QStringLiteral("Optionen1"), tr("&Optionen"), [this] {
+        WindowRegistry::ShowAsModal(Slot::Optionen, [this] { return new TFOptionen(*m_state, this); });
+    });
 
     m_windowMenu = addMenu(QStringLiteral("Fenster1"), tr("&Fenster"));
     m_windowCommands << addItem(m_windowMenu, QStringLiteral("Nebeneinander1"), tr("&Nebeneinander"), [this] {
