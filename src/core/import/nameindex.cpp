@@ -4,16 +4,16 @@
 
 NameIndex::NameIndex(const QSqlDatabase &db, const QString &table, const QString &column)
 {
-    Sql::Statement rows(db, QStringLiteral("select rowid, %1 from %2 order by rowid")
-                                .arg(Sql::quoted(column), Sql::quoted(table)));
-    while (rows.next()) {
-        if (rows.type(1) == Sql::Statement::Type::Null)
-            continue;
-        // Lowest rowid first: the first stored row of a key is the one kept.
-        const QString key = fold(rows.value(1).toString());
-        if (!m_rows.contains(key))
-            m_rows.insert(key, rows.integer(0));
-    }
+    Sql::Statement count(db, QStringLiteral("select count(*) from %1").arg(Sql::quoted(table)));
+    if (count.next())
+        m_rows.reserve(qsizetype(count.integer(0)));
+    // Highest rowid first, each row replacing what an earlier one of its key left: the first
+    // stored row of a key is the one kept, at one hash operation per row.
+    Sql::Statement rows(db,
+                        QStringLiteral("select rowid, %1 from %2 where %1 is not null order by rowid desc")
+                            .arg(Sql::quoted(column), Sql::quoted(table)));
+    while (rows.next())
+        m_rows.insert(fold(rows.value(1).toString()), rows.integer(0));
 }
 
 std::optional<qint64> NameIndex::find(const QString &name) const
@@ -25,6 +25,7 @@ std::optional<qint64> NameIndex::find(const QString &name) const
 void NameIndex::added(const QString &name, qint64 rowid)
 {
     const QString key = fold(name);
+    // An earlier row of the same key stays the one found.
     if (!m_rows.contains(key))
         m_rows.insert(key, rowid);
 }
