@@ -536,6 +536,28 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // A run may take more page cache while it lasts; the connection gets its own back, also
+    // when a second run overlapped it.
+    void runLeavesThePageCacheAsItWas()
+    {
+        const auto cacheSize = [] {
+            QSqlQuery q(Database::connection());
+            return q.exec(QStringLiteral("pragma cache_size")) && q.next() ? q.value(0).toInt() : 0;
+        };
+        execSql(QStringLiteral("pragma cache_size = -1000"));
+        const ImportFile file = ImportFile::fromBytes("Name;A;B;C\nA;1;1;\n");
+        RecipeLineImporter recipes(Database::connection());
+        ConsumptionLineImporter meshes(Database::connection());
+        {
+            auto first = std::make_unique<ImportRun>(file, recipes);
+            ImportRun second(file, meshes);
+            first->step(std::chrono::milliseconds(25));
+            first.reset();
+            second.step(std::chrono::milliseconds(25));
+        }
+        QCOMPARE(cacheSize(), -1000);
+    }
+
     // The program killed in the middle of a run: the file stays sound and holds whole
     // lines from the start of the file, in order.
     void killedRunLeavesACleanPrefix_data()

@@ -6,8 +6,55 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// Page cache in KiB while a run lasts. A run writes rows all over the table and its name
+// index, slice after slice; SQLite's default cache of 2 MiB holds a fraction of that for a
+// large table, so most pages were read from the file again in every slice. Pages are only
+// taken as they are used: a small database takes no more memory than before.
+constexpr int kRunCacheKiB = 64 * 1024;
+
+int cacheSize(const QSqlDatabase &db)
+{
+    Sql::Statement q(db, QStringLiteral("pragma cache_size"));
+    return q.next() ? int(q.integer(0)) : 0;
+}
+
+// A cache size in KiB: SQLite counts a negative size in KiB, a positive one in pages.
+qint64 cacheKiB(const QSqlDatabase &db, int size)
+{
+    if (size <= 0)
+        return -qint64(size);
+    Sql::Statement q(db, QStringLiteral("pragma page_size"));
+    return q.next() ? qint64(size) * q.integer(0) / 1024 : 0;
+}
+
+} // namespace
+
 ImportRun::ImportRun(ImportFile file, LineImporter &importer) : m_file(std::move(file)), m_importer(importer)
 {
+    // Without a connection the first step reports it.
+    const QSqlDatabase &db = m_importer.database();
+    if (!Sql::handle(db))
+        return;
+    m_previousCache = cacheSize(db);
+    if (cacheKiB(db, m_previousCache) < kRunCacheKiB) {
+        m_runCache = -kRunCacheKiB;
+        // A pragma takes no bound parameters; the number is our own.
+        Sql::exec(db, QStringLiteral("pragma cache_size = %1").arg(*m_runCache));
+    }
+}
+
+ImportRun::~ImportRun()
+{
+    // Back to the size before, unless someone else has set another since (a second run,
+    // say); a connection closed in the meantime has nothing to restore.
+    try {
+        const QSqlDatabase &db = m_importer.database();
+        if (m_runCache && Sql::handle(db) && cacheSize(db) == *m_runCache)
+            Sql::exec(db, QStringLiteral("pragma cache_size = %1").arg(m_previousCache));
+    } catch (const AppError &) {
+    }
 }
 
 void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onLine)

@@ -4,6 +4,7 @@
 #include "core/import/lineimporter.h"
 
 #include <chrono>
+#include <optional>
 
 // One run of an import: the file's lines handed to the importer in order, a slice of
 // bounded time at a time. A slice is one transaction, so however the run stops (a cancel
@@ -14,6 +15,9 @@ class ImportRun
 {
 public:
     ImportRun(ImportFile file, LineImporter &importer);
+    ~ImportRun();
+    ImportRun(const ImportRun &) = delete;
+    ImportRun &operator=(const ImportRun &) = delete;
 
     int total() const { return m_file.lineCount(); }
     // Lines handled so far, skipped ones included; all of them are stored.
@@ -33,4 +37,7 @@ private:
     LineImporter &m_importer;
     int m_done = 0;
     bool m_stopped = false;
+    // The connection's page cache while the run lasts, and what it was before.
+    std::optional<int> m_runCache;
+    int m_previousCache = 0;
 };
