@@ -61,6 +61,24 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
 {
     if (atEnd())
         return;
+    QElapsedTimer clock;
+    clock.start();
+    const int total = this->total();
+    // Reading the stored keys of a large table takes longer than a slice should: it goes
+    // into slices of its own, each asking first, so that a stop is heard meanwhile. When it
+    // ends within the slice, the lines follow without asking again.
+    bool asked = false;
+    if (!m_prepared) {
+        if (onLine && !onLine(m_done + 1, total)) {
+            m_stopped = true;
+            return;
+        }
+        asked = true;
+        m_prepared = m_importer.prepare(QDeadlineTimer(budget));
+        if (!m_prepared)
+            return;
+    }
+
     const QSqlDatabase &db = m_importer.database();
     sqlite3 *handle = Sql::requireHandle(db);
     const bool ownTransaction = sqlite3_get_autocommit(handle) != 0;
@@ -85,16 +103,14 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
         }
     };
 
-    QElapsedTimer clock;
-    clock.start();
-    const int total = this->total();
     try {
         // At least one line per slice, however small the budget.
         do {
-            if (onLine && !onLine(m_done + 1, total)) {
+            if (onLine && !asked && !onLine(m_done + 1, total)) {
                 m_stopped = true;
                 break;
             }
+            asked = false;
             // A line is one statement: a refused one leaves nothing of itself behind.
             m_importer.importLine(m_file.line(m_done));
             ++m_done;

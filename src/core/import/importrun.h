@@ -28,8 +28,10 @@ public:
 
     // Handles lines until budget is spent or the file ends. onLine runs before each line
     // with its number (from 1) and the total; returning false stops the run before that
-    // line. A failing line raises its error once the lines before it are committed; the
-    // run then stays at that line.
+    // line. The first slices over a large table may go into reading its stored names
+    // instead: each of them asks onLine first as well, with the number of the first line.
+    // A failing line raises its error once the lines before it are committed; the run then
+    // stays at that line.
     void step(std::chrono::milliseconds budget, const ImportProgress &onLine = {});
 
 private:
@@ -37,6 +39,7 @@ private:
     LineImporter &m_importer;
     int m_done = 0;
     bool m_stopped = false;
+    bool m_prepared = false; // the importer has read the stored keys
     // The connection's page cache while the run lasts, and what it was before.
     std::optional<int> m_runCache;
     int m_previousCache = 0;
