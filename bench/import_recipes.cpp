@@ -274,7 +274,8 @@ int import(const QString &dir)
     }
     const double seconds = t.nsecsElapsed() / 1e9;
     Database::close();
-    std::printf("imported %d of %d lines (last shown %d) in %.3f s, reading the file %lld ms: %.0f lines/s\n"
+    std::printf("imported %d of %d lines (last shown %d) in %.3f s (opening the database and reading the "
+                "file: %lld ms): %.0f lines/s\n"
                 "slices of 25 ms: %d, the first took %lld ms, the longest %lld ms\n",
                 done, total, shown, seconds, (long long)readMs, done / seconds, slices, (long long)firstMs,
                 (long long)longestMs);
