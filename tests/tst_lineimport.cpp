@@ -536,6 +536,81 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // Over a large table the names are read in slices of their own before any line, each
+    // asking first, so that a stop is heard; afterwards every name is found, the first
+    // stored row among duplicates far apart included.
+    void runReadsStoredNamesInSlices_data()
+    {
+        QTest::addColumn<bool>("stopWhileReading");
+        QTest::newRow("stop while the names are read") << true;
+        QTest::newRow("run to the end") << false;
+    }
+
+    void runReadsStoredNamesInSlices()
+    {
+        QFETCH(bool, stopWhileReading);
+        QSqlDatabase db = Database::connection();
+        QVERIFY(db.transaction());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.prepare(
+                QStringLiteral("insert into T_Farben (Rezeptname, \"Farbe-1\") values (?, 'alt')")));
+            for (int i = 1; i <= 5000; ++i) {
+                q.addBindValue(i == 1 || i == 5000 ? QStringLiteral("Doppelt")
+                                                   : QStringLiteral("R%1").arg(i));
+                QVERIFY(q.exec());
+            }
+        }
+        QVERIFY(db.commit());
+        const ImportFile file =
+            ImportFile::fromBytes("Name;Farbe;Anteil;Farbe\ndoppelt;X;1;\nr4999;Y;2;\nNeu;Z;3;\n");
+        RecipeLineImporter importer(db);
+        ImportRun run(file, importer);
+        QList<int> asked;
+        bool goOn = true;
+        const auto onLine = [&](int number, int) {
+            asked << number;
+            return goOn;
+        };
+        run.step(std::chrono::milliseconds(0), onLine);
+        QCOMPARE(run.done(), 0);
+        QCOMPARE(asked, QList<int>{1});
+        goOn = !stopWhileReading;
+        while (!run.atEnd())
+            run.step(std::chrono::milliseconds(0), onLine);
+
+        const QStringList rows = dump(QStringLiteral("T_Farben"));
+        QCOMPARE(rows.size(), stopWhileReading ? 5000 : 5001);
+        QCOMPARE(run.done(), stopWhileReading ? 0 : 3);
+        QCOMPARE(rows.at(0).section(QLatin1Char('|'), 2, 3), stopWhileReading ? "alt|-" : "X|1");
+        QCOMPARE(rows.at(4998).section(QLatin1Char('|'), 2, 3), stopWhileReading ? "alt|-" : "Y|2");
+        QCOMPARE(rows.at(4999).section(QLatin1Char('|'), 2, 3), QStringLiteral("alt|-"));
+        if (!stopWhileReading)
+            QCOMPARE(rows.at(5000).section(QLatin1Char('|'), 0, 3), QStringLiteral("Neu|-|Z|3"));
+    }
+
+    // A run may take more page cache while it lasts; the connection gets its own back, also
+    // when a second run overlapped it.
+    void runLeavesThePageCacheAsItWas()
+    {
+        const auto cacheSize = [] {
+            QSqlQuery q(Database::connection());
+            return q.exec(QStringLiteral("pragma cache_size")) && q.next() ? q.value(0).toInt() : 0;
+        };
+        execSql(QStringLiteral("pragma cache_size = -1000"));
+        const ImportFile file = ImportFile::fromBytes("Name;A;B;C\nA;1;1;\n");
+        RecipeLineImporter recipes(Database::connection());
+        ConsumptionLineImporter meshes(Database::connection());
+        {
+            auto first = std::make_unique<ImportRun>(file, recipes);
+            ImportRun second(file, meshes);
+            first->step(std::chrono::milliseconds(25));
+            first.reset();
+            second.step(std::chrono::milliseconds(25));
+        }
+        QCOMPARE(cacheSize(), -1000);
+    }
+
     // The program killed in the middle of a run: the file stays sound and holds whole
     // lines from the start of the file, in order.
     void killedRunLeavesACleanPrefix_data()

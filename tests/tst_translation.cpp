@@ -577,8 +577,9 @@ private slots:
             ++checked;
             return int(QDialog::Rejected);
         };
-        m_frame->dialogs.modalHandlers << inEnglish;
+        m_frame->dialogs.modalHandlers << inEnglish << inEnglish;
         action("Info1")->trigger();
+        action("Optionen1")->trigger();
         for (const char *command : {"Rezeptur1K1", "Rezeptur2K1"}) {
             auto *w = m_frame->open<TFRezeptur>(command);
             m_frame->dialogs.modalHandlers << inEnglish << inEnglish;
@@ -591,7 +592,7 @@ private slots:
         m_frame->dialogs.modalHandlers << inEnglish;
         QTest::mouseClick(own->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button4")),
                           Qt::LeftButton);
-        QCOMPARE(checked, 6);
+        QCOMPARE(checked, 7);
         QVERIFY(m_frame->dialogs.modalHandlers.isEmpty());
 
         // Every child window at once, the frame's menus with them.

@@ -597,6 +597,33 @@ Velmora polyurethane inks PU</translation>
     </message>
 </context>
 <context>
+    <name>TFOptionen</name>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Vorschlagswert Rezeptmenge:</source>
+        <translation>Default total quantity:</translation>
+    </message>
+    <message>
+        <source>Rezepturen</source>
+        <translation>Recipes</translation>
+    </message>
+    <message>
+        <source>Farbverbrauch</source>
+        <translation>Ink consumption</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TFRezeptauswahl</name>
     <message>
         <source>Rezeptauswahl</source>

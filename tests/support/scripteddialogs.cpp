@@ -42,9 +42,10 @@ Dialogs::Answer ScriptedDialogs::ask(QWidget *, const QString &text)
     return questionAnswers.isEmpty() ? Answer::Cancel : questionAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::inputText(QWidget *, const QString &, const QString &prompt, QString &value, bool)
+bool ScriptedDialogs::inputText(QWidget *, const QString &caption, const QString &prompt, QString &value,
+                                bool password)
 {
-    shown.append({DialogKind::Input, prompt});
+    shown.append({DialogKind::Input, prompt, ConfirmButtons::YesNo, caption, password});
     if (inputAnswers.isEmpty())
         return false;
     const auto answer = inputAnswers.takeFirst();
@@ -62,7 +63,8 @@ QString ScriptedDialogs::openFileName(QWidget *, const QString &cap, const QStri
 
 bool ScriptedDialogs::chooseLanguage(QWidget *, const QStringList &languages, int &index)
 {
-    shown.append({DialogKind::Language, languages.join(QLatin1Char(',')), ConfirmButtons::YesNo, index});
+    shown.append(
+        {DialogKind::Language, languages.join(QLatin1Char(',')), ConfirmButtons::YesNo, {}, false, index});
     if (languageAnswers.isEmpty())
         return false;
     const auto answer = languageAnswers.takeFirst();

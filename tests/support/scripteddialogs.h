@@ -24,6 +24,8 @@ public:
         DialogKind kind;
         QString text;
         ConfirmButtons buttons = ConfirmButtons::YesNo; // the buttons a confirmation offered
+        QString caption = {};                           // an input box's title
+        bool password = false;                          // whether an input box hid what is typed
         int selected = -1;                              // the entry a language chooser offered first
     };
     QList<Shown> shown;

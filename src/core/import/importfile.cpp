@@ -16,13 +16,13 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString fromCp1252(const QByteArray &bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        d[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *d++ = (b >= 0x80 && b <= 0x9F) ? kCp1252High[b - 0x80] : char16_t(b);
     }
     return out;
 }
@@ -44,42 +44,87 @@ QString ImportFile::decode(const QByteArray &bytes)
     if (bytes.startsWith("\xFE\xFF"))
         return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
 
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    // Checked before decoding, so that a Windows-1252 file is not decoded twice.
+    if (QByteArrayView(bytes).isValidUtf8())
+        return QString::fromUtf8(bytes);
     return fromCp1252(bytes);
 }
 
 QStringList ImportFile::splitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+    const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    const char16_t *start = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+        if (*p != u'\r' && *p != u'\n')
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+        lines.append(QString(reinterpret_cast<const QChar *>(start), p - start));
+        if (*p == u'\r' && p + 1 != end && p[1] == u'\n')
+            ++p;
+        start = p + 1;
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    if (start != end)
+        lines.append(QString(reinterpret_cast<const QChar *>(start), end - start));
     return lines;
 }
+
+namespace {
+
+[[noreturn]] void refuseNotText(const QString &name)
+{
+    throw AppError(QCoreApplication::translate("ImportFile",
+                                               "Die Datei %1 ist keine Textdatei und wird nicht eingelesen.")
+                       .arg(name));
+}
+
+// A file without a byte-order mark, split into lines before decoding: CR and LF are single
+// bytes in UTF-8 and Windows-1252 and never part of a UTF-8 sequence. The file is then never
+// held whole as text beside its lines.
+QStringList unmarkedLines(const QByteArray &bytes, const QString &name)
+{
+    // Text files hold no NUL; pictures, archives and databases nearly always do.
+    if (bytes.contains('\0'))
+        refuseNotText(name);
+    const bool utf8 = QByteArrayView(bytes).isValidUtf8();
+    const auto decodeLine = [utf8](QByteArrayView line) {
+        return utf8 ? QString::fromUtf8(line) : fromCp1252(line);
+    };
+    QStringList lines;
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    const char *start = begin;
+    for (const char *p = begin; p != end; ++p) {
+        if (*p != '\r' && *p != '\n')
+            continue;
+        lines.append(decodeLine(QByteArrayView(start, p - start)));
+        if (*p == '\r' && p + 1 != end && p[1] == '\n')
+            ++p;
+        start = p + 1;
+    }
+    if (start != end)
+        lines.append(decodeLine(QByteArrayView(start, end - start)));
+    return lines;
+}
+
+bool hasByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
 
 ImportFile ImportFile::fromBytes(const QByteArray &bytes, const QString &name)
 {
     ImportFile file;
-    const QString text = decode(bytes);
-    // Text files hold no NUL; pictures, archives and databases nearly always do.
-    if (text.contains(QChar(0)))
-        throw AppError(QCoreApplication::translate(
-                           "ImportFile", "Die Datei %1 ist keine Textdatei und wird nicht eingelesen.")
-                           .arg(name));
-    file.m_lines = splitLines(text);
+    if (hasByteOrderMark(bytes)) {
+        const QString text = decode(bytes);
+        if (text.contains(QChar(0)))
+            refuseNotText(name);
+        file.m_lines = splitLines(text);
+    } else {
+        file.m_lines = unmarkedLines(bytes, name);
+    }
     for (qsizetype i = 0; i < file.m_lines.size(); ++i)
         if (file.m_lines.at(i).size() > MaxLineLength)
             throw AppError(QCoreApplication::translate(

@@ -4,6 +4,7 @@
 #include "core/import/lineimporter.h"
 
 #include <chrono>
+#include <optional>
 
 // One run of an import: the file's lines handed to the importer in order, a slice of
 // bounded time at a time. A slice is one transaction, so however the run stops (a cancel
@@ -14,6 +15,9 @@ class ImportRun
 {
 public:
     ImportRun(ImportFile file, LineImporter &importer);
+    ~ImportRun();
+    ImportRun(const ImportRun &) = delete;
+    ImportRun &operator=(const ImportRun &) = delete;
 
     int total() const { return m_file.lineCount(); }
     // Lines handled so far, skipped ones included; all of them are stored.
@@ -24,8 +28,10 @@ public:
 
     // Handles lines until budget is spent or the file ends. onLine runs before each line
     // with its number (from 1) and the total; returning false stops the run before that
-    // line. A failing line raises its error once the lines before it are committed; the
-    // run then stays at that line.
+    // line. The first slices over a large table may go into reading its stored names
+    // instead: each of them asks onLine first as well, with the number of the first line.
+    // A failing line raises its error once the lines before it are committed; the run then
+    // stays at that line.
     void step(std::chrono::milliseconds budget, const ImportProgress &onLine = {});
 
 private:
@@ -33,4 +39,8 @@ private:
     LineImporter &m_importer;
     int m_done = 0;
     bool m_stopped = false;
+    bool m_prepared = false; // the importer has read the stored keys
+    // The connection's page cache while the run lasts, and what it was before.
+    std::optional<int> m_runCache;
+    int m_previousCache = 0;
 };

@@ -61,6 +61,13 @@ int importAll(const ImportFile &file, LineImporter &importer, const ImportProgre
     return run.done();
 }
 
+bool LineImporter::prepare(const QDeadlineTimer &deadline)
+{
+    if (!m_index)
+        m_index = std::make_unique<NameIndex>(m_db, m_keyTable, m_keyColumn);
+    return m_index->load(deadline);
+}
+
 std::optional<qint64> LineImporter::findRow(const QString &name)
 {
     if (!m_index)

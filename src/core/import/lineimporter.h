@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -53,12 +54,17 @@ public:
     // One line already split (fields as cut, untrimmed).
     LineResult importFields(const QStringList &fields);
 
+    // Reads what finding stored rows needs (their keys) until deadline has passed, at least
+    // a part of it; true once all is read. A line imported before reads the rest at once.
+    bool prepare(const QDeadlineTimer &deadline);
+
 protected:
     // Called with at least minimumFields() fields.
     virtual LineResult writeFields(const QStringList &fields) = 0;
 
     // The rowid of the first row whose key equals name without regard to case (umlauts
-    // included); none when there is none. The keys are read once, at the first lookup.
+    // included); none when there is none. The keys are read once, by prepare() or at the
+    // first lookup.
     std::optional<qint64> findRow(const QString &name);
     // To be called for every row a line adds, so that later lines find it.
     void rowAdded(const QString &name, qint64 rowid);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/data/sql.h"
+
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <limits>
+#include <memory>
 #include <optional>
 
 // The rows of a table by a text key, compared without regard to case, umlauts included
@@ -13,10 +18,19 @@
 class NameIndex
 {
 public:
+    // Reads nothing yet: see load().
     NameIndex(const QSqlDatabase &db, const QString &table, const QString &column);
+    ~NameIndex();
 
-    // The rowid of the first row whose key folds to name's folding.
-    std::optional<qint64> find(const QString &name) const;
+    // Reads stored keys in batches until deadline has passed (at least one batch) or every
+    // row is read; true once every row is read. A large table takes longer than an import
+    // slice may, so a run spreads the reading over slices.
+    bool load(const QDeadlineTimer &deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool isLoaded() const { return !m_batch; }
+
+    // The rowid of the first row whose key folds to name's folding. Reads the rest of the
+    // table first when load() has not finished.
+    std::optional<qint64> find(const QString &name);
     // A row just added; an earlier row with the same key stays the one found.
     void added(const QString &name, qint64 rowid);
 
@@ -24,4 +38,7 @@ public:
 
 private:
     QHash<QString, qint64> m_rows;
+    // The next batch: rows from rowid m_next down; none once every row is read.
+    std::unique_ptr<Sql::Statement> m_batch;
+    qint64 m_next = std::numeric_limits<qint64>::max();
 };

@@ -3,7 +3,7 @@
 #include "core/data/sql.h"
 #include "core/data/tables.h"
 
-#include <QHash>
+#include <optional>
 
 namespace {
 
@@ -12,46 +12,22 @@ namespace R = Tables::Recipe;
 constexpr int kFilePairs = 5; // pairs a file line can fill
 constexpr int kUsedFields = 15;
 
-// One recipe as a line describes it: values by column; a column without a value (or with
-// a null one) is left empty.
+// One recipe as a line describes it. A null text or an empty number leaves its column
+// empty (NULL); the name is the key and is not written on an overwrite.
 struct Recipe
 {
     QString name;
-    QHash<QString, QVariant> cells;
+    QString colours[kFilePairs];
+    std::optional<double> shares[kFilePairs];
+    std::optional<double> total;
+    QString type;
+    QString description;
+    QString remark;
 };
 
-// The column a field of a line goes to, fields counted from 0: the name, five
-// colour/share pairs, the total, the ink type, the description, the remark.
-QString columnOfField(int field)
-{
-    if (field == 0)
-        return R::name();
-    if (field <= 2 * kFilePairs) {
-        const int pair = (field + 1) / 2;
-        return field % 2 == 1 ? R::colour(pair) : R::share(pair);
-    }
-    switch (field) {
-    case 11:
-        return R::total();
-    case 12:
-        return R::type();
-    case 13:
-        return R::description();
-    default:
-        return R::remark();
-    }
-}
-
-bool isNumberColumn(const QString &column)
-{
-    for (const Tables::Column &c : R::columns())
-        if (c.name == column)
-            return c.kind == Tables::Kind::Real;
-    return false;
-}
-
-// Converts every field before anything is written, so that a bad number leaves the
-// stored recipe untouched.
+// Fields counted from 0: the name, five colour/share pairs, the total, the ink type, the
+// description, the remark. Converts every field before anything is written, so that a bad
+// number leaves the stored recipe untouched.
 Recipe recipeFromFields(const QStringList &fields)
 {
     Recipe r;
@@ -64,8 +40,28 @@ Recipe recipeFromFields(const QStringList &fields)
         }
         if (f.isEmpty())
             continue;
-        const QString column = columnOfField(i);
-        r.cells.insert(column, isNumberColumn(column) ? QVariant(ImportText::toNumber(f)) : QVariant(f));
+        if (i <= 2 * kFilePairs) {
+            const int pair = (i - 1) / 2;
+            if (i % 2 == 1)
+                r.colours[pair] = f;
+            else
+                r.shares[pair] = ImportText::toNumber(f);
+            continue;
+        }
+        switch (i) {
+        case 11:
+            r.total = ImportText::toNumber(f);
+            break;
+        case 12:
+            r.type = f;
+            break;
+        case 13:
+            r.description = f;
+            break;
+        default:
+            r.remark = f;
+            break;
+        }
     }
     return r;
 }
@@ -75,28 +71,108 @@ Recipe recipeFromFields(const QStringList &fields)
 // empty pair that moves becomes colour "" with share 0. Equal shares are not exchanged.
 void sortComponents(Recipe &r)
 {
-    const auto shareOf = [&r](int pair) {
-        const QVariant v = r.cells.value(R::share(pair));
-        return v.isNull() ? 0.0 : v.toDouble();
-    };
-    // A null QString would be bound as NULL; a moved colour is stored as text.
-    const auto colourOf = [&r](int pair) {
-        const QVariant v = r.cells.value(R::colour(pair));
-        return v.isNull() ? QStringLiteral("") : v.toString();
-    };
-    for (int p = 1; p < kFilePairs; ++p) {
-        for (int q = p + 1; q <= kFilePairs; ++q) {
-            const double sp = shareOf(p);
-            const double sq = shareOf(q);
+    for (int p = 0; p < kFilePairs - 1; ++p) {
+        for (int q = p + 1; q < kFilePairs; ++q) {
+            const double sp = r.shares[p].value_or(0.0);
+            const double sq = r.shares[q].value_or(0.0);
             if (!(sq > sp))
                 continue;
-            const QString cp = colourOf(p);
-            const QString cq = colourOf(q);
-            r.cells.insert(R::share(p), sq);
-            r.cells.insert(R::share(q), sp);
-            r.cells.insert(R::colour(p), cq);
-            r.cells.insert(R::colour(q), cp);
+            // A null text would be bound as NULL; a moved colour is stored as text.
+            const QString cp = r.colours[p].isNull() ? QStringLiteral("") : r.colours[p];
+            const QString cq = r.colours[q].isNull() ? QStringLiteral("") : r.colours[q];
+            r.shares[p] = sq;
+            r.shares[q] = sp;
+            r.colours[p] = cq;
+            r.colours[q] = cp;
         }
+    }
+}
+
+// What a column takes from a recipe.
+enum class Source { Description, Colour, Share, Total, Remark, Type, Nothing };
+
+struct ColumnSource
+{
+    QString column;
+    Source source;
+    int pair; // from 0, for a colour or a share
+};
+
+// Every column but the name in the table's order, with what it takes: an overwritten recipe
+// keeps only its name. Pair 6, which a file cannot fill, is emptied.
+const QList<ColumnSource> &writtenColumns()
+{
+    static const QList<ColumnSource> list = [] {
+        QList<ColumnSource> out;
+        for (const Tables::Column &c : R::columns()) {
+            if (c.name == R::name())
+                continue;
+            ColumnSource s{c.name, Source::Nothing, 0};
+            if (c.name == R::description())
+                s.source = Source::Description;
+            else if (c.name == R::total())
+                s.source = Source::Total;
+            else if (c.name == R::remark())
+                s.source = Source::Remark;
+            else if (c.name == R::type())
+                s.source = Source::Type;
+            for (int p = 0; p < kFilePairs; ++p) {
+                if (c.name == R::colour(p + 1))
+                    s = {c.name, Source::Colour, p};
+                else if (c.name == R::share(p + 1))
+                    s = {c.name, Source::Share, p};
+            }
+            out << s;
+        }
+        return out;
+    }();
+    return list;
+}
+
+void bindText(Sql::Statement &s, int index, const QString &text)
+{
+    if (text.isNull())
+        s.bindNull(index);
+    else
+        s.bindUtf8(index, text.toUtf8());
+}
+
+void bindNumber(Sql::Statement &s, int index, const std::optional<double> &number)
+{
+    if (number)
+        s.bindReal(index, *number);
+    else
+        s.bindNull(index);
+}
+
+// Binds the written columns from index on.
+void bindColumns(Sql::Statement &s, int index, const Recipe &r)
+{
+    for (const ColumnSource &c : writtenColumns()) {
+        switch (c.source) {
+        case Source::Description:
+            bindText(s, index, r.description);
+            break;
+        case Source::Colour:
+            bindText(s, index, r.colours[c.pair]);
+            break;
+        case Source::Share:
+            bindNumber(s, index, r.shares[c.pair]);
+            break;
+        case Source::Total:
+            bindNumber(s, index, r.total);
+            break;
+        case Source::Remark:
+            bindText(s, index, r.remark);
+            break;
+        case Source::Type:
+            bindText(s, index, r.type);
+            break;
+        case Source::Nothing:
+            s.bindNull(index);
+            break;
+        }
+        ++index;
     }
 }
 
@@ -119,48 +195,36 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
     Recipe r = recipeFromFields(fields);
     sortComponents(r);
 
-    // Every column but the name: an overwritten recipe keeps only its name, pair 6
-    // included, which a file cannot fill.
     const QString table = Sql::quoted(Tables::standardRecipes().name);
-    QStringList columns;
-    for (const Tables::Column &c : R::columns())
-        if (c.name != R::name())
-            columns << c.name;
-
     const std::optional<qint64> rowid = findRow(r.name);
-    Sql::Statement *write = nullptr;
-    int index = 0;
     if (rowid) {
         if (!m_update) {
             QStringList assignments;
-            for (const QString &c : columns)
-                assignments << Sql::quoted(c) + QStringLiteral(" = ?");
+            for (const ColumnSource &c : writtenColumns())
+                assignments << Sql::quoted(c.column) + QStringLiteral(" = ?");
             m_update = std::make_unique<Sql::Statement>(
                 m_db, QStringLiteral("update %1 set %2 where rowid = ?")
                           .arg(table, assignments.join(QStringLiteral(", "))));
         }
-        write = m_update.get();
-    } else {
-        if (!m_insert) {
-            QStringList quotedColumns;
-            for (const QString &c : columns)
-                quotedColumns << Sql::quoted(c);
-            m_insert = std::make_unique<Sql::Statement>(
-                m_db, QStringLiteral("insert into %1 (%2, %3) values (?%4)")
-                          .arg(table, Sql::quoted(R::name()), quotedColumns.join(QStringLiteral(", ")),
-                               QStringLiteral(", ?").repeated(columns.size())));
-        }
-        write = m_insert.get();
+        m_update->reset();
+        bindColumns(*m_update, 0, r);
+        m_update->bindInteger(int(writtenColumns().size()), *rowid);
+        m_update->run();
+        return LineResult::Overwritten;
     }
-    write->reset();
-    if (!rowid)
-        write->bind(index++, r.name);
-    for (const QString &c : columns)
-        write->bind(index++, r.cells.value(c));
-    if (rowid)
-        write->bindInteger(index, *rowid);
-    write->run();
-    if (!rowid)
-        rowAdded(r.name, write->lastInsertRowid());
-    return rowid ? LineResult::Overwritten : LineResult::Added;
+    if (!m_insert) {
+        QStringList columns{Sql::quoted(R::name())};
+        for (const ColumnSource &c : writtenColumns())
+            columns << Sql::quoted(c.column);
+        m_insert = std::make_unique<Sql::Statement>(
+            m_db, QStringLiteral("insert into %1 (%2) values (?%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")),
+                           QStringLiteral(", ?").repeated(columns.size() - 1)));
+    }
+    m_insert->reset();
+    m_insert->bindUtf8(0, r.name.toUtf8());
+    bindColumns(*m_insert, 1, r);
+    m_insert->run();
+    rowAdded(r.name, m_insert->lastInsertRowid());
+    return LineResult::Added;
 }

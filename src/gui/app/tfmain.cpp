@@ -15,6 +15,7 @@
 #include "gui/app/windowregistry.h"
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/import/tfimportrezepturen.h"
+#include "gui/options/tfoptionen.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/dictionary.h"
 #include "gui/platform/formstorage.h"
@@ -335,8 +336,9 @@ void TFMain::createMenus()
 
     QMenu *extras = addMenu(QStringLiteral("Extras1"));
     addItem(extras, QStringLiteral("Sprache1"), [this] { Sprache1Click(); });
-    QAction *optionen = addAction(extras, QStringLiteral("Optionen1"));
-    optionen->setEnabled(false); // options window is not built yet
+    addItem(extras, QStringLiteral("Optionen1"), [this] {
+        WindowRegistry::ShowAsModal(Slot::Optionen, [this] { return new TFOptionen(*m_state, this); });
+    });
 
     m_windowMenu = addMenu(QStringLiteral("Fenster1"));
     m_windowCommands

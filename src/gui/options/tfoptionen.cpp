@@ -1,0 +1,154 @@
+#include "gui/options/tfoptionen.h"
+
+#include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/sql.h"
+#include "core/data/tables.h"
+#include "core/settings/appstate.h"
+#include "core/text/messages.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/formstorage.h"
+#include "gui/platform/guard.h"
+#include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/retranslate.h"
+#include "gui/recipes/recipeboxes.h"
+
+#include "ui_tfoptionen.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+
+namespace {
+
+// The administrator's password, compared exactly: same case, no blanks trimmed.
+const QString AdminPassword = QStringLiteral("QAVE5173");
+
+// The client area as designed; longer texts (English) make it larger, never smaller.
+const QSize DesignedSize(465, 210);
+
+} // namespace
+
+TFOptionen::TFOptionen(AppState &state, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFOptionen>()), m_state(state)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+    Label1 = ui->Label1;
+    Edit1 = ui->Edit1;
+    JvBitBtn1 = ui->JvBitBtn1;
+    JvBitBtn2 = ui->JvBitBtn2;
+    ButtonRezeptur = ui->ButtonRezeptur;
+    ButtonFarbverbrauch = ui->ButtonFarbverbrauch;
+
+    // The hidden buttons keep their room, so revealing them moves nothing.
+    for (QPushButton *b : {ButtonRezeptur, ButtonFarbverbrauch}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
+
+    NumericKeyFilter::attach(Edit1);
+    // Installed after the key filter, so it sees Enter first: Enter presses OK, as in any
+    // dialog, instead of being refused as a character a number cannot hold.
+    Edit1->installEventFilter(this);
+    RecipeBoxes::fitWidth(Edit1, QStringLiteral("-2147483648"));
+    Label1->installEventFilter(this);
+
+    // OK closes the window once its work is done, also when that work failed.
+    connect(JvBitBtn1, &QPushButton::clicked, this, [this] {
+        Guard::run([this] { JvBitBtn1Click(); }, this);
+        accept();
+    });
+    connect(JvBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonRezeptur, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { ButtonRezepturClick(); }, this); });
+    connect(ButtonFarbverbrauch, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { ButtonFarbverbrauchClick(); }, this); });
+
+    Edit1->setText(QString::number(m_state.MengeStartwert));
+    Edit1->selectAll(); // typing replaces the value
+    Edit1->setFocus(Qt::OtherFocusReason);
+
+    fitSize();
+    if (parent) {
+        const QPoint centre = parent->mapToGlobal(parent->rect().center());
+        move(centre - rect().center());
+    }
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
+}
+
+TFOptionen::~TFOptionen() = default;
+
+void TFOptionen::fitSize()
+{
+    ensurePolished(); // the style's fonts and margins, as the window will be shown
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(DesignedSize.expandedTo(layout()->totalMinimumSize()));
+}
+
+void TFOptionen::JvBitBtn1Click()
+{
+    // Converted first: a text that is no whole number keeps the old value.
+    m_state.MengeStartwert = NumberText::toInt32(Edit1->text());
+}
+
+void TFOptionen::Label1DblClick()
+{
+    QString password;
+    // The password is a secret and the shop floor sees the screen: it is not echoed.
+    if (!Dialogs::instance().inputText(this, Messages::text(Messages::Key::TxtPasswordCaption),
+                                       Messages::text(Messages::Key::MsgEnterPassword), password, true))
+        return;
+    if (password != AdminPassword)
+        return;
+    ButtonFarbverbrauch->show();
+    ButtonRezeptur->show();
+}
+
+void TFOptionen::ButtonRezepturClick()
+{
+    purge(Messages::text(Messages::Key::MsgPurgeRecipes), Tables::standardRecipes());
+}
+
+void TFOptionen::ButtonFarbverbrauchClick()
+{
+    purge(Messages::text(Messages::Key::MsgPurgeConsumption), Tables::consumption());
+}
+
+void TFOptionen::purge(const QString &question, const Tables::Table &table)
+{
+    if (!Dialogs::instance().confirm(this, question, Dialogs::ConfirmButtons::YesNo))
+        return;
+    // The table's name is one of our own declarations, never user input.
+    Sql::exec(Database::connection(), QStringLiteral("DELETE FROM %1").arg(Sql::quoted(table.name)));
+}
+
+bool TFOptionen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Guard::run([this] { Label1DblClick(); }, this);
+        return true;
+    }
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The dialog's own handling: the default button for a plain Enter.
+            key->accept();
+            keyPressEvent(key);
+            return key->isAccepted();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFOptionen::changeEvent(QEvent *event)
+{
+    retranslateOnLanguageChange(event, *ui, this, [this] { fitSize(); });
+    QDialog::changeEvent(event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class AppState;
+class FormStorage;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Tables {
+struct Table;
+}
+
+namespace Ui {
+class TFOptionen;
+}
+
+// "Optionen", run modally: the default total of the recipe and consumption windows, and,
+// behind a password, the two buttons that empty the delivered recipes or the consumption
+// data so that an import can fill them afresh. The own recipes are never touched.
+class TFOptionen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Centred over parent, when given.
+    explicit TFOptionen(AppState &state, QWidget *parent = nullptr);
+    ~TFOptionen() override;
+
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *JvBitBtn1 = nullptr; // OK
+    QPushButton *JvBitBtn2 = nullptr; // Cancel
+    QPushButton *ButtonRezeptur = nullptr;
+    QPushButton *ButtonFarbverbrauch = nullptr;
+
+public slots:
+    void JvBitBtn1Click();
+    void Label1DblClick();
+    void ButtonRezepturClick();
+    void ButtonFarbverbrauchClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void purge(const QString &question, const Tables::Table &table);
+    void fitSize();
+
+    std::unique_ptr<Ui::TFOptionen> ui;
+    AppState &m_state;
+
+public:
+    // Last member: it saves on destruction while everything it reads still exists.
+    std::unique_ptr<FormStorage> JvFormStorage1;
+};
