@@ -239,6 +239,7 @@ class TestTranslation : public QObject
                 return;
             }
             seen = dialog->windowTitle() == QLatin1String("Select Language") &&
+                   dialog->labelText() == QCoreApplication::translate("Dialogs", "Sprache:") &&
                    list->currentIndex().data().toString() == current && list->model()->rowCount() == 2 &&
                    list->model()->index(0, 0).data().toString() == QLatin1String("Deutsch") &&
                    list->model()->index(1, 0).data().toString() == QLatin1String("English");

@@ -68,6 +68,13 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>Sprache:</source>
+        <translation>Language:</translation>
+    </message>
+</context>
+<context>
     <name>Dictionary</name>
     <message>
         <source>Für die Sprache %1 gibt es keine Übersetzung.</source>

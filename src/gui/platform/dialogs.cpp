@@ -85,6 +85,8 @@ bool DesktopDialogs::chooseLanguage(QWidget *parent, const QStringList &language
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("LanguageDialog"));
     dialog.setWindowTitle(QStringLiteral("Select Language"));
+    // Else Qt's own "Enter a value:" stands over the list.
+    dialog.setLabelText(QCoreApplication::translate("Dialogs", "Sprache:"));
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setComboBoxItems(languages);
     dialog.setComboBoxEditable(false);
