@@ -5,6 +5,7 @@
 #include "core/import/importrun.h"
 #include "core/import/lineimporter.h"
 #include "core/settings/appstate.h"
+#include "core/text/apperror.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/busyanimation.h"
 #include "gui/platform/dialogs.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QThread>
 
 ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(std::move(kind))
@@ -67,7 +69,19 @@ ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
     FormCreate();
 }
 
-ImportWindow::~ImportWindow() = default;
+struct ImportWindow::ReadResult
+{
+    ImportFile file;
+    QString error;
+};
+
+ImportWindow::~ImportWindow()
+{
+    // Never gone while a run lasts (a close waits for it); should it happen all the same,
+    // the reader is waited for rather than left running on freed memory.
+    if (m_reader)
+        m_reader->wait();
+}
 
 void ImportWindow::FormCreate()
 {
@@ -118,7 +132,7 @@ void ImportWindow::JvBitBtn3Click()
 
 void ImportWindow::JvBitBtnImportClick()
 {
-    if (m_run)
+    if (isRunning())
         return;
     CancelRequested = false;
     m_closeAfterRun = false;
@@ -127,14 +141,53 @@ void ImportWindow::JvBitBtnImportClick()
         Dialogs::instance().error(this, Messages::text(m_kind.fileMissing, path));
         return;
     }
-    ImportFile file = ImportFile::read(path);
-    m_importer = m_kind.importer(Database::connection());
-    m_run = std::make_unique<ImportRun>(std::move(file), *m_importer);
     m_shownLine = 0;
     showRunning(true);
-    if (m_run->total() > 0)
-        LabelInfo->setText(Messages::text(m_kind.reading, 1, m_run->total()));
-    m_slices.start();
+    auto result = std::make_shared<ReadResult>();
+    m_reader = QThread::create([result, path] {
+        try {
+            result->file = ImportFile::read(path);
+        } catch (const AppError &e) {
+            result->error = e.text();
+        } catch (const std::exception &e) {
+            result->error = QString::fromLocal8Bit(e.what());
+        }
+    });
+    connect(m_reader, &QThread::finished, this, [this, result] { fileRead(result); });
+    m_reader->start();
+}
+
+void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
+{
+    m_reader->deleteLater();
+    m_reader = nullptr;
+    bool started = false;
+    Guard::run(
+        [&] {
+            if (!result->error.isEmpty())
+                throw AppError(result->error);
+            if (CancelRequested)
+                return;
+            m_importer = m_kind.importer(Database::connection());
+            m_run = std::make_unique<ImportRun>(std::move(result->file), *m_importer);
+            if (m_run->total() > 0)
+                LabelInfo->setText(Messages::text(m_kind.reading, 1, m_run->total()));
+            m_slices.start();
+            started = true;
+        },
+        this);
+    if (started)
+        return;
+    if (result->error.isEmpty() && CancelRequested) {
+        // Cancelled before the first line: a run that ended, as any cancelled run.
+        Dialogs::instance().information(this, Messages::text(m_kind.done));
+        endRun();
+        WindowRegistry::closeWindow(this);
+        return;
+    }
+    endRun();
+    if (m_closeAfterRun)
+        WindowRegistry::closeWindow(this);
 }
 
 void ImportWindow::JvBitBtnCancelClick()
@@ -193,7 +246,7 @@ void ImportWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         // While a run goes, Escape is the cancel button's; idle, it closes the window.
-        if (m_run)
+        if (isRunning())
             JvBitBtnCancelClick();
         else
             WindowRegistry::closeWindow(this);
@@ -206,7 +259,7 @@ void ImportWindow::closeEvent(QCloseEvent *event)
 {
     // Never freed under a running import: the close becomes a cancel, and the window
     // closes once the lines read so far are stored and the run has ended.
-    if (m_run) {
+    if (isRunning()) {
         CancelRequested = true;
         m_closeAfterRun = true;
         event->ignore();

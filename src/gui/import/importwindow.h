@@ -16,6 +16,7 @@ class LineImporter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 namespace Ui {
 class ImportWindow;
@@ -36,7 +37,7 @@ public:
     static constexpr int SliceMs = 25;
 
     bool CancelRequested = false;
-    bool isRunning() const { return m_run != nullptr; }
+    bool isRunning() const { return m_reader != nullptr || m_run != nullptr; }
 
     BusyAnimation *Animate1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -78,6 +79,8 @@ private:
     void FormCreate();
     void FormClose();
     void translateTexts();
+    struct ReadResult;
+    void fileRead(const std::shared_ptr<ReadResult> &result);
     void nextSlice();
     // Stops the run however it ended, and back to idle.
     void endRun();
@@ -88,6 +91,8 @@ private:
     Kind m_kind;
     std::unique_ptr<LineImporter> m_importer;
     std::unique_ptr<ImportRun> m_run;
+    // Reads the file beside the event loop: a file of a million lines takes seconds.
+    QThread *m_reader = nullptr;
     QTimer m_slices;
     int m_shownLine = 0;
     bool m_closeAfterRun = false;
