@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,6 +310,32 @@ private slots:
         QCOMPARE(m_dialogs->texts(DialogKind::Information), QStringList{"Datenimport beendet!"});
         const int stored = cleanPrefix();
         QVERIFY2(stored > 0 && stored < LongLines, qPrintable(QString::number(stored)));
+    }
+
+    // The language changes while a run goes: its progress line and the closing message
+    // speak the new one.
+    void runFollowsTheLanguage()
+    {
+        // The program's English beside this run's program folder.
+        QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("resdll")));
+        const QString qm = m_program->filePath(QStringLiteral("resdll/velmora_en.qm"));
+        QVERIFY(QFile::exists(qm) ||
+                QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"), qm));
+        ImportWindow *w = open("ImportStandardrezepturen1");
+        QPointer<ImportWindow> gone = w;
+        const auto german = qScopeGuard([this] { m_main->setLanguage(0); });
+        w->JvEdit1->setText(m_long);
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_VERIFY(recipeCount() > 0);
+        m_main->setLanguage(1);
+        static const QRegularExpression english(
+            QStringLiteral("^Reading record [1-9]\\d* of %1\\.\\.\\.$").arg(LongLines));
+        QTRY_VERIFY2(!gone.isNull() && english.match(w->LabelInfo->text()).hasMatch(),
+                     qPrintable(gone.isNull() ? QStringLiteral("ended") : w->LabelInfo->text()));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Import Recipes"));
+        QTest::mouseClick(w->JvBitBtnCancel, Qt::LeftButton);
+        QTRY_VERIFY(gone.isNull());
+        QCOMPARE(m_dialogs->texts(DialogKind::Information), QStringList{"Data import finished!"});
     }
 
     void escapeClosesWhenIdle()
