@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -603,6 +604,11 @@ private slots:
         QCOMPARE(m_frame->main->mdiArea()->subWindowList().size(), 6);
         switchTo(1);
         checkEnglish(m_frame->main);
+        // Longer English labels grow a window rather than push its boxes behind scroll bars.
+        for (QMdiSubWindow *frame : m_frame->main->mdiArea()->subWindowList())
+            if (auto *scroll = frame->widget()->findChild<QScrollArea *>(QStringLiteral("ScrollBox")))
+                QTRY_VERIFY2(scroll->widget()->minimumSizeHint().width() <= scroll->viewport()->width(),
+                             qPrintable(frame->widget()->objectName()));
         // Qt words the frames' system menus; they follow too.
         const QStringList systemMenu{"&Restore",  "&Move",        "&Size", "Mi&nimize",
                                      "Ma&ximize", "Stay on &Top", "&Close"};

@@ -6,6 +6,7 @@
 #include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "gui/app/windowregistry.h"
+#include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
@@ -66,8 +67,7 @@ TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
     translateTexts();
 
     // The designed client size, or more where the texts and the font need it.
-    const QSize body = ui->Body->minimumSizeHint();
-    resize(QSize(486, 123).expandedTo(QSize(body.width(), ui->Panel1->minimumHeight() + body.height())));
+    resize(QSize(486, 123).expandedTo(neededSize()));
 
     JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
     connect(ADOQuery1, &DataSet::afterScroll, this,
@@ -147,8 +147,18 @@ void TFFarbverbrauch::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+QSize TFFarbverbrauch::neededSize() const
+{
+    return BodyFit::needed(ui->Panel1->minimumHeight(), ui->Body);
+}
+
 void TFFarbverbrauch::changeEvent(QEvent *event)
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
+    retranslateOnLanguageChange(event, *ui, this, [this] {
+        translateTexts();
+        // Longer labels in the new language: the window grows rather than hide the result
+        // box and the button behind scroll bars.
+        BodyFit::growTo(this, neededSize());
+    });
     QWidget::changeEvent(event);
 }

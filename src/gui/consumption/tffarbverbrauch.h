@@ -45,6 +45,8 @@ protected:
 private:
     void FormCreate();
     void showResult(const QString &text);
+    // What the navigator row and the body need in the font and language in force.
+    QSize neededSize() const;
     // The texts the form does not hold: the field captions.
     void translateTexts();
 

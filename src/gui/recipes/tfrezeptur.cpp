@@ -9,6 +9,7 @@
 #include "core/settings/inistore.h"
 #include "core/text/messages.h"
 #include "gui/app/windowregistry.h"
+#include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
@@ -103,9 +104,7 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
 
     // The designed client size, or more where the texts and the font need it, so that
     // nothing starts out behind the scroll bars. Made smaller, the body scrolls.
-    const QSize body = ui->Body->minimumSizeHint();
-    resize(QSize(574, 511).expandedTo(
-        QSize(body.width(), ui->navigatorRow->minimumSize().height() + body.height())));
+    resize(QSize(574, 511).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
 
     // Placement and grid layout: "FRezeptur" until set up, then the ink system's own group.
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFRezeptur"));
@@ -257,6 +256,10 @@ void TFRezeptur::closeEvent(QCloseEvent *event)
 
 void TFRezeptur::changeEvent(QEvent *event)
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
+    retranslateOnLanguageChange(event, *ui, this, [this] {
+        translateTexts();
+        // Longer labels in the new language: the window grows rather than scroll.
+        BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
+    });
     QWidget::changeEvent(event);
 }

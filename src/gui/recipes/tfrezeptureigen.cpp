@@ -10,6 +10,7 @@
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
 #include "gui/app/windowregistry.h"
+#include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
@@ -119,9 +120,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     sizeBoxes();
     translateTexts();
 
-    const QSize body = ui->Body->minimumSizeHint();
-    resize(QSize(572, 547).expandedTo(
-        QSize(body.width(), ui->navigatorRow->minimumSize().height() + body.height())));
+    resize(QSize(572, 547).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
 
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFRezepturEigen"));
     JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
@@ -339,6 +338,10 @@ void TFRezepturEigen::closeEvent(QCloseEvent *event)
 
 void TFRezepturEigen::changeEvent(QEvent *event)
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
+    retranslateOnLanguageChange(event, *ui, this, [this] {
+        translateTexts();
+        // Longer labels in the new language: the window grows rather than scroll.
+        BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
+    });
     QWidget::changeEvent(event);
 }

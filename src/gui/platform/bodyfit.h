@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// Windows of a top row (the navigator) over a scrolling body: the room they need for
+// everything to show, and growing to it when the texts become longer (a language change).
+namespace BodyFit {
+
+QSize needed(int topHeight, const QWidget *body);
+
+// Grows window, or its MDI frame when it has one, by what it lacks of needed. Never
+// shrinks: a window the user made smaller than needed keeps scrolling in its width or
+// height where nothing is missing.
+void growTo(QWidget *window, const QSize &needed);
+
+} // namespace BodyFit
