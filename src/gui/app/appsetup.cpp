@@ -5,14 +5,32 @@
 #include <QApplication>
 #include <QIcon>
 
+// The resources sit in a static library: without this nothing refers to them, and the
+// linker leaves them out of the program.
+static void initResources()
+{
+    Q_INIT_RESOURCE(velmora);
+}
+
 namespace AppSetup {
+
+QIcon programIcon()
+{
+    // Drawn sizes of the SVG: Qt reads PNG without a plugin, while an SVG icon needs the
+    // svg icon engine, which a desktop may lack (the frame then showed Qt's own icon).
+    initResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 void configure(QApplication &)
 {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     // Child windows and boxes carry the program's icon, not the toolkit's.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
+    QApplication::setWindowIcon(programIcon());
     // Once, from the system: the language chosen in the program never changes it.
     NumberText::initFromSystemLocale();
     // Qt's own texts (standard buttons) follow the language in force: the main window's

@@ -8,6 +8,7 @@
 #include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
 #include "core/text/helpers.h"
+#include "gui/app/appsetup.h"
 #include "gui/app/backgroundarea.h"
 #include "gui/app/clipboardactions.h"
 #include "gui/app/tfabout.h"
@@ -79,7 +80,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     g_instance = this;
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Velmora"));
-    setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
+    setWindowIcon(AppSetup::programIcon());
 
     // First, so that every text from here on is in the language in force.
     IvResDllDictionary1 =

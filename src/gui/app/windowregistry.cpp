@@ -88,7 +88,10 @@ QWidget *ShowAsChild(Slot slot, QMdiArea *area, const std::function<QWidget *()>
             auto *frame = new ChildFrame;
             frame->setWidget(w);
             frame->setAttribute(Qt::WA_DeleteOnClose);
-            frame->setWindowIcon(w->windowIcon());
+            // Not yet parented, w would only offer the application's icon, which is Qt's
+            // own until one is set; the program's window carries ours.
+            frame->setWindowIcon(w->testAttribute(Qt::WA_SetWindowIcon) ? w->windowIcon()
+                                                                        : area->window()->windowIcon());
             area->addSubWindow(frame);
             if (sized)
                 frame->resize(designed.grownBy(frame->contentsMargins()));

@@ -3,6 +3,7 @@
 #include "core/calc/numbertext.h"
 #include "gui/platform/numerickeyfilter.h"
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -29,6 +30,11 @@ void setUpTotalBox(QLineEdit *total)
 void setUpAmountBoxes(const QList<QLineEdit *> &amounts)
 {
     for (QLineEdit *amount : amounts) {
+        // Digits of one width, so the decimals of the amounts stand under each other.
+        QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (amount->font().pointSizeF() > 0)
+            digits.setPointSizeF(amount->font().pointSizeF());
+        amount->setFont(digits);
         QPalette face = amount->palette();
         face.setColor(QPalette::Base, face.color(QPalette::Button));
         amount->setPalette(face);

@@ -16,7 +16,8 @@ void fitWidth(QLineEdit *box, const QString &longest);
 // Red text; typed characters go through the numeric key filter.
 void setUpTotalBox(QLineEdit *total);
 
-// Amounts on the button face: the program writes them, the user reads them.
+// Amounts on the button face, in a font whose digits are all one width: the program writes
+// them, the user reads them down the column.
 void setUpAmountBoxes(const QList<QLineEdit *> &amounts);
 
 // Widths: the total for "-999999,999", shares for "99999,000", amounts for

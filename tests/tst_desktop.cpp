@@ -1,0 +1,268 @@
+#include "gui/app/tfmain.h"
+#include "gui/platform/navigatorbar.h"
+#include "gui/recipes/tfrezeptur.h"
+#include "support/framefixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The letter marked with "&" ("&&" is a plain ampersand), or nothing.
+QChar mnemonic(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The texts that give Alt+letter to a control of root: labels, buttons, group titles. Only
+// what is shown counts, and nothing of a window of its own inside root.
+QStringList mnemonicTexts(QWidget *root)
+{
+    QStringList texts;
+    for (QWidget *c : root->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(root) || c->window() != root->window())
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(c))
+            texts << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(c))
+            texts << b->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(c))
+            texts << g->title();
+    }
+    return texts;
+}
+
+// "x: A, B" for every letter two of the texts mark.
+QStringList clashes(const QStringList &texts)
+{
+    QMap<QChar, QStringList> owners;
+    for (const QString &t : texts)
+        if (const QChar m = mnemonic(t); !m.isNull())
+            owners[m] << t;
+    QStringList found;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            found << QStringLiteral("%1: %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    return found;
+}
+
+QImage programIcon(int size)
+{
+    return QImage(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(size))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool carriesProgramIcon(const QWidget *w)
+{
+    const QIcon icon = w->windowIcon();
+    for (int size : {16, 32, 48})
+        if (icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+            programIcon(size))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// What a user at the bench meets before any data: the program's icon on every window, the
+// keyboard (focus, Alt+letter), digits that line up, and the status bar's longer hints.
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+    FrameFixture *m_frame = nullptr;
+
+    // Every child window the menus open, with the language given in force.
+    QList<QMdiSubWindow *> openAll()
+    {
+        for (const char *command : {"Rezeptur1K1", "Rezeptur2K1", "EigeneRezeptur1", "Farbverbrauch1",
+                                    "ImportStandardrezepturen1", "ImportFarbverbrauchsdaten1"})
+            m_frame->openChild(command);
+        return m_frame->main->mdiArea()->subWindowList();
+    }
+
+    // Each dialog the windows open through the dialogs seam, looked at by check and closed.
+    void inspectDialogs(const std::function<void(QDialog *)> &check)
+    {
+        auto handler = [check](QDialog *d) {
+            check(d);
+            return int(QDialog::Rejected);
+        };
+        m_frame->dialogs.modalHandlers = {handler};
+        m_frame->action("Optionen1")->trigger();
+        m_frame->dialogs.modalHandlers = {handler};
+        m_frame->action("Info1")->trigger();
+        for (const char *command : {"Rezeptur1K1", "Rezeptur2K1"}) {
+            auto *w = m_frame->open<TFRezeptur>(command);
+            QVERIFY(w);
+            for (NavigatorBar::Button b :
+                 {NavigatorBar::Button::FilterDialog, NavigatorBar::Button::LocateDialog}) {
+                m_frame->dialogs.modalHandlers = {handler};
+                w->wwDBNavigator1->button(b)->click();
+            }
+            m_frame->dialogs.modalHandlers = {handler};
+            w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button2"))->click();
+        }
+        m_frame->dialogs.modalHandlers.clear();
+    }
+
+private slots:
+    void init()
+    {
+        m_frame = new FrameFixture;
+        m_frame->start();
+    }
+
+    void cleanup()
+    {
+        delete m_frame;
+        FrameFixture::clearDataFolder();
+    }
+
+    // Without the svg plugin an icon drawn from the SVG alone came out empty, and the frames
+    // showed Qt's own icon.
+    void everyWindowCarriesTheProgramIcon()
+    {
+        QVERIFY(!programIcon(16).isNull());
+        QVERIFY(carriesProgramIcon(m_frame->main));
+        const QList<QMdiSubWindow *> children = openAll();
+        QCOMPARE(children.size(), 6);
+        for (QMdiSubWindow *frame : children)
+            QVERIFY2(carriesProgramIcon(frame), qPrintable(frame->widget()->objectName()));
+        QStringList dialogs;
+        inspectDialogs([&](QDialog *d) {
+            dialogs << d->objectName();
+            QVERIFY2(carriesProgramIcon(d), qPrintable(d->objectName()));
+        });
+        QVERIFY2(dialogs.size() >= 6, qPrintable(dialogs.join(u',')));
+    }
+
+    void recipeWindowStartsInTheTotalBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("1K") << "Rezeptur1K1";
+        QTest::newRow("2K") << "Rezeptur2K1";
+    }
+
+    void recipeWindowStartsInTheTotalBox()
+    {
+        QFETCH(QString, command);
+        m_frame->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
+        // Opened over another window, too.
+        m_frame->openChild("Farbverbrauch1");
+        auto *w = m_frame->open<TFRezeptur>(qPrintable(command));
+        QVERIFY(w);
+        QTRY_VERIFY(w->JvEdit1->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), w->JvEdit1);
+    }
+
+    // Within a window, and with the menu bar over the children, each Alt+letter reaches
+    // one control, in both languages.
+    void mnemonicsDoNotClash_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("German") << 0;
+        QTest::newRow("English") << 1;
+    }
+
+    void mnemonicsDoNotClash()
+    {
+        QFETCH(int, language);
+        m_frame->main->setLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QStringList menuTitles;
+        for (QAction *a : m_frame->main->menuBar()->actions())
+            menuTitles << a->text();
+        for (QMdiSubWindow *frame : openAll()) {
+            QWidget *w = frame->widget();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            const QStringList found = clashes(menuTitles + mnemonicTexts(w));
+            QVERIFY2(found.isEmpty(), qPrintable(w->objectName() + QLatin1String(": ") + found.join(u';')));
+        }
+        QStringList seen;
+        inspectDialogs([&](QDialog *d) {
+            seen << d->objectName();
+            const QStringList found = clashes(mnemonicTexts(d));
+            QVERIFY2(found.isEmpty(), qPrintable(d->objectName() + QLatin1String(": ") + found.join(u';')));
+        });
+        QVERIFY(!seen.isEmpty());
+    }
+
+    // Right-aligned amounts line up on the separator only when every digit is as wide as
+    // every other; a monospaced face also keeps the separators under each other.
+    void amountDigitsLineUp()
+    {
+        for (QMdiSubWindow *frame : openAll()) {
+            const QList<QLineEdit *> amounts =
+                frame->widget()->findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^JvME_Menge")));
+            for (QLineEdit *amount : amounts) {
+                const QFontMetrics metrics(amount->font());
+                // Separators and sign too: a monospaced face, not only tabular digits.
+                const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+                for (QChar c : QStringLiteral("123456789,.-"))
+                    QVERIFY2(metrics.horizontalAdvance(c) == width,
+                             qPrintable(amount->objectName() + QLatin1Char(' ') + c));
+                // Still large enough for the longest amount.
+                QVERIFY(metrics.horizontalAdvance(QStringLiteral("-9999999,000")) < amount->width());
+            }
+        }
+        // The total box stays red.
+        auto *w = m_frame->open<TFRezeptur>("Rezeptur1K1");
+        QCOMPARE(w->JvEdit1->palette().color(QPalette::Text), QColor(Qt::red));
+    }
+
+    void menuItemShowsItsLongHint_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("pointer") << true;
+        QTest::newRow("keyboard") << false;
+    }
+
+    // As a command is passed over, the status bar reads the long part of its hint.
+    void menuItemShowsItsLongHint()
+    {
+        QFETCH(bool, byMouse);
+        TFMain *main = m_frame->main;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QMenu *datei = main->findChild<QMenu *>(QStringLiteral("Datei1"));
+        QAction *exit = m_frame->action("FileExit1");
+        // Opened from the menu bar, as the user opens it: the hint goes to the main window.
+        if (byMouse) {
+            main->menuBar()->setActiveAction(datei->menuAction());
+            QTRY_VERIFY(datei->isVisible());
+            QTest::mouseMove(datei, datei->actionGeometry(exit).center());
+        } else {
+            QTest::keyClick(main, Qt::Key_D, Qt::AltModifier);
+            QTRY_VERIFY(datei->isVisible());
+        }
+        QTRY_COMPARE(datei->activeAction(), exit);
+        QTRY_COMPARE(main->statusBar()->currentMessage(), QStringLiteral("Programm beenden"));
+        datei->close();
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
