@@ -731,7 +731,7 @@ private slots:
         QCOMPARE(labelOf(w, "DBEditRezeptname")->text(), QStringLiteral("Rezeptname"));
         QCOMPARE(labelOf(w, "JvEdit1")->text(), QStringLiteral("Rezeptmenge gesamt"));
         QCOMPARE(info->toolTip(), QStringLiteral("Info"));
-        QCOMPARE(print->text(), QStringLiteral("&Drucken"));
+        QCOMPARE(print->text(), QStringLiteral("Dr&ucken"));
         QCOMPARE(w->JvBitBtn1->toolTip(), QStringLiteral("Rezeptur berechnen"));
         QCOMPARE(columnTitle(w, 0), QStringLiteral("Rezeptname"));
         QCOMPARE(columnTitle(w, 3), QStringLiteral("Anteil-1"));

@@ -752,7 +752,7 @@ Velmora polyurethane inks PU</translation>
         <translation>Print</translation>
     </message>
     <message>
-        <source>&amp;Drucken</source>
+        <source>Dr&amp;ucken</source>
         <translation>&amp;Print</translation>
     </message>
 </context>
@@ -875,7 +875,7 @@ Velmora polyurethane inks PU</translation>
         <translation>Print</translation>
     </message>
     <message>
-        <source>&amp;Drucken</source>
+        <source>Dr&amp;ucken</source>
         <translation>&amp;Print</translation>
     </message>
     <message>

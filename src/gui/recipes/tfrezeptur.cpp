@@ -142,7 +142,7 @@ void TFRezeptur::translateTexts()
     else if (InkSystem == 2)
         setWindowTitle(Messages::text(Messages::Key::TxtCaption2K));
     wwDBNavigator1->setCustomButtonTexts(InfoButton, tr("Info"));
-    wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("&Drucken"));
+    wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("Dr&ucken"));
 
     RecipeCaptions::apply(*ADOQuery1);
 }

@@ -165,7 +165,7 @@ void TFRezepturEigen::translateTexts()
     setWindowTitle(tr("Eigene Rezepturen"));
     wwDBNavigator1->setCustomButtonTexts(TemplateButton,
                                          tr("Bestehende Standardrezeptur auswählen und einfügen!"));
-    wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("&Drucken"));
+    wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("Dr&ucken"));
     const int current = ui->DBComboFarbtyp->currentIndex();
     ui->DBComboFarbtyp->setItemText(0, tr("Farbtyp 1K"));
     ui->DBComboFarbtyp->setItemText(1, tr("Farbtyp 2K"));
