@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -208,6 +209,35 @@ private slots:
             QVERIFY2(found.isEmpty(), qPrintable(d->objectName() + QLatin1String(": ") + found.join(u';')));
         });
         QVERIFY(!seen.isEmpty());
+    }
+
+    // A child window opens large enough for its body: nothing behind scroll bars.
+    void childWindowsOpenWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("German") << 0;
+        QTest::newRow("English") << 1;
+    }
+
+    void childWindowsOpenWhole()
+    {
+        QFETCH(int, language);
+        m_frame->main->setLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        m_frame->main->resize(1600, 1200);
+        int bodies = 0;
+        for (QMdiSubWindow *frame : openAll()) {
+            auto *scroll = frame->widget()->findChild<QScrollArea *>(QStringLiteral("ScrollBox"));
+            if (!scroll)
+                continue;
+            ++bodies;
+            const QString name = frame->widget()->objectName();
+            QTRY_VERIFY2(scroll->widget()->minimumSizeHint().width() <= scroll->viewport()->width(),
+                         qPrintable(name));
+            QTRY_VERIFY2(scroll->widget()->minimumSizeHint().height() <= scroll->viewport()->height(),
+                         qPrintable(name));
+        }
+        QVERIFY(bodies >= 3);
     }
 
     // Right-aligned amounts line up on the separator only when every digit is as wide as

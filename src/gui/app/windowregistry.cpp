@@ -1,6 +1,7 @@
 #include "gui/app/windowregistry.h"
 
 #include "gui/app/windowarrangement.h"
+#include "gui/platform/bodyfit.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 
@@ -97,6 +98,7 @@ QWidget *ShowAsChild(Slot slot, QMdiArea *area, const std::function<QWidget *()>
                 frame->resize(designed.grownBy(frame->contentsMargins()));
             registrySlots()[size_t(slot)] = w;
             frame->show();
+            BodyFit::fitScrollBox(w);
             // A new window opens where the user sees all of it.
             if (!(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
                 frame->move(

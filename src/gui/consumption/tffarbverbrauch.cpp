@@ -159,6 +159,7 @@ void TFFarbverbrauch::changeEvent(QEvent *event)
         // Longer labels in the new language: the window grows rather than hide the result
         // box and the button behind scroll bars.
         BodyFit::growTo(this, neededSize());
+        BodyFit::fitScrollBox(this);
     });
     QWidget::changeEvent(event);
 }

@@ -1,6 +1,8 @@
 #include "gui/platform/bodyfit.h"
 
+#include <QLayout>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace BodyFit {
@@ -22,6 +24,24 @@ void growTo(QWidget *window, const QSize &needed)
         frame->resize(frame->size() + grow);
     else
         window->resize(window->size() + grow);
+}
+
+void fitScrollBox(QWidget *window)
+{
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("ScrollBox"));
+    if (!scroll || !scroll->widget() || !window->layout())
+        return;
+    // A maximised window has the size of the area, whatever its body needs.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        frame ? frame->isMaximized() : window->isMaximized())
+        return;
+    // Measured as laid out: the margins, the box's frame and the navigator row around the
+    // body differ with style, font and scale, and no estimate made before showing knew them.
+    window->layout()->activate();
+    const QSize lack =
+        (scroll->widget()->minimumSizeHint() - scroll->viewport()->size()).expandedTo(QSize(0, 0));
+    if (lack.width() > 0 || lack.height() > 0)
+        growTo(window, window->size() + lack);
 }
 
 } // namespace BodyFit

@@ -15,4 +15,8 @@ QSize needed(int topHeight, const QWidget *body);
 // height where nothing is missing.
 void growTo(QWidget *window, const QSize &needed);
 
+// Grows window until the viewport of its scroll box ("ScrollBox") holds the whole body, as
+// laid out now. For a window that is shown; a maximised one stays as it is.
+void fitScrollBox(QWidget *window);
+
 } // namespace BodyFit

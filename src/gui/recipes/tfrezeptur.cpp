@@ -260,6 +260,7 @@ void TFRezeptur::changeEvent(QEvent *event)
         translateTexts();
         // Longer labels in the new language: the window grows rather than scroll.
         BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
+        BodyFit::fitScrollBox(this);
     });
     QWidget::changeEvent(event);
 }
