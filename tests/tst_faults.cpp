@@ -246,6 +246,57 @@ private slots:
         QCOMPARE(query(db, QStringLiteral("pragma integrity_check")), QStringList{"ok"});
     }
 
+    // A database file cut short or overwritten in the middle (a copy broken off, a bad
+    // sector): reading it says the file is damaged, in words, and nothing is written to it.
+    void damagedDatabaseIsSaidSoAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut in half") << "cut";
+        QTest::newRow("garbage in the middle") << "garbage";
+    }
+
+    void damagedDatabaseIsSaidSoAndLeftAlone()
+    {
+        QFETCH(QString, damage);
+        {
+            RecipeLineImporter importer(reopen());
+            ImportRun run(ImportFile::fromBytes(recipeFile(QStringLiteral("D"), 3000)), importer);
+            while (!run.atEnd())
+                run.step(std::chrono::milliseconds(100));
+        }
+        Database::close();
+        QFile file(m_db);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        if (damage == QLatin1String("cut")) {
+            QVERIFY(file.resize(size / 2));
+        } else {
+            QVERIFY(file.seek(size / 2));
+            file.write(QByteArray(16384, '\xA5'));
+        }
+        file.close();
+        QFile copy(m_db);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QByteArray before = copy.readAll();
+        copy.close();
+
+        QString error;
+        try {
+            QSqlDatabase db = reopen();
+            // Every row, as a window or the purge reads them.
+            Sql::Statement q(db, QStringLiteral("select * from T_Farben order by Rezeptname"));
+            while (q.next()) {
+            }
+            Sql::exec(db, QStringLiteral("delete from T_Farben where Rezeptname = 'D1'"));
+        } catch (const AppError &e) {
+            error = e.text();
+        }
+        Database::close();
+        QVERIFY2(error.contains(QStringLiteral("Die Datenbankdatei ist beschädigt.")), qPrintable(error));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), before);
+    }
+
     // The disk fills during an import: the run stops with a message in words, the lines of
     // the slices before are stored, the rest of the database is as it was and still usable.
     void diskFillsDuringImport_data()
