@@ -209,6 +209,33 @@ private slots:
         QTest::newRow("lone minus") << "-";
         QTest::newRow("two separators") << "1,2,3";
         QTest::newRow("beyond double") << QStringLiteral("9%1").arg(QString(400, QLatin1Char('9')));
+        QTest::newRow("not a number") << "NaN";
+        QTest::newRow("10,000 digits") << QString(10000, QLatin1Char('9'));
+        QTest::newRow("SQL-looking") << "1'); DELETE FROM T_Farbverbrauch; --";
+    }
+
+    // The largest and the smallest areas a double holds: computed and shown in full.
+    void extremeAreas_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("litres"); // a pattern
+        // 77-55 Y: 1,5 per 10.
+        QTest::newRow("1e308") << "1e308"
+                               << "^\\d{308},\\d{3}$";
+        QTest::newRow("1e-320") << "1e-320"
+                                << "^   0,000$";
+    }
+
+    void extremeAreas()
+    {
+        QFETCH(QString, area);
+        QFETCH(QString, litres);
+        TFFarbverbrauch *w = open();
+        w->JvEdit1->setText(area);
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QVERIFY2(QRegularExpression(litres).match(w->JvME_Menge1->text()).hasMatch(),
+                 qPrintable(w->JvME_Menge1->text()));
+        QCOMPARE(listed(w), Meshes);
     }
 
     void badAreaSaysSoOncePerCalculation()

@@ -86,6 +86,32 @@ private slots:
         QCOMPARE(readFile(path), bytes); // the write on destruction changes nothing either
     }
 
+    // Written once, a file reads back as written: a second write changes nothing, also for
+    // lines with stray carriage returns before their break.
+    void writtenFileIsStable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("value"); // of S\\K
+        QTest::newRow("CRs before LF") << QByteArray("[S]\nK=1\r\r\nL=2\n") << "1";
+        QTest::newRow("CRs before CR LF") << QByteArray("[S]\r\nK=1\r\r\r\nL=2\r\n") << "1";
+        QTest::newRow("found by fuzzing") << fixture(QStringLiteral("fuzz/settings-cr-before-lf.ini")) << "";
+    }
+
+    void writtenFileIsStable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, value);
+        IniStore store;
+        store.parse(bytes);
+        store.writeString(QStringLiteral("Neu\\Wert"), QStringLiteral("x"));
+        const QByteArray first = store.toBytes();
+        IniStore again;
+        again.parse(first);
+        QCOMPARE(again.toBytes(), first);
+        QCOMPARE(again.readString(QStringLiteral("S\\K")), value);
+        QCOMPARE(again.readString(QStringLiteral("Neu\\Wert")), QStringLiteral("x"));
+    }
+
     void readsTheProgramLayout()
     {
         std::unique_ptr<IniStore> store(storeFrom(fixture(QStringLiteral("velmora.ini"))));

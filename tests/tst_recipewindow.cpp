@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlError>
@@ -250,6 +251,48 @@ private slots:
         w->JvDBUltimGrid1->setFocus();
         w->JvEdit1->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(amounts(w).first(), QStringLiteral("  83,333"));
+    }
+
+    // Extreme totals pasted into the box: computed and shown in full, or refused with the
+    // conversion error; never a crash or a cut amount.
+    void extremeTotals_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("firstAmount"); // a pattern; empty when refused
+        QTest::newRow("1e308") << "1e308"
+                               << "^\\d{308},\\d{3}$";
+        QTest::newRow("1e-320") << "1e-320"
+                                << "^   0,000$";
+        QTest::newRow("NaN") << "NaN"
+                             << "";
+        QTest::newRow("-NaN") << "-nan"
+                              << "";
+        QTest::newRow("10,000 digits") << QString(10000, QLatin1Char('9')) << "";
+        QTest::newRow("SQL-looking") << "1'); DELETE FROM T_Farben; --"
+                                     << "";
+    }
+
+    void extremeTotals()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, firstAmount);
+        TFRezeptur *w = open("Rezeptur1K1");
+        const QString recipe = nameBox(w);
+        const QStringList before = amounts(w);
+        const int rows = w->ADOQuery1->recordCount();
+        w->JvEdit1->setText(total);
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        if (firstAmount.isEmpty()) {
+            QCOMPARE(m_dialogs->texts(DialogKind::Error),
+                     QStringList{QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(total)});
+            QCOMPARE(amounts(w), before);
+            m_dialogs->shown.clear();
+        } else {
+            QVERIFY2(QRegularExpression(firstAmount).match(amounts(w).first()).hasMatch(),
+                     qPrintable(amounts(w).first()));
+        }
+        QCOMPARE(nameBox(w), recipe);
+        QCOMPARE(w->ADOQuery1->recordCount(), rows);
     }
 
     // Real boxes, closed by a timer, and real focus: an error box must never come back by

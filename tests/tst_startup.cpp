@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,20 @@ class TestStartup : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+    // Makes path unchangeable, even for root, whose writes ignore permission bits; false
+    // where the file system or the account does not allow it.
+    static bool setImmutable(const QString &path, bool on)
+    {
+        return QProcess::execute(QStringLiteral("chattr"),
+                                 {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+    }
+
 private slots:
     void init()
     {
@@ -61,6 +76,10 @@ private slots:
 
     void cleanup()
     {
+        // A test that failed half-way must not leave a folder nobody can remove.
+        if (QDir(dataFolder()).exists())
+            setImmutable(dataFolder(), false);
+        setImmutable(m_home->path(), false);
         delete m_home;
         delete m_program;
         TFMain::setProgramFolder(QString());
@@ -82,8 +101,9 @@ private slots:
         QCOMPARE(dialogs.texts(DialogKind::Information), QStringList());
         // No temporary file is left beside the copy, and no WAL files: the file keeps its
         // rollback journal.
+        // The lock is the running program's own.
         QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("Velmora.db")});
+                 (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.lock")}));
     }
 
     void dataHomeIsCreatedWithItsParents()
@@ -231,6 +251,115 @@ private slots:
         }
         QCOMPARE(readAll(dbFile), content);
         QVERIFY(!QFile::exists(dbFile + QStringLiteral("-wal")));
+    }
+
+    // A data folder that cannot be created: said once, and the frame is still usable.
+    void dataFolderCannotBeCreated()
+    {
+        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
+        if (!setImmutable(m_home->path(), true))
+            QSKIP("chattr +i is not available here");
+        ScriptedDialogs dialogs;
+        {
+            TFMain w;
+            const QStringList errors = dialogs.texts(DialogKind::Error);
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(
+                errors.first().startsWith(
+                    QStringLiteral("Datei %1 kann nicht erstellt werden.").arg(dataFolder() + "/Velmora.db")),
+                qPrintable(errors.first()));
+            QVERIFY(!w.isConnected());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.findChild<QAction *>(QStringLiteral("Farbverbrauch1"))->trigger();
+            QCOMPARE(dialogs.texts(DialogKind::Error).size(), 2);
+        }
+        QVERIFY(setImmutable(m_home->path(), false));
+        QVERIFY(!QDir(dataFolder()).exists());
+    }
+
+    // A data folder where nothing can be written: the data are shown read-only with the
+    // notice, and the database and the settings file stay exactly as they were.
+    void writeProtectedDataFolder()
+    {
+        QDir().mkpath(dataFolder());
+        const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
+        const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
+        makeDatabase(dbFile, QStringLiteral("mine"));
+        QVERIFY(writeFile(iniFile, "[Test]\nMenge Startwert=250\n\n"));
+        const QByteArray dbBefore = readAll(dbFile);
+        if (!setImmutable(dataFolder(), true))
+            QSKIP("chattr +i is not available here");
+        ScriptedDialogs dialogs;
+        {
+            TFMain w;
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+            QVERIFY(w.isConnected());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTRY_COMPARE(dialogs.texts(DialogKind::Information).size(), 1);
+            QVERIFY(
+                dialogs.texts(DialogKind::Information).first().contains(QStringLiteral("schreibgeschützt")));
+            QCOMPARE(w.state().MengeStartwert, 250);
+            w.state().MengeStartwert = 500;
+            w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
+            QCOMPARE(w.findChild<TFRezeptur *>()->ADOQuery1->recordCount(), 1);
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+        }
+        QVERIFY(setImmutable(dataFolder(), false));
+        QCOMPARE(readAll(dbFile), dbBefore);
+        QCOMPARE(readAll(iniFile), QByteArray("[Test]\nMenge Startwert=250\n\n"));
+        QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.ini")}));
+    }
+
+    // The program started while it already runs for this user: the second start says so,
+    // opens nothing and writes nothing. Once the first run is gone, killed without cleaning
+    // up, the next start goes ahead.
+    void secondRunWhileOneRuns()
+    {
+        QDir().mkpath(dataFolder());
+        const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
+        const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
+        makeDatabase(dbFile, QStringLiteral("mine"));
+        const QByteArray ini("[Test]\nMenge Startwert=250\n\n");
+        QVERIFY(writeFile(iniFile, ini));
+        const QByteArray dbBefore = readAll(dbFile);
+
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        first.setProcessEnvironment(env);
+        first.start(QStringLiteral(VELMORA_BUILD_DIR "/Velmora"), {});
+        QVERIFY(first.waitForStarted());
+        // The first run has claimed the folder once its lock is there.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder() + QStringLiteral("/Velmora.lock")), 60000);
+
+        {
+            ScriptedDialogs dialogs;
+            TFMain w;
+            const QStringList errors = dialogs.texts(DialogKind::Error);
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains(QStringLiteral("Velmora läuft bereits")),
+                     qPrintable(errors.first()));
+            QVERIFY(!w.isConnected());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+        }
+        QCOMPARE(readAll(iniFile), ini);
+        QCOMPARE(readAll(dbFile), dbBefore);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        {
+            ScriptedDialogs dialogs;
+            TFMain w;
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+            QVERIFY(w.isConnected());
+            QCOMPARE(firstRecipe(), QStringLiteral("mine"));
+        }
     }
 };
 

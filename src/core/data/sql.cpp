@@ -37,12 +37,38 @@ QString quoted(QStringView identifier)
 QString errorText(int code, const QString &databaseText)
 {
     const int primary = primaryCode(code);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    // SQLite words its refusals in English; the faults a user can meet and act on are said
+    // in the program's language, SQLite's own words kept behind for whoever helps.
+    const QString detail = databaseText.trimmed();
+    const auto withDetail = [&detail](const QString &text) {
+        return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
+    };
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return QCoreApplication::translate(
             "Sql",
             "Die Datenbank ist von einem anderen Programm gesperrt. Bitte versuchen Sie es später noch "
             "einmal.");
-    return databaseText.trimmed();
+    case SQLITE_FULL:
+        return withDetail(QCoreApplication::translate(
+            "Sql", "Der Datenträger ist voll. Die Änderung wurde nicht gespeichert; was vorher "
+                   "gespeichert war, bleibt erhalten."));
+    case SQLITE_IOERR:
+        return withDetail(QCoreApplication::translate(
+            "Sql", "Die Datenbankdatei kann nicht gelesen oder geschrieben werden."));
+    case SQLITE_READONLY:
+        return withDetail(QCoreApplication::translate(
+            "Sql", "Die Datenbank ist schreibgeschützt. Die Änderung wurde nicht gespeichert."));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return withDetail(QCoreApplication::translate("Sql", "Die Datenbankdatei ist beschädigt."));
+    case SQLITE_CANTOPEN:
+        return withDetail(
+            QCoreApplication::translate("Sql", "Die Datenbankdatei kann nicht geöffnet werden."));
+    default:
+        return detail;
+    }
 }
 
 Failure failure(const QSqlError &error)

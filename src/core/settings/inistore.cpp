@@ -308,7 +308,10 @@ void IniStore::parse(const QByteArray &input)
     m_sections.first().trailingBlanks = 0;
 
     for (QString raw : std::as_const(rawLines)) {
-        if (raw.endsWith(QLatin1Char('\r')))
+        // Every CR before the break goes, not just one: a line written back ends in the
+        // file's own line end, and a CR left over would be taken for part of it next time,
+        // so the file changed with every write.
+        while (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.indexOf(QLatin1Char(']')) > 0) {

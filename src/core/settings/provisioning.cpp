@@ -1,9 +1,13 @@
 #include "core/settings/provisioning.h"
 
+#include "core/text/apperror.h"
 #include "core/text/helpers.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 namespace Provisioning {
@@ -22,6 +26,21 @@ QString provideDatabase(const QString &dataFolder, const QString &programFolder)
     if (!QFileInfo::exists(dbFile))
         CopyFileStream(QDir(programFolder).filePath(QStringLiteral("Velmora.db")), dbFile);
     return dbFile;
+}
+
+std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder)
+{
+    QDir().mkpath(dataFolder);
+    auto lock = std::make_unique<QLockFile>(dataFolder + QStringLiteral("/Velmora.lock"));
+    // Only a lock whose program is gone counts as stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock())
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        throw AppError(QCoreApplication::translate(
+            "Provisioning", "Velmora läuft bereits. Bitte arbeiten Sie im geöffneten "
+                            "Programmfenster weiter; dieses Fenster speichert nichts."));
+    return nullptr;
 }
 
 QString iniFile(const QString &dataFolder)

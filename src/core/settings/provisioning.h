@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // The first start: the per-user data folder and the database copied into it.
 namespace Provisioning {
 
@@ -13,6 +17,12 @@ QString dataFolder();
 // none; an existing database is never replaced. Returns the database's path. A copy that
 // fails raises AppError and leaves no half-written database behind.
 QString provideDatabase(const QString &dataFolder, const QString &programFolder);
+
+// Taken at start and held while the program runs: a second run on the same data folder
+// would write its settings file over the first one's at its end. Raises AppError when
+// another running program holds it; a lock left by a run that was killed is taken over. A
+// folder where no lock can be made (write-protected) gives none, and the start goes on.
+std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder);
 
 // The settings file beside the database.
 QString iniFile(const QString &dataFolder);

@@ -132,6 +132,9 @@ void TFMain::FormCreate()
 {
     // 1. to 3. The per-user data folder, with the database copied once, never replaced.
     m_state->DataFolder = Provisioning::dataFolder();
+    // A second run stops here, before it opens the database or reads the settings it would
+    // write over the first run's at its end.
+    m_runLock = Provisioning::lockDataFolder(m_state->DataFolder);
     const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
     // 4.
     m_state->IniFileName = Provisioning::iniFile(m_state->DataFolder);

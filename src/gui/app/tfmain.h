@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -103,7 +104,8 @@ private:
     QList<QAction *> m_windowCommands;
     ClipboardActions *m_clipboardActions = nullptr;
     bool m_connected = false;
-    QString m_startupNotice; // shown once the frame is first on the screen
+    std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
+    QString m_startupNotice;              // shown once the frame is first on the screen
     // The translators of the language in force; they go after every window.
     std::unique_ptr<Dictionary> IvResDllDictionary1;
     // The state (and its settings store) outlives every form storage; the frame's own
