@@ -268,6 +268,13 @@
     </message>
 </context>
 <context>
+    <name>Provisioning</name>
+    <message>
+        <source>Velmora läuft bereits. Bitte arbeiten Sie im geöffneten Programmfenster weiter; dieses Fenster speichert nichts.</source>
+        <translation>Velmora is already running. Please carry on in the open program window; this window saves nothing.</translation>
+    </message>
+</context>
+<context>
     <name>RecipeCaptions</name>
     <message>
         <source>Rezeptname</source>
@@ -344,6 +351,26 @@
     <message>
         <source>Für die Anweisung sind zu viele Werte angegeben: %1</source>
         <translation>Too many values given for the statement: %1</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll. Die Änderung wurde nicht gespeichert; was vorher gespeichert war, bleibt erhalten.</source>
+        <translation>The disk is full. The change was not saved; everything saved before is kept.</translation>
+    </message>
+    <message>
+        <source>Die Datenbankdatei kann nicht gelesen oder geschrieben werden.</source>
+        <translation>The database file cannot be read or written.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist schreibgeschützt. Die Änderung wurde nicht gespeichert.</source>
+        <translation>The database is read-only. The change was not saved.</translation>
+    </message>
+    <message>
+        <source>Die Datenbankdatei ist beschädigt.</source>
+        <translation>The database file is damaged.</translation>
+    </message>
+    <message>
+        <source>Die Datenbankdatei kann nicht geöffnet werden.</source>
+        <translation>The database file cannot be opened.</translation>
     </message>
 </context>
 <context>
