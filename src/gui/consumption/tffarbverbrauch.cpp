@@ -110,9 +110,7 @@ void TFFarbverbrauch::showResult(const QString &text)
 {
     // Wider than a bench ever needs only for absurd areas; then the box grows with its text
     // and the body scrolls, so no leading digit is ever hidden.
-    const int frame = JvME_Menge1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, JvME_Menge1);
-    JvME_Menge1->setFixedWidth(
-        qMax(m_resultWidth, JvME_Menge1->fontMetrics().horizontalAdvance(text) + 2 * frame + 8));
+    JvME_Menge1->setFixedWidth(qMax(m_resultWidth, RecipeBoxes::widthFor(JvME_Menge1, text)));
     JvME_Menge1->setText(text);
     JvME_Menge1->setCursorPosition(0);
     JvME_Menge1->setToolTip(text.trimmed());

@@ -99,7 +99,7 @@ void ImportWindow::translateTexts()
 {
     setWindowTitle(m_kind.caption());
     if (m_run)
-        LabelInfo->setText(Messages::text(m_kind.reading, m_shownLine, m_run->total()));
+        showProgress();
 }
 
 void ImportWindow::showRunning(bool running)
@@ -170,8 +170,10 @@ void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
                 return;
             m_importer = m_kind.importer(Database::connection());
             m_run = std::make_unique<ImportRun>(std::move(result->file), *m_importer);
-            if (m_run->total() > 0)
-                LabelInfo->setText(Messages::text(m_kind.reading, 1, m_run->total()));
+            if (m_run->total() > 0) {
+                m_shownLine = 1; // the first line is the one about to be read
+                showProgress();
+            }
             m_slices.start();
             started = true;
         },
@@ -211,7 +213,7 @@ void ImportWindow::nextSlice()
                 });
             // Once a slice, not once a line: the text keeps up without slowing the run.
             if (m_shownLine > 0)
-                LabelInfo->setText(Messages::text(m_kind.reading, m_shownLine, m_run->total()));
+                showProgress();
             ended = CancelRequested || m_run->atEnd();
         },
         this);
@@ -231,6 +233,11 @@ void ImportWindow::nextSlice()
     Dialogs::instance().information(this, Messages::text(m_kind.done));
     endRun();
     WindowRegistry::closeWindow(this);
+}
+
+void ImportWindow::showProgress()
+{
+    LabelInfo->setText(Messages::text(m_kind.reading, m_shownLine, m_run->total()));
 }
 
 void ImportWindow::endRun()

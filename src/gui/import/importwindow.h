@@ -82,6 +82,8 @@ private:
     struct ReadResult;
     void fileRead(const std::shared_ptr<ReadResult> &result);
     void nextSlice();
+    // "Datensatz n von total" for the last line begun.
+    void showProgress();
     // Stops the run however it ended, and back to idle.
     void endRun();
     void showRunning(bool running);

@@ -12,11 +12,15 @@
 
 namespace RecipeBoxes {
 
-void fitWidth(QLineEdit *box, const QString &longest)
+int widthFor(const QLineEdit *box, const QString &text)
 {
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-    box->setFixedWidth(
-        qMax(box->minimumWidth(), box->fontMetrics().horizontalAdvance(longest) + 2 * frame + 8));
+    return box->fontMetrics().horizontalAdvance(text) + 2 * frame + 8;
+}
+
+void fitWidth(QLineEdit *box, const QString &longest)
+{
+    box->setFixedWidth(qMax(box->minimumWidth(), widthFor(box, longest)));
 }
 
 void setUpTotalBox(QLineEdit *total)

@@ -10,6 +10,9 @@ class QPlainTextEdit;
 // than its text hides the leading digits), never narrower than designed.
 namespace RecipeBoxes {
 
+// The width box needs to show text whole in its font, frame included.
+int widthFor(const QLineEdit *box, const QString &text);
+
 // At least as wide as longest needs in the box's font, never narrower than designed.
 void fitWidth(QLineEdit *box, const QString &longest);
 
