@@ -381,6 +381,8 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("disk full") << "disk full";
+        // Small enough to wait in the file's buffer until the commit.
+        QTest::newRow("disk full, short file") << "disk full, short";
         QTest::newRow("folder cannot be created") << "folder is a file";
         QTest::newRow("read-only folder") << "read-only folder";
     }
@@ -404,16 +406,17 @@ private slots:
             return;
         }
         QVERIFY(store.setFileName(path));
-        store.writeString(QStringLiteral("Test\\Long"), QString(20000, QLatin1Char('x')));
+        const qsizetype length = how == QLatin1String("disk full, short") ? 2000 : 20000;
+        store.writeString(QStringLiteral("Test\\Long"), QString(length, QLatin1Char('x')));
 
         bool ok = true;
-        if (how == QLatin1String("disk full")) {
+        if (how.startsWith(QLatin1String("disk full"))) {
             // A file size limit fails the write part-way, as a full disk does.
             rlimit saved{};
             getrlimit(RLIMIT_FSIZE, &saved);
             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
             rlimit small = saved;
-            small.rlim_cur = 4096;
+            small.rlim_cur = rlim_t(length / 5);
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
             ok = store.write();
             setrlimit(RLIMIT_FSIZE, &saved);
@@ -437,7 +440,7 @@ private slots:
                  QStringList(QStringLiteral("Velmora.ini"))); // no leftovers
         // Nothing is lost from memory: once the disk takes it, the next write goes through.
         QVERIFY(store.write());
-        QVERIFY(readFile(path).contains(QByteArray(20000, 'x')));
+        QVERIFY(readFile(path).contains(QByteArray(length, 'x')));
     }
 };
 

@@ -47,23 +47,31 @@ bool IniStore::setFileName(const QString &path)
         return !m_loadFailed;
     if (!m_fileName.isEmpty())
         write();
-    clear();
     m_fileName = path;
-    m_loadFailed = false;
+    m_loadFailed = !load(path);
+    return !m_loadFailed;
+}
+
+std::unique_ptr<IniStore> IniStore::readOnly(const QString &path)
+{
+    auto store = std::make_unique<IniStore>();
+    store->load(path);
+    return store;
+}
+
+bool IniStore::load(const QString &path)
+{
+    clear();
     if (path.isEmpty())
         return true;
     QFile file(path);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadFailed = true;
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_loadFailed = true;
+    if (file.error() != QFileDevice::NoError)
         return false;
-    }
     parse(bytes);
     return true;
 }
@@ -74,14 +82,21 @@ bool IniStore::write()
     // what little this run knows.
     if (m_fileName.isEmpty() || m_loadFailed)
         return false;
+    const QByteArray bytes = toBytes();
+    // Nothing changed: a write-protected folder or a full disk is no fault then.
+    if (QFile current(m_fileName); current.open(QIODevice::ReadOnly) && current.readAll() == bytes &&
+                                   current.error() == QFileDevice::NoError)
+        return true;
     const QFileInfo info(m_fileName);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
+    // A short file waits in the buffer until the commit, whose flush takes a part-way
+    // write for success on a full disk; so it is flushed and measured here, before the
+    // commit puts it in place of the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         file.cancelWriting();
         return false;
     }

@@ -32,6 +32,10 @@ public:
     bool setFileName(const QString &path);
     QString fileName() const { return m_fileName; }
 
+    // A file's settings for reading only: the store has no file name, so nothing is ever
+    // written back. A file that cannot be read gives an empty store.
+    static std::unique_ptr<IniStore> readOnly(const QString &path);
+
     // Writes the whole content atomically (missing folders are created first). On failure
     // the previous file stays as it was and false is returned; nothing is shown.
     bool write();
@@ -70,6 +74,7 @@ public:
     std::weak_ptr<const int> lifetime() const { return m_life; }
 
 private:
+    bool load(const QString &path); // false when the file exists but cannot be read
     struct Line
     {
         QString text;  // the line itself for anything but a key; the part before "=" for a key
