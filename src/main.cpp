@@ -8,6 +8,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     AppSetup::configure(app);
     TFMain mainWindow;
+    // The running program is the one to work in; this start has said so and ends.
+    if (mainWindow.isSecondRun())
+        return 0;
     mainWindow.show();
     return app.exec();
 }

@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 // Start-up: data folder, first copy of the database, later runs, and the failures
 // after which the main window must still open.
@@ -313,16 +317,118 @@ private slots:
                  (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.ini")}));
     }
 
-    // The program started while it already runs for this user: the second start says so,
-    // opens nothing and writes nothing. Once the first run is gone, killed without cleaning
-    // up, the next start goes ahead.
+    // Settings that cannot be written when the program ends (a full disk, here a file-size
+    // limit) are said before the program goes: the user may quit anyway, the file staying as
+    // it was, or stay and try again once the disk has room. Unchanged settings need no write
+    // and are no reason to ask.
+    void settingsThatCannotBeWrittenAtExit_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("quit anyway") << QStringLiteral("quit");
+        QTest::newRow("stay, then quit once there is room") << QStringLiteral("stay");
+        QTest::newRow("nothing changed") << QStringLiteral("unchanged");
+    }
+
+    void settingsThatCannotBeWrittenAtExit()
+    {
+        QFETCH(QString, what);
+        QDir().mkpath(dataFolder());
+        makeDatabase(dataFolder() + QStringLiteral("/Velmora.db"), QStringLiteral("mine"));
+        const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
+        if (what == QLatin1String("unchanged")) {
+            // A run that ended normally leaves the file as a later unchanged run would write it.
+            ScriptedDialogs dialogs;
+            TFMain w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.state().MengeStartwert = 250;
+            // Within the test screen, so the next run puts it back the same.
+            w.resize(600, 500);
+            QVERIFY(w.close());
+        } else {
+            QVERIFY(writeFile(iniFile, "[Test]\nMenge Startwert=250\n\n"));
+        }
+        const QByteArray before = readAll(iniFile);
+
+        rlimit oldLimit{};
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+        const auto unlimited = [&] { setrlimit(RLIMIT_FSIZE, &oldLimit); };
+        const auto restore = qScopeGuard([&] {
+            unlimited();
+            signal(SIGXFSZ, oldSignal);
+        });
+        ScriptedDialogs dialogs;
+        {
+            TFMain w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.state().MengeStartwert, 250);
+            if (what != QLatin1String("unchanged"))
+                w.state().MengeStartwert = 500;
+            rlimit limit = oldLimit;
+            limit.rlim_cur = 16;
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+            dialogs.confirmAnswers << (what == QLatin1String("quit"));
+            const bool closed = w.close();
+            if (what == QLatin1String("unchanged")) {
+                QVERIFY(closed);
+                QCOMPARE(dialogs.texts(DialogKind::Confirm), QStringList());
+            } else {
+                const QStringList asked = dialogs.texts(DialogKind::Confirm);
+                QCOMPARE(asked.size(), 1);
+                QVERIFY2(asked.first().startsWith(QStringLiteral("Die Einstellungen konnten nicht in %1 "
+                                                                 "gespeichert werden")
+                                                      .arg(QDir::toNativeSeparators(iniFile))) &&
+                             asked.first().endsWith(QStringLiteral("Programm trotzdem beenden?")),
+                         qPrintable(asked.first()));
+                QCOMPARE(closed, what == QLatin1String("quit"));
+                QCOMPARE(readAll(iniFile), before);
+            }
+            if (what == QLatin1String("stay")) {
+                QVERIFY(w.isVisible());
+                unlimited();
+                QVERIFY(w.close());
+                QCOMPARE(dialogs.texts(DialogKind::Confirm).size(), 1);
+                QVERIFY2(readAll(iniFile).contains("Menge Startwert=500"), readAll(iniFile).constData());
+            }
+        }
+        unlimited();
+        if (what != QLatin1String("stay"))
+            QCOMPARE(readAll(iniFile), before);
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+    }
+
+    // The program started while it already runs for this user: the second start says so, in
+    // the language the user chose, opens nothing, writes nothing and ends. Once the first run
+    // is gone, killed without cleaning up, the next start goes ahead.
+    void secondRunWhileOneRuns_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("German") << QByteArray("[Test]\nMenge Startwert=250\n\n")
+                                << QStringLiteral("Velmora läuft bereits. Bitte arbeiten Sie im "
+                                                  "geöffneten Programmfenster weiter.");
+        QTest::newRow("English") << QByteArray("[Test]\nMenge Startwert=250\nSprache=1\n\n")
+                                 << QStringLiteral("Velmora is already running. Please carry on in "
+                                                   "the open program window.");
+        // Unreadable language values leave the notice German rather than failing twice.
+        QTest::newRow("bad language") << QByteArray("[Test]\nSprache=x\n\n")
+                                      << QStringLiteral("Velmora läuft bereits. Bitte arbeiten Sie "
+                                                        "im geöffneten Programmfenster weiter.");
+    }
+
     void secondRunWhileOneRuns()
     {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, says);
+        QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("resdll")));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"),
+                            m_program->filePath(QStringLiteral("resdll/velmora_en.qm"))));
         QDir().mkpath(dataFolder());
         const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
         const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
         makeDatabase(dbFile, QStringLiteral("mine"));
-        const QByteArray ini("[Test]\nMenge Startwert=250\n\n");
         QVERIFY(writeFile(iniFile, ini));
         const QByteArray dbBefore = readAll(dbFile);
 
@@ -339,13 +445,14 @@ private slots:
         {
             ScriptedDialogs dialogs;
             TFMain w;
-            const QStringList errors = dialogs.texts(DialogKind::Error);
-            QCOMPARE(errors.size(), 1);
-            QVERIFY2(errors.first().contains(QStringLiteral("Velmora läuft bereits")),
-                     qPrintable(errors.first()));
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList{says});
+            QVERIFY(w.isSecondRun());
             QVERIFY(!w.isConnected());
+            // Asked to close anyway, it has nothing to save and asks nothing.
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.close());
+            QCOMPARE(dialogs.texts(DialogKind::Confirm), QStringList());
         }
         QCOMPARE(readAll(iniFile), ini);
         QCOMPARE(readAll(dbFile), dbBefore);
@@ -358,6 +465,7 @@ private slots:
             TFMain w;
             QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
             QVERIFY(w.isConnected());
+            QVERIFY(!w.isSecondRun());
             QCOMPARE(firstRecipe(), QStringLiteral("mine"));
         }
     }

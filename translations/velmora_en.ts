@@ -270,8 +270,8 @@
 <context>
     <name>Provisioning</name>
     <message>
-        <source>Velmora läuft bereits. Bitte arbeiten Sie im geöffneten Programmfenster weiter; dieses Fenster speichert nichts.</source>
-        <translation>Velmora is already running. Please carry on in the open program window; this window saves nothing.</translation>
+        <source>Velmora läuft bereits. Bitte arbeiten Sie im geöffneten Programmfenster weiter.</source>
+        <translation>Velmora is already running. Please carry on in the open program window.</translation>
     </message>
 </context>
 <context>
@@ -628,6 +628,14 @@ Velmora polyurethane inks PU</translation>
     <message>
         <source>Info|Anzeige von Programminformationen, Versionsnummer und Copyright-Vermerk</source>
         <translation>About|Show program information, version number and copyright notice</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht in %1 gespeichert werden (Datenträger voll oder schreibgeschützt?). Fensterpositionen, Vorschlagswert, Importpfade und Sprache dieser Sitzung gehen beim Beenden verloren; die Datei bleibt, wie sie war.
+
+Programm trotzdem beenden?</source>
+        <translation>The settings could not be saved to %1 (disk full or write-protected?). This session&apos;s window positions, default total, import paths and language will be lost on quitting; the file stays as it was.
+
+Quit anyway?</translation>
     </message>
 </context>
 <context>

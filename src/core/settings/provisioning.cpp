@@ -12,6 +12,13 @@
 
 namespace Provisioning {
 
+AlreadyRunning::AlreadyRunning()
+    : AppError(QCoreApplication::translate("Provisioning",
+                                           "Velmora läuft bereits. Bitte arbeiten Sie im geöffneten "
+                                           "Programmfenster weiter."))
+{
+}
+
 QString dataFolder()
 {
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -37,9 +44,7 @@ std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder)
     if (lock->tryLock())
         return lock;
     if (lock->error() == QLockFile::LockFailedError)
-        throw AppError(QCoreApplication::translate(
-            "Provisioning", "Velmora läuft bereits. Bitte arbeiten Sie im geöffneten "
-                            "Programmfenster weiter; dieses Fenster speichert nichts."));
+        throw AlreadyRunning();
     return nullptr;
 }
 

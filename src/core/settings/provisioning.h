@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/apperror.h"
+
 #include <QString>
 
 #include <memory>
@@ -18,8 +20,16 @@ QString dataFolder();
 // fails raises AppError and leaves no half-written database behind.
 QString provideDatabase(const QString &dataFolder, const QString &programFolder);
 
+// Another running program holds the data folder. The text is translated when the error is
+// made, so one made after a language change speaks that language.
+class AlreadyRunning : public AppError
+{
+public:
+    AlreadyRunning();
+};
+
 // Taken at start and held while the program runs: a second run on the same data folder
-// would write its settings file over the first one's at its end. Raises AppError when
+// would write its settings file over the first one's at its end. Raises AlreadyRunning when
 // another running program holds it; a lock left by a run that was killed is taken over. A
 // folder where no lock can be made (write-protected) gives none, and the start goes on.
 std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder);

@@ -134,7 +134,21 @@ void TFMain::FormCreate()
     m_state->DataFolder = Provisioning::dataFolder();
     // A second run stops here, before it opens the database or reads the settings it would
     // write over the first run's at its end.
-    m_runLock = Provisioning::lockDataFolder(m_state->DataFolder);
+    try {
+        m_runLock = Provisioning::lockDataFolder(m_state->DataFolder);
+    } catch (const Provisioning::AlreadyRunning &) {
+        m_secondRun = true;
+        // Said in the language the user works in, German where that cannot be had; the
+        // running program's settings are only read.
+        try {
+            const int stored = IniStore::readOnly(Provisioning::iniFile(m_state->DataFolder))
+                                   ->readInteger(QStringLiteral("Test\\Sprache"), -1);
+            if (stored > 0)
+                IvResDllDictionary1->setLanguage(stored);
+        } catch (const AppError &) {
+        }
+        throw Provisioning::AlreadyRunning();
+    }
     const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
     // 4.
     m_state->IniFileName = Provisioning::iniFile(m_state->DataFolder);
@@ -562,6 +576,22 @@ void TFMain::closeEvent(QCloseEvent *event)
     if (!m_mdiArea->subWindowList().isEmpty()) {
         event->ignore();
         return;
+    }
+    // The settings are written now rather than silently at the very end, so that a full
+    // disk or a write-protected file is said while the user can still do something about it.
+    IniStore &store = m_state->store();
+    if (!store.fileName().isEmpty()) {
+        JvFormStorage1->save();
+        if (!store.write() &&
+            !Dialogs::instance().confirm(
+                this, tr("Die Einstellungen konnten nicht in %1 gespeichert werden (Datenträger voll "
+                         "oder schreibgeschützt?). Fensterpositionen, Vorschlagswert, Importpfade "
+                         "und Sprache dieser Sitzung gehen beim Beenden verloren; die Datei bleibt, "
+                         "wie sie war.\n\nProgramm trotzdem beenden?")
+                          .arg(QDir::toNativeSeparators(store.fileName())))) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -68,6 +68,9 @@ public:
 
     // Whether start-up connected to the database.
     bool isConnected() const { return m_connected; }
+    // Whether start-up found the program already running on the same data folder; this run
+    // then has said so and should end without showing anything.
+    bool isSecondRun() const { return m_secondRun; }
 
 public slots:
     void Rezeptur1K1Click();
@@ -104,6 +107,7 @@ private:
     QList<QAction *> m_windowCommands;
     ClipboardActions *m_clipboardActions = nullptr;
     bool m_connected = false;
+    bool m_secondRun = false;
     std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
     QString m_startupNotice;              // shown once the frame is first on the screen
     // The translators of the language in force; they go after every window.
