@@ -278,6 +278,39 @@ private slots:
         QTRY_VERIFY(gone.isNull());
     }
 
+    // The disk fills during a run (here the database reaches a size limit): the window says so
+    // in words, the lines of the slices before stay stored, and once there is room again the
+    // same window imports the file from the start.
+    void diskFillsDuringRun()
+    {
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("pragma page_count")) && q.next());
+        const int pages = q.value(0).toInt();
+        QVERIFY(q.exec(QStringLiteral("pragma max_page_count = %1").arg(pages + 40)));
+        ImportWindow *w = open("ImportStandardrezepturen1");
+        w->JvEdit1->setText(m_long);
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->texts(DialogKind::Error).size(), 1, 60000);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error).first(),
+                 QStringLiteral("Der Datenträger ist voll. Die Änderung wurde nicht gespeichert; was vorher "
+                                "gespeichert war, bleibt erhalten. (database or disk is full)"));
+        m_dialogs->shown.clear();
+        QTRY_VERIFY(idle(w));
+        const int stored = cleanPrefix();
+        QVERIFY2(stored > 0 && stored < LongLines, qPrintable(QString::number(stored)));
+        QCOMPARE(rows(QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+        QCOMPARE(m_dialogs->texts(DialogKind::Information), QStringList());
+
+        QVERIFY(q.exec(QStringLiteral("pragma max_page_count = 1073741823")));
+        w->JvEdit1->setText(write(QStringLiteral("klein.csv"), "Name;Farbe;Anteil\nR1;X;5;\nNeu;X;5;\n"));
+        QPointer<ImportWindow> gone = w;
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_VERIFY(gone.isNull());
+        QCOMPARE(m_dialogs->texts(DialogKind::Information),
+                 QStringList{QStringLiteral("Datenimport beendet!")});
+        QCOMPARE(recipeCount(), stored + 1);
+    }
+
     // Cancel by the button, by Escape, or by closing the window: the lines read so far stay
     // stored, the completion box comes, the window closes.
     void stopPartWay_data()
