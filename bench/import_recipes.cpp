@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int kStored = 100000;
-constexpr int kLines = 100000;
+// Lines of the generated file; --lines changes it (a million for the long-file check).
+int g_lines = 100000;
 constexpr int kPairs = 5;
 
 const QString kDatabase = QStringLiteral("rezepturen.db");
@@ -218,7 +219,7 @@ bool generate(const QString &dir, const QString &schema)
         QStringLiteral("Rezeptname;Farbe 1;Anteil 1;Farbe 2;Anteil 2;Farbe 3;Anteil 3;Farbe 4;"
                        "Anteil 4;Farbe 5;Anteil 5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\r\n");
     QString floor = QStringLiteral("BEGIN;\n");
-    for (int j = 0; j < kLines; ++j) {
+    for (int j = 0; j < g_lines; ++j) {
         const Line l = makeLine(j);
         file += fileLine(l) + QStringLiteral("\r\n");
         floor += floorStatement(l);
@@ -230,7 +231,7 @@ bool generate(const QString &dir, const QString &schema)
         !writeFile(QDir(dir).filePath(kFloorScript), floor.toUtf8()))
         return false;
     std::printf("generated in %s (%lld ms): %s with %d recipes, %s with %d lines, %s\n", qPrintable(dir),
-                (long long)t.elapsed(), qPrintable(kDatabase), kStored, qPrintable(kFile), kLines,
+                (long long)t.elapsed(), qPrintable(kDatabase), kStored, qPrintable(kFile), g_lines,
                 qPrintable(kFloorScript));
     return true;
 }
@@ -279,7 +280,7 @@ int import(const QString &dir)
                 "slices of 25 ms: %d, the first took %lld ms, the longest %lld ms\n",
                 done, total, shown, seconds, (long long)readMs, done / seconds, slices, (long long)firstMs,
                 (long long)longestMs);
-    return done == kLines ? 0 : 1;
+    return done == total ? 0 : 1;
 }
 
 } // namespace
@@ -289,12 +290,21 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // The separator of a German system: the file's decimal commas stay commas.
     NumberText::setDecimalSeparator(QLatin1Char(','));
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--lines")) {
+        bool ok = false;
+        g_lines = args.value(1).toInt(&ok);
+        if (!ok || g_lines < 1) {
+            std::fprintf(stderr, "--lines needs a positive number\n");
+            return 2;
+        }
+        args = args.mid(2);
+    }
     const QString mode = args.value(0);
     const bool onlyGenerate = mode == QLatin1String("--generate");
     const bool onlyImport = mode == QLatin1String("--import");
     if ((onlyGenerate || onlyImport) ? args.size() != 2 : (args.size() > 1 || mode.startsWith('-'))) {
-        std::fprintf(stderr, "usage: %s [DIR] | --generate DIR | --import DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--lines N] ([DIR] | --generate DIR) | --import DIR\n", argv[0]);
         return 2;
     }
     return BenchSupport::run([&] {
