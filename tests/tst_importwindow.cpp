@@ -319,6 +319,8 @@ private slots:
         QTest::newRow("cancel button") << "button";
         QTest::newRow("Escape") << "escape";
         QTest::newRow("close box") << "close";
+        // Quitting the program: the run stops as by its close box, then the program ends.
+        QTest::newRow("program quit") << "quit";
     }
 
     void stopPartWay()
@@ -334,12 +336,18 @@ private slots:
             QTest::mouseClick(w->JvBitBtnCancel, Qt::LeftButton);
         } else if (how == QLatin1String("escape")) {
             QTest::keyClick(w->JvEdit1, Qt::Key_Escape);
-        } else {
+        } else if (how == QLatin1String("close")) {
             // Never freed under the run: the close waits for the run to stop.
             WindowRegistry::subWindowOf(w)->close();
             QVERIFY(!gone.isNull());
+        } else {
+            QVERIFY(m_main->isVisible());
+            QVERIFY(!m_main->close());
+            QVERIFY(!gone.isNull());
         }
         QTRY_VERIFY(gone.isNull());
+        if (how == QLatin1String("quit"))
+            QTRY_VERIFY(!m_main->isVisible());
         QCOMPARE(m_dialogs->texts(DialogKind::Information), QStringList{"Datenimport beendet!"});
         const int stored = cleanPrefix();
         QVERIFY2(stored > 0 && stored < LongLines, qPrintable(QString::number(stored)));

@@ -574,6 +574,11 @@ void TFMain::closeEvent(QCloseEvent *event)
     // Every child is asked first; one that refuses keeps the program running.
     m_mdiArea->closeAllSubWindows();
     if (!m_mdiArea->subWindowList().isEmpty()) {
+        // An import under way takes the close as a cancel and closes once its stored lines
+        // are safe; the program then ends as it was asked to.
+        for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+            if (auto *import = qobject_cast<ImportWindow *>(sub->widget()); import && import->isRunning())
+                connect(import, &QObject::destroyed, this, &TFMain::closeAfterImport, Qt::UniqueConnection);
         event->ignore();
         return;
     }
@@ -594,6 +599,12 @@ void TFMain::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
+}
+
+void TFMain::closeAfterImport()
+{
+    // Once the import's window is gone from the frame's list too.
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 IniStore &TFMain::settingsStore() const

@@ -90,6 +90,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+private slots:
+    void closeAfterImport();
+
 private:
     void FormCreate();
     void createMenus();
