@@ -164,6 +164,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("1K") << "Rezeptur1K1";
         QTest::newRow("2K") << "Rezeptur2K1";
+        QTest::newRow("own recipes") << "EigeneRezeptur1";
     }
 
     void recipeWindowStartsInTheTotalBox()
@@ -173,10 +174,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
         // Opened over another window, too.
         m_frame->openChild("Farbverbrauch1");
-        auto *w = m_frame->open<TFRezeptur>(qPrintable(command));
+        QWidget *w = m_frame->openChild(qPrintable(command));
         QVERIFY(w);
-        QTRY_VERIFY(w->JvEdit1->hasFocus());
-        QCOMPARE(QApplication::focusWidget(), w->JvEdit1);
+        auto *total = w->findChild<QLineEdit *>(QStringLiteral("JvEdit1"));
+        QVERIFY(total);
+        QTRY_VERIFY(total->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), total);
     }
 
     // Within a window, and with the menu bar over the children, each Alt+letter reaches

@@ -185,6 +185,36 @@ private slots:
         QCOMPARE(unusable, QStringList());
     }
 
+    // The own recipes start in the total box as the standard ones do; arriving there, or
+    // coming back to it as the windows take turns, neither recalculates nor touches the row.
+    // Leaving it does.
+    void ownRecipesStartInTheTotalBoxWithoutRecalculating()
+    {
+        QVERIFY(openChild(QStringLiteral("Farbverbrauch1")));
+        QWidget *w = openChild(QStringLiteral("EigeneRezeptur1"));
+        QVERIFY(w);
+        auto *total = w->findChild<QLineEdit *>(QStringLiteral("JvEdit1"));
+        auto *amount = w->findChild<QLineEdit *>(QStringLiteral("JvME_Menge1"));
+        DataSet *recipes = w->findChild<DataSet *>(QStringLiteral("ADOQuery1"));
+        QTRY_VERIFY(total->hasFocus());
+        // Whatever a recalculation writes replaces this.
+        amount->setText(QStringLiteral("unberührt"));
+        QMdiArea *area = m_frame->main->mdiArea();
+        QMdiSubWindow *own = area->activeSubWindow();
+        area->activatePreviousSubWindow();
+        QTRY_VERIFY(area->activeSubWindow() != own);
+        area->setActiveSubWindow(own);
+        QTRY_VERIFY(total->hasFocus());
+        QCOMPARE(amount->text(), QStringLiteral("unberührt"));
+        QCOMPARE(recipes->state(), DataSet::State::Browse);
+        QVERIFY(!recipes->isModified());
+        QCOMPARE(m_frame->dialogs.shown.size(), 0);
+
+        QTest::keyClick(total, Qt::Key_Tab);
+        QVERIFY(!total->hasFocus());
+        QVERIFY(amount->text() != QStringLiteral("unberührt"));
+    }
+
     // Within the bar the arrow keys choose a button and Space presses it; a button that stops
     // working as it is pressed hands the focus to its neighbour instead of the next box.
     void navigatorButtonsByKeyboard()
