@@ -112,27 +112,31 @@ class TestKeyboard : public QObject
 
     FrameFixture *m_frame = nullptr;
 
+    // command, or command:button for a window with one of its buttons pressed.
     QWidget *openChild(const QString &command)
     {
         m_frame->main->activateWindow();
         if (!QTest::qWaitForWindowActive(m_frame->main))
             return nullptr;
-        return m_frame->openChild(qPrintable(command));
+        const QStringList parts = command.split(QLatin1Char(':'));
+        QWidget *w = m_frame->openChild(qPrintable(parts.first()));
+        if (w && parts.size() > 1) {
+            auto *button = w->findChild<QToolButton *>(parts.at(1));
+            if (!button || !button->isEnabled())
+                return nullptr;
+            button->click();
+        }
+        return w;
     }
 
     // Opens the dialog as the user would, through the window or menu named in how.
     void openDialog(const QString &how)
     {
-        const QStringList parts = how.split(QLatin1Char(':'));
-        if (parts.size() == 1) {
+        if (!how.contains(QLatin1Char(':'))) {
             m_frame->action(qPrintable(how))->trigger();
             return;
         }
-        QWidget *w = openChild(parts.at(0));
-        QVERIFY(w);
-        auto *button = w->findChild<QToolButton *>(parts.at(1));
-        QVERIFY2(button && button->isEnabled(), qPrintable(how));
-        button->click();
+        QVERIFY2(openChild(how), qPrintable(how));
     }
 
 private slots:
@@ -162,6 +166,14 @@ private slots:
                            "DBEditFarbe3",     "DBEditAnteil3",      "DBEditFarbe4",  "DBEditAnteil4",
                            "DBEditFarbe5",     "DBEditAnteil5",      "DBEditFarbe6",  "DBEditAnteil6",
                            "DBMemoBemerkung",  "JvDBUltimGrid1",     "wwDBNavigator1"};
+        // Inserting, the type choice joins in and the total box and its button are off.
+        QTest::newRow("own recipes, inserting")
+            << "EigeneRezeptur1:navInsert"
+            << QStringList{"DBEditRezeptname", "DBEditBeschreibung", "DBComboFarbtyp", "DBEditFarbe1",
+                           "DBEditAnteil1",    "DBEditFarbe2",       "DBEditAnteil2",  "DBEditFarbe3",
+                           "DBEditAnteil3",    "DBEditFarbe4",       "DBEditAnteil4",  "DBEditFarbe5",
+                           "DBEditAnteil5",    "DBEditFarbe6",       "DBEditAnteil6",  "DBMemoBemerkung",
+                           "JvDBUltimGrid1",   "wwDBNavigator1"};
         QTest::newRow("consumption") << "Farbverbrauch1"
                                      << QStringList{"wwDBLookupCombo1", "JvEdit1", "JvME_Menge1", "JvBitBtn1",
                                                     "wwDBNavigator1"};
