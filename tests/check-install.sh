@@ -45,7 +45,8 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
     fi
 fi
 [ "$(head -n1 "$entry")" = "[Desktop Entry]" ] || fail "the entry does not start with its group"
-for line in Type=Application Exec=velmora Icon=velmora Terminal=false; do
+# Started by the full path of the link: the menu finds it with bin/ off the PATH too.
+for line in Type=Application "Exec=$prefix/bin/velmora" Icon=velmora Terminal=false; do
     grep -qx "$line" "$entry" || fail "the entry lacks $line"
 done
 for key in Name Comment; do

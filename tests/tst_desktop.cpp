@@ -1,4 +1,5 @@
 #include "gui/app/tfmain.h"
+#include "gui/platform/contrast.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "support/framefixture.h"
@@ -84,6 +85,36 @@ bool carriesProgramIcon(const QWidget *w)
     return true;
 }
 
+// Red (its red well above its green and blue) and readable on the box's background.
+bool readsAsRed(const QLineEdit *box)
+{
+    const QColor text = box->palette().color(QPalette::Text);
+    return text.red() > text.green() + 100 && text.green() == text.blue() &&
+           Contrast::ratio(text, box->palette().color(QPalette::Base)) >= 4.5;
+}
+
+// The windows whose JvEdit1 is a recipe's total box, red; the consumption window's is not.
+bool isRecipeWindow(const QWidget *w)
+{
+    return w->objectName().startsWith(QLatin1String("FRezeptur"));
+}
+
+// White on black, as a high-contrast desktop gives it.
+QPalette highContrast()
+{
+    QPalette p(Qt::white, Qt::black);
+    for (QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase})
+        p.setColor(role, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0xa0, 0xa0, 0xa0));
+    p.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    return p;
+}
+
 } // namespace
 
 // What a user at the bench meets before any data: the program's icon on every window, the
@@ -164,6 +195,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("1K") << "Rezeptur1K1";
         QTest::newRow("2K") << "Rezeptur2K1";
+        QTest::newRow("own recipes") << "EigeneRezeptur1";
     }
 
     void recipeWindowStartsInTheTotalBox()
@@ -173,10 +205,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
         // Opened over another window, too.
         m_frame->openChild("Farbverbrauch1");
-        auto *w = m_frame->open<TFRezeptur>(qPrintable(command));
+        QWidget *w = m_frame->openChild(qPrintable(command));
         QVERIFY(w);
-        QTRY_VERIFY(w->JvEdit1->hasFocus());
-        QCOMPARE(QApplication::focusWidget(), w->JvEdit1);
+        auto *total = w->findChild<QLineEdit *>(QStringLiteral("JvEdit1"));
+        QVERIFY(total);
+        QTRY_VERIFY(total->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), total);
     }
 
     // Within a window, and with the menu bar over the children, each Alt+letter reaches
@@ -258,9 +292,52 @@ private slots:
                 QVERIFY(metrics.horizontalAdvance(QStringLiteral("-9999999,000")) < amount->width());
             }
         }
-        // The total box stays red.
+        // The total box stays red, and readable on its background.
         auto *w = m_frame->open<TFRezeptur>("Rezeptur1K1");
-        QCOMPARE(w->JvEdit1->palette().color(QPalette::Text), QColor(Qt::red));
+        QVERIFY(readsAsRed(w->JvEdit1));
+    }
+
+    // With a dark high-contrast palette put in force while the windows are open, the boxes
+    // with colours of their own stay readable: the red total, the amounts and fixed texts on
+    // the button face, the navigator's glyphs.
+    void highContrastStaysReadable()
+    {
+        const QPalette before = QApplication::palette();
+        const QList<QMdiSubWindow *> children = openAll();
+        QApplication::setPalette(highContrast());
+        QCoreApplication::processEvents();
+        QStringList unreadable;
+        for (QMdiSubWindow *frame : children) {
+            QWidget *w = frame->widget();
+            for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+                const QPalette p = box->palette();
+                if (Contrast::ratio(p.color(QPalette::Text), p.color(QPalette::Base)) < 4.5)
+                    unreadable << w->objectName() + QLatin1Char('.') + box->objectName();
+                // The amounts stay on the face of the buttons as the palette now draws it.
+                if (box->objectName().startsWith(QLatin1String("JvME_Menge")) &&
+                    p.color(QPalette::Base) != QApplication::palette().color(QPalette::Button))
+                    unreadable << w->objectName() + QLatin1Char('.') + box->objectName() +
+                                      QStringLiteral(" (face)");
+            }
+            if (auto *total = w->findChild<QLineEdit *>(QStringLiteral("JvEdit1"));
+                total && isRecipeWindow(w) && !readsAsRed(total))
+                unreadable << w->objectName() + QStringLiteral(".JvEdit1 (red)");
+            for (QToolButton *b :
+                 w->findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^nav")))) {
+                const QImage glyph = b->icon().pixmap(16).toImage();
+                const QColor face = b->palette().color(QPalette::Button);
+                bool stands = false;
+                for (int y = 0; y < glyph.height(); ++y)
+                    for (int x = 0; x < glyph.width(); ++x)
+                        if (QColor c = glyph.pixelColor(x, y);
+                            c.alpha() > 200 && Contrast::ratio(c, face) >= 3)
+                            stands = true;
+                if (!stands)
+                    unreadable << w->objectName() + QLatin1Char('.') + b->objectName();
+            }
+        }
+        QApplication::setPalette(before);
+        QCOMPARE(unreadable.join(u' '), QString());
     }
 
     void menuItemShowsItsLongHint_data()

@@ -1,8 +1,11 @@
-// Pictures of every window for looking at the layout: screenshots <output folder>.
+// Pictures of every window for looking at the layout:
+//   screenshots <output folder> [--high-contrast]
 // Runs the program over the starter database beside it, in the language and at the scale
 // of the environment (Sprache in the settings file, QT_SCALE_FACTOR), and saves one PNG per
-// window: the frame with each child window alone, and each dialog as it comes up. Meant
-// for a real or virtual display (Xvfb), so the fonts are those a user gets.
+// window: the frame with each child window alone, each dialog as it comes up, the print
+// preview and the language chooser. With --high-contrast the program runs under a white on
+// black palette, as a high-contrast desktop gives it. Meant for a real or virtual display
+// (Xvfb), so the fonts are those a user gets.
 #include "gui/app/appsetup.h"
 #include "gui/app/tfmain.h"
 #include "gui/platform/dialogs.h"
@@ -13,9 +16,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -50,23 +56,58 @@ public:
         save(dialog, QStringLiteral("dialog%1-%2")
                          .arg(++g_dialogs, 2, 10, QLatin1Char('0'))
                          .arg(dialog->objectName()));
+        // The print choice goes on to the preview, which comes here too.
+        if (dialog->objectName() == QLatin1String("FBeforePrint") && !m_previewShown) {
+            m_previewShown = true;
+            if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("JvBitBtn1")))
+                ok->click();
+        }
         dialog->reject();
         return QDialog::Rejected;
     }
+
+    bool chooseLanguage(QWidget *parent, const QStringList &languages, int &index) override
+    {
+        const std::unique_ptr<QInputDialog> dialog = languageDialog(parent, languages, index);
+        return runModal(dialog.get()) == QDialog::Accepted;
+    }
+
+private:
+    bool m_previewShown = false;
 };
+
+// White on black with grey disabled texts, as a high-contrast desktop gives it.
+QPalette highContrast()
+{
+    QPalette p(Qt::white, Qt::black);
+    for (QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase, QPalette::ToolTipBase})
+        p.setColor(role, Qt::black);
+    for (QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::ToolTipText})
+        p.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0xa0, 0xa0, 0xa0));
+    p.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    return p;
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshots <output folder>\n");
+    const bool contrast = argc == 3 && QLatin1String(argv[2]) == QLatin1String("--high-contrast");
+    if (argc != 2 && !contrast) {
+        std::fprintf(stderr, "usage: screenshots <output folder> [--high-contrast]\n");
         return 2;
     }
     g_folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_folder);
     AppSetup::configure(app);
+    if (contrast)
+        QApplication::setPalette(highContrast());
     PicturingDialogs dialogs;
     Dialogs::setInstance(&dialogs);
     TFMain main;
@@ -93,6 +134,7 @@ int main(int argc, char *argv[])
     }
     action("Optionen1")->trigger();
     action("Info1")->trigger();
+    action("Sprache1")->trigger();
     Dialogs::setInstance(nullptr);
     return 0;
 }

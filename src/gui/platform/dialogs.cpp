@@ -79,22 +79,28 @@ QString DesktopDialogs::openFileName(QWidget *parent, const QString &cap, const 
     return QFileDialog::getOpenFileName(parent, cap, dir, filter);
 }
 
+std::unique_ptr<QInputDialog> DesktopDialogs::languageDialog(QWidget *parent, const QStringList &languages,
+                                                             int index)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setObjectName(QStringLiteral("LanguageDialog"));
+    dialog->setWindowTitle(QStringLiteral("Select Language"));
+    // Else Qt's own "Enter a value:" stands over the list.
+    dialog->setLabelText(QCoreApplication::translate("Dialogs", "Sprache:"));
+    dialog->setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog->setComboBoxItems(languages);
+    dialog->setComboBoxEditable(false);
+    if (index >= 0 && index < languages.size())
+        dialog->setTextValue(languages.at(index));
+    return dialog;
+}
+
 bool DesktopDialogs::chooseLanguage(QWidget *parent, const QStringList &languages, int &index)
 {
-    // A list of every language with the one in force selected, OK and Cancel.
-    QInputDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("LanguageDialog"));
-    dialog.setWindowTitle(QStringLiteral("Select Language"));
-    // Else Qt's own "Enter a value:" stands over the list.
-    dialog.setLabelText(QCoreApplication::translate("Dialogs", "Sprache:"));
-    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
-    dialog.setComboBoxItems(languages);
-    dialog.setComboBoxEditable(false);
-    if (index >= 0 && index < languages.size())
-        dialog.setTextValue(languages.at(index));
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QInputDialog> dialog = languageDialog(parent, languages, index);
+    if (dialog->exec() != QDialog::Accepted)
         return false;
-    const int chosen = int(languages.indexOf(dialog.textValue()));
+    const int chosen = int(languages.indexOf(dialog->textValue()));
     if (chosen < 0)
         return false;
     index = chosen;

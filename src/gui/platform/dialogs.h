@@ -4,10 +4,12 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 class QDialog;
+class QInputDialog;
 
 // Everything that would block on a modal loop or talk to the desktop goes through here.
 // Production code calls only this interface; tests install ScriptedDialogs.
@@ -72,4 +74,9 @@ public:
     void beep() override;
     int runModal(QDialog *dialog) override;
     void openUrl(const QUrl &url) override;
+
+    // The language chooser as chooseLanguage runs it: every language with the one at index
+    // selected, OK and Cancel. Also for looking at it without a modal loop.
+    static std::unique_ptr<QInputDialog> languageDialog(QWidget *parent, const QStringList &languages,
+                                                        int index);
 };

@@ -1,5 +1,7 @@
 #include "gui/platform/fixedtext.h"
 
+#include "gui/platform/contrast.h"
+
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QtMath>
@@ -9,9 +11,7 @@ void showAsFixedText(QPlainTextEdit *memo)
     memo->setReadOnly(true);
     memo->setFocusPolicy(Qt::NoFocus);
     memo->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette pal = memo->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    memo->setPalette(pal);
+    Contrast::follow(memo, Contrast::onButtonFace);
 }
 
 void fitFixedText(QPlainTextEdit *memo, QSize least)

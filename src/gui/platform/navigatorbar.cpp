@@ -7,7 +7,9 @@
 #include "gui/platform/navigatortexts.h"
 #include "gui/platform/recordviewdialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -175,10 +177,126 @@ void NavigatorBar::setupButton(QToolButton *b)
 {
     b->setFixedSize(25, 25);
     b->setAutoRaise(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::NoFocus); // until it becomes the Tab stop
     b->setIconSize(QSize(16, 16));
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->installEventFilter(this);
     m_layout->insertWidget(m_layout->count() - 1, b);
+}
+
+QToolButton *NavigatorBar::tabStop() const
+{
+    return m_stop;
+}
+
+QList<QToolButton *> NavigatorBar::row() const
+{
+    QList<QToolButton *> buttons;
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (auto *b = qobject_cast<QToolButton *>(m_layout->itemAt(i)->widget()))
+            buttons << b;
+    return buttons;
+}
+
+void NavigatorBar::applyStates(const QList<std::pair<QToolButton *, bool>> &states)
+{
+    const QList<QToolButton *> buttons = row();
+    QList<bool> works;
+    QToolButton *focused = nullptr;
+    for (QToolButton *b : buttons) {
+        bool on = b->isEnabled();
+        for (const auto &[changed, state] : states)
+            if (changed == b)
+                on = state;
+        works << (on && !b->isHidden());
+        if (b->hasFocus())
+            focused = b;
+    }
+    // Until the user reaches the bar, the stop is its first button that works. Then it stays
+    // while its button works, else goes to the nearest one that does, to the right first:
+    // pressing Last leaves the focus on the bar, not in the next box.
+    const qsizetype at = m_stopChosen ? buttons.indexOf(m_stop) : -1;
+    qsizetype chosen = -1;
+    if (at >= 0 && works[at])
+        chosen = at;
+    for (qsizetype i = qMax<qsizetype>(at, 0); chosen < 0 && i < buttons.size(); ++i)
+        if (works[i])
+            chosen = i;
+    for (qsizetype i = at - 1; chosen < 0 && i >= 0; --i)
+        if (works[i])
+            chosen = i;
+    m_stop = chosen >= 0 ? buttons[chosen] : nullptr;
+    for (QToolButton *b : buttons)
+        b->setFocusPolicy(b == m_stop ? Qt::TabFocus : Qt::NoFocus);
+    if (focused && m_stop && focused != m_stop)
+        m_stop->setFocus(Qt::OtherFocusReason);
+    for (const auto &[b, on] : states)
+        b->setEnabled(on);
+}
+
+void NavigatorBar::moveStop(QToolButton *to)
+{
+    if (!to)
+        return;
+    m_stopChosen = true;
+    m_stop = to;
+    for (QToolButton *b : row())
+        b->setFocusPolicy(b == m_stop ? Qt::TabFocus : Qt::NoFocus);
+    to->setFocus(Qt::TabFocusReason);
+}
+
+bool NavigatorBar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *from = qobject_cast<QToolButton *>(watched);
+    if (!from || from->parentWidget() != this)
+        return QWidget::eventFilter(watched, event);
+    // Reached by the user: the stop stays here (or beside it) from now on.
+    if (event->type() == QEvent::FocusIn)
+        m_stopChosen = true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QList<QToolButton *> buttons = row();
+    QList<QToolButton *> working;
+    for (QToolButton *b : buttons)
+        if (b->isEnabled() && !b->isHidden())
+            working << b;
+    const qsizetype at = working.indexOf(from);
+    if (working.isEmpty() || at < 0)
+        return false;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        moveStop(working.at(rtl ? qMin(at + 1, working.size() - 1) : qMax<qsizetype>(at - 1, 0)));
+        return true;
+    case Qt::Key_Right:
+        moveStop(working.at(rtl ? qMax<qsizetype>(at - 1, 0) : qMin(at + 1, working.size() - 1)));
+        return true;
+    case Qt::Key_Home:
+        moveStop(working.first());
+        return true;
+    case Qt::Key_End:
+        moveStop(working.last());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NavigatorBar::changeEvent(QEvent *event)
+{
+    // The glyphs are drawn in the text colour: a new palette (high contrast) redraws them.
+    if (event->type() == QEvent::PaletteChange)
+        updateGlyphs();
+    QWidget::changeEvent(event);
+}
+
+void NavigatorBar::updateGlyphs()
+{
+    for (const auto &[kind, b] : m_buttons)
+        b->setIcon(glyph(kind, palette().color(QPalette::ButtonText)));
 }
 
 QToolButton *NavigatorBar::addButton(Button button)
@@ -214,6 +332,7 @@ QToolButton *NavigatorBar::addCustomButton(const QString &objectName, const QIco
     setupButton(b);
     setCustomButtonTexts(objectName, hint, caption);
     connect(b, &QToolButton::clicked, this, [this, objectName] { emit customButtonClicked(objectName); });
+    applyStates({});
     return b;
 }
 
@@ -257,6 +376,7 @@ void NavigatorBar::updateState()
     const int count = active ? m_ds->recordCount() : 0;
     const bool atStart = empty || row <= 0;
     const bool atEnd = empty || row >= count - 1;
+    QList<std::pair<QToolButton *, bool>> states;
     for (const auto &[kind, b] : m_buttons) {
         bool on = false;
         switch (kind) {
@@ -301,8 +421,9 @@ void NavigatorBar::updateState()
             on = !empty;
             break;
         }
-        b->setEnabled(on);
+        states.append({b, on});
     }
+    applyStates(states);
 }
 
 void NavigatorBar::trigger(Button button)

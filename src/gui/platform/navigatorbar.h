@@ -18,6 +18,10 @@ class QToolButton;
 // "navNextPage", "navLast", "navInsert", "navDelete", "navEdit", "navPost", "navCancel",
 // "navRefresh", "navSaveBookmark", "navRestoreBookmark", "navFilter", "navLocate",
 // "navRecordView". Custom buttons carry the name the window gives them.
+//
+// The bar is one stop in the window's Tab order, as a toolbar is: Tab reaches the button used
+// last (or the nearest one that works), Left and Right (Home, End) move along the row, Space
+// presses. A click never takes the focus from the box the user is typing in.
 class NavigatorBar : public QWidget
 {
     Q_OBJECT
@@ -65,11 +69,25 @@ public:
     // The actions behind the buttons, for windows and tests; errors propagate.
     void trigger(Button button);
 
+    // The button Tab stops at, or none while no button works.
+    QToolButton *tabStop() const;
+
 signals:
     // A custom button was clicked (also reachable through the button's own clicked()).
     void customButtonClicked(const QString &objectName);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The buttons in the row's order, custom ones included.
+    QList<QToolButton *> row() const;
+    // Gives the buttons their new enabled states, keeping the Tab stop (and the focus, if a
+    // button has it) on a button that works.
+    void applyStates(const QList<std::pair<QToolButton *, bool>> &states);
+    void moveStop(QToolButton *to);
+    void updateGlyphs();
     void updateTexts();
     void updateState();
     void setupButton(QToolButton *b);
@@ -78,4 +96,7 @@ private:
     QHBoxLayout *m_layout;
     QList<std::pair<Button, QToolButton *>> m_buttons;
     std::optional<DataSet::Bookmark> m_bookmark;
+    QPointer<QToolButton> m_stop;
+    // Whether the user put the stop where it is; until then it is the first button that works.
+    bool m_stopChosen = false;
 };

@@ -1,6 +1,7 @@
 #include "gui/recipes/recipeboxes.h"
 
 #include "core/calc/numbertext.h"
+#include "gui/platform/contrast.h"
 #include "gui/platform/numerickeyfilter.h"
 
 #include <QFontDatabase>
@@ -25,9 +26,13 @@ void fitWidth(QLineEdit *box, const QString &longest)
 
 void setUpTotalBox(QLineEdit *total)
 {
-    QPalette red = total->palette();
-    red.setColor(QPalette::Text, Qt::red);
-    total->setPalette(red);
+    // Red, darkened or lightened as far as the box's background needs, so it reads on a dark
+    // (high-contrast) palette as on a light one; disabled, it greys as every disabled text.
+    Contrast::follow(total, [](QPalette &palette) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Text,
+                             Contrast::readable(Qt::red, palette.color(group, QPalette::Base)));
+    });
     NumericKeyFilter::attach(total);
 }
 
@@ -39,9 +44,7 @@ void setUpAmountBoxes(const QList<QLineEdit *> &amounts)
         if (amount->font().pointSizeF() > 0)
             digits.setPointSizeF(amount->font().pointSizeF());
         amount->setFont(digits);
-        QPalette face = amount->palette();
-        face.setColor(QPalette::Base, face.color(QPalette::Button));
-        amount->setPalette(face);
+        Contrast::follow(amount, Contrast::onButtonFace);
     }
 }
 

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
@@ -322,6 +323,18 @@ void TFRezepturEigen::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TFRezepturEigen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The total is what the user changes first. Set once the window sits in its frame (the
+    // move there drops the focus), and not as a move of the user's: leaving the box
+    // recalculates, arriving in it does not.
+    if (!m_shown) {
+        m_shown = true;
+        JvEdit1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFRezepturEigen::closeEvent(QCloseEvent *event)

@@ -51,6 +51,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -69,6 +70,7 @@ private:
     AppState &m_state;
     // The total text whose conversion error was last shown; reset when the text changes.
     std::optional<QString> m_reportedTotal;
+    bool m_shown = false;
 
 public:
     // Last member: it saves on destruction while everything it reads still exists.
