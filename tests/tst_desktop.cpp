@@ -211,6 +211,11 @@ private slots:
         QVERIFY(total);
         QTRY_VERIFY(total->hasFocus());
         QCOMPARE(QApplication::focusWidget(), total);
+        // Typing replaces the starting total rather than adding to it.
+        QVERIFY(!total->text().isEmpty());
+        QCOMPARE(total->selectedText(), total->text());
+        QTest::keyClicks(total, "750");
+        QCOMPARE(total->text(), QStringLiteral("750"));
     }
 
     // Within a window, and with the menu bar over the children, each Alt+letter reaches

@@ -181,7 +181,8 @@ void TFRezeptur::OpenRecipes()
     if (JvFormStorage1)
         JvFormStorage1->restore();
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
-    // The total is what the user changes first.
+    // The total is what the user changes first; typing replaces it.
+    JvEdit1->selectAll();
     JvEdit1->setFocus(Qt::OtherFocusReason);
     JvBitBtn1Click();
 }

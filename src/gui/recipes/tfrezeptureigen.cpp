@@ -333,6 +333,7 @@ void TFRezepturEigen::showEvent(QShowEvent *event)
     // recalculates, arriving in it does not.
     if (!m_shown) {
         m_shown = true;
+        JvEdit1->selectAll(); // typing replaces it
         JvEdit1->setFocus(Qt::OtherFocusReason);
     }
 }
