@@ -1,10 +1,14 @@
 #include "core/calc/amountcalculation.h"
 #include "core/calc/numbertext.h"
+#include "core/calc/overpour.h"
 #include "core/calc/scalereadings.h"
 
 #include <QTest>
 
+#include <limits>
+
 using AmountCalculation::Amounts;
+using OverPour::Refusal;
 
 namespace {
 
@@ -19,11 +23,27 @@ QString joined(const Amounts &texts)
     return out.join(QLatin1Char('|'));
 }
 
+QString grams(long double value)
+{
+    return NumberText::formatAmount(value).trimmed();
+}
+
+// A corrected line as "in the can|target|to add".
+QString line(const OverPour::Line &l)
+{
+    return grams(l.inCan) + QLatin1Char('|') + grams(l.target) + QLatin1Char('|') + grams(l.toAdd);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 } // namespace
 
 Q_DECLARE_METATYPE(Shares)
+Q_DECLARE_METATYPE(QList<double>)
+Q_DECLARE_METATYPE(OverPour::Refusal)
 
-// At the bench: scale readings in pour order.
+// At the bench: scale readings in pour order and the correction of an over-poured component.
 class TestMixing : public QObject
 {
     Q_OBJECT
@@ -71,6 +91,128 @@ private slots:
         NumberText::setDecimalSeparator(QLatin1Char(','));
         const Amounts shown = ScaleReadings::cumulative(AmountCalculation::exact(3, {1, 1, 1, 0, 0, 0}, 1));
         QCOMPARE(shown[2], QStringLiteral("   1,000"));
+    }
+
+    void overPourCorrection_data()
+    {
+        QTest::addColumn<QList<double>>("shares");
+        QTest::addColumn<double>("gesamt");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("poured");
+        QTest::addColumn<QString>("newTotal");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("2K, total 1000, second 12 g over")
+            << QList<double>{62.5, 37.5} << 100.0 << 1000.0 << 1 << 387.0 << "1032.000"
+            << QStringList{"625.000|645.000|20.000", "387.000|387.000|0.000"};
+        QTest::newRow("first over-poured: nothing else in the can yet")
+            << QList<double>{50, 30, 20} << 100.0 << 1000.0 << 0 << 510.0 << "1020.000"
+            << QStringList{"510.000|510.000|0.000", "0.000|306.000|306.000", "0.000|204.000|204.000"};
+        QTest::newRow("middle over-poured")
+            << QList<double>{50, 30, 20} << 100.0 << 1000.0 << 1 << 330.0 << "1100.000"
+            << QStringList{"500.000|550.000|50.000", "330.000|330.000|0.000", "0.000|220.000|220.000"};
+        QTest::newRow("last over-poured: everything else already in")
+            << QList<double>{50, 30, 20} << 100.0 << 1000.0 << 2 << 205.0 << "1025.000"
+            << QStringList{"500.000|512.500|12.500", "300.000|307.500|7.500", "205.000|205.000|0.000"};
+        // 105 in shares against 100 stored: amounts follow Anteil gesamt, not the sum.
+        QTest::newRow("shares above Anteil gesamt")
+            << QList<double>{30, 60, 15} << 100.0 << 200.0 << 1 << 126.0 << "210.000"
+            << QStringList{"60.000|63.000|3.000", "126.000|126.000|0.000", "0.000|31.500|31.500"};
+        QTest::newRow("shares short of Anteil gesamt")
+            << QList<double>{25, 25} << 100.0 << 1000.0 << 1 << 260.0 << "1040.000"
+            << QStringList{"250.000|260.000|10.000", "260.000|260.000|0.000"};
+        QTest::newRow("an empty pair stays empty")
+            << QList<double>{62.5, 0, 37.5} << 100.0 << 1000.0 << 2 << 387.0 << "1032.000"
+            << QStringList{"625.000|645.000|20.000", "0.000|0.000|0.000", "387.000|387.000|0.000"};
+        QTest::newRow("thirds") << QList<double>{1, 1, 1} << 3.0 << 100.0 << 0 << 34.0 << "102.000"
+                                << QStringList{"34.000|34.000|0.000", "0.000|34.000|34.000",
+                                               "0.000|34.000|34.000"};
+        QTest::newRow("a speck over")
+            << QList<double>{1, 1, 1} << 3.0 << 100.0 << 1 << 33.3334 << "100.000"
+            << QStringList{"33.333|33.333|0.000", "33.333|33.333|0.000", "0.000|33.333|33.333"};
+    }
+
+    void overPourCorrection()
+    {
+        QFETCH(QList<double>, shares);
+        QFETCH(double, gesamt);
+        QFETCH(double, total);
+        QFETCH(int, index);
+        QFETCH(double, poured);
+        QFETCH(QString, newTotal);
+        QFETCH(QStringList, lines);
+        const OverPour::Correction c = OverPour::correct(shares, gesamt, total, index, poured);
+        QCOMPARE(grams(c.total), newTotal);
+        QStringList shown;
+        for (const OverPour::Line &l : c.lines) {
+            shown << line(l);
+            QVERIFY(l.toAdd >= 0);
+            QCOMPARE(l.toAdd, l.target - l.inCan);
+        }
+        QCOMPARE(shown, lines);
+        // The poured weight is the chosen component's target, to the bit.
+        QCOMPARE(c.lines[size_t(index)].target, static_cast<long double>(poured));
+    }
+
+    void overPourRefused_data()
+    {
+        QTest::addColumn<QList<double>>("shares");
+        QTest::addColumn<double>("gesamt");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("poured");
+        QTest::addColumn<Refusal>("kind");
+        QTest::addColumn<QString>("message");
+        const QList<double> twoK{62.5, 37.5};
+        QTest::newRow("below the target")
+            << twoK << 100.0 << 1000.0 << 1 << 370.0 << Refusal::NotAbove
+            << "Eingewogen sind 370.000, der Sollwert ist 375.000: es gibt nichts zu korrigieren.";
+        QTest::newRow("at the target") << twoK << 100.0 << 1000.0 << 1 << 375.0 << Refusal::NotAbove
+                                       << "Eingewogen sind 375.000, der Sollwert ist 375.000: es gibt nichts "
+                                          "zu korrigieren.";
+        QTest::newRow("share 0") << QList<double>{62.5, 0, 37.5} << 100.0 << 1000.0 << 1 << 10.0
+                                 << Refusal::ShareZero
+                                 << "Die Komponente 2 hat den Anteil 0 und wird nicht eingewogen.";
+        QTest::newRow("index below") << twoK << 100.0 << 1000.0 << -1 << 400.0 << Refusal::NoSuchComponent
+                                     << "Die Rezeptur hat keine Komponente 0.";
+        QTest::newRow("index past the end")
+            << twoK << 100.0 << 1000.0 << 2 << 400.0 << Refusal::NoSuchComponent
+            << "Die Rezeptur hat keine Komponente 3.";
+        const QString badWeight =
+            QStringLiteral("Bitte geben Sie das eingewogene Gewicht als Zahl über 0 ein.");
+        QTest::newRow("weight 0") << twoK << 100.0 << 1000.0 << 1 << 0.0 << Refusal::InvalidWeight
+                                  << badWeight;
+        QTest::newRow("negative weight")
+            << twoK << 100.0 << 1000.0 << 1 << -400.0 << Refusal::InvalidWeight << badWeight;
+        QTest::newRow("NaN weight") << twoK << 100.0 << 1000.0 << 1 << kNaN << Refusal::InvalidWeight
+                                    << badWeight;
+        QTest::newRow("infinite weight")
+            << twoK << 100.0 << 1000.0 << 1 << kInf << Refusal::InvalidWeight << badWeight;
+        const QString noTargets =
+            QStringLiteral("Für diese Rezeptur und Menge gibt es keine Sollwerte zum Korrigieren.");
+        QTest::newRow("total 0") << twoK << 100.0 << 0.0 << 1 << 400.0 << Refusal::NoTargets << noTargets;
+        QTest::newRow("Anteil gesamt 0")
+            << twoK << 0.0 << 1000.0 << 1 << 400.0 << Refusal::NoTargets << noTargets;
+        QTest::newRow("negative share elsewhere")
+            << QList<double>{-10, 37.5} << 100.0 << 1000.0 << 1 << 400.0 << Refusal::NoTargets << noTargets;
+    }
+
+    void overPourRefused()
+    {
+        QFETCH(QList<double>, shares);
+        QFETCH(double, gesamt);
+        QFETCH(double, total);
+        QFETCH(int, index);
+        QFETCH(double, poured);
+        QFETCH(Refusal, kind);
+        QFETCH(QString, message);
+        try {
+            OverPour::correct(shares, gesamt, total, index, poured);
+            QFAIL("the correction should have been refused");
+        } catch (const OverPour::Refused &e) {
+            QCOMPARE(e.kind(), kind);
+            QCOMPARE(e.text(), message);
+        }
     }
 };
 
