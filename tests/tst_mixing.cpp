@@ -1,13 +1,19 @@
 #include "core/calc/amountcalculation.h"
+#include "core/calc/batchcost.h"
 #include "core/calc/numbertext.h"
 #include "core/calc/overpour.h"
 #include "core/calc/scalereadings.h"
+#include "core/data/database.h"
+#include "core/data/sql.h"
+#include "support/testsupport.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
 
 using AmountCalculation::Amounts;
+using BatchCost::Outcome;
 using OverPour::Refusal;
 
 namespace {
@@ -42,8 +48,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 Q_DECLARE_METATYPE(Shares)
 Q_DECLARE_METATYPE(QList<double>)
 Q_DECLARE_METATYPE(OverPour::Refusal)
+Q_DECLARE_METATYPE(BatchCost::Outcome)
 
-// At the bench: scale readings in pour order and the correction of an over-poured component.
+// At the bench: scale readings in pour order, the correction of an over-poured component
+// and the cost of a batch.
 class TestMixing : public QObject
 {
     Q_OBJECT
@@ -213,6 +221,107 @@ private slots:
             QCOMPARE(e.kind(), kind);
             QCOMPARE(e.text(), message);
         }
+    }
+
+    // Components "colour=grams", prices "colour=price per kg=currency"; the result as
+    // cost|per kg|currency when priced, else the colour it names.
+    void batchCost_data()
+    {
+        QTest::addColumn<QStringList>("components");
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("shown");
+        const QStringList prices{"072=12=EUR", "045=20=EUR", "010=30=EUR", "Wasser=0=EUR", "099=8=CHF"};
+        QTest::newRow("2K, total 1000")
+            << QStringList{"072=625", "045=375"} << prices << Outcome::Priced << "15.000|15.000|EUR";
+        QTest::newRow("half a kilogram")
+            << QStringList{"072=250", "010=250"} << prices << Outcome::Priced << "10.500|21.000|EUR";
+        QTest::newRow("a price of 0 is a price")
+            << QStringList{"072=500", "Wasser=500"} << prices << Outcome::Priced << "6.000|6.000|EUR";
+        QTest::newRow("one without a price")
+            << QStringList{"072=625", "033=375"} << prices << Outcome::NoPrice << "033";
+        QTest::newRow("no price weighs more than mixed currencies")
+            << QStringList{"099=100", "072=100", "033=100"} << prices << Outcome::NoPrice << "033";
+        QTest::newRow("mixed currencies")
+            << QStringList{"072=625", "099=375"} << prices << Outcome::MixedCurrencies << "099";
+        QTest::newRow("currencies alike but for case and blanks")
+            << QStringList{"072=500", "045=500"} << QStringList{"072=12= EUR ", "045=20=eur"}
+            << Outcome::Priced << "16.000|16.000|EUR";
+        QTest::newRow("no currency at all")
+            << QStringList{"072=1000"} << QStringList{"072=12="} << Outcome::Priced << "12.000|12.000|";
+        QTest::newRow("no components") << QStringList{} << prices << Outcome::Nothing << "";
+        QTest::newRow("no weight") << QStringList{"072=0"} << prices << Outcome::Nothing << "";
+    }
+
+    void batchCost()
+    {
+        QFETCH(QStringList, components);
+        QFETCH(QStringList, prices);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, shown);
+        QHash<QString, BatchCost::Price> table;
+        for (const QString &p : prices) {
+            const QStringList f = p.split(QLatin1Char('='));
+            table.insert(f[0], {NumberText::toDouble(f[1]), f[2]});
+        }
+        std::vector<BatchCost::Component> batch;
+        for (const QString &c : components) {
+            const QStringList f = c.split(QLatin1Char('='));
+            batch.push_back({f[0], NumberText::toDouble(f[1])});
+        }
+        const BatchCost::Result r =
+            BatchCost::evaluate(batch, [&](const QString &colour) -> std::optional<BatchCost::Price> {
+                if (!table.contains(colour))
+                    return std::nullopt;
+                return table.value(colour);
+            });
+        QCOMPARE(r.outcome, outcome);
+        if (outcome == Outcome::Priced)
+            QCOMPARE(grams(r.cost) + QLatin1Char('|') + grams(r.perKilogram) + QLatin1Char('|') + r.currency,
+                     shown);
+        else
+            QCOMPARE(r.colour, shown);
+    }
+
+    // The cost from the amounts the user reads: exact thirds, not 333.333 three times.
+    void batchCostOfExactAmounts()
+    {
+        const AmountCalculation::ExactAmounts a = AmountCalculation::exact(3, {1, 1, 1, 0, 0, 0}, 1000);
+        const BatchCost::Result r =
+            BatchCost::evaluate({{"A", *a[0]}, {"B", *a[1]}, {"C", *a[2]}}, [](const QString &) {
+                return BatchCost::Price{3, QStringLiteral("EUR")};
+            });
+        QCOMPARE(r.outcome, Outcome::Priced);
+        QCOMPARE(grams(r.cost), QStringLiteral("3.000"));
+    }
+
+    void storedPrices()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase db = TestSupport::createDatabase(dir.path());
+        const QString insert = QStringLiteral("insert into T_Grundfarben (Farbe, Bezeichnung, \"Preis je "
+                                              "kg\", \"Währung\") values (?, ?, ?, ?)");
+        const QVariant none;
+        const QList<QVariantList> rows{{"Weiß", "Deckweiß", 9.5, "EUR"}, {"WEIß", "später", 99.0, "EUR"},
+                                       {"072", "Gelb", 12, none},        {"045", "Rot", none, "EUR"},
+                                       {"010", "Blau", "teuer", "EUR"},  {"011", "Grün", -1.0, "EUR"},
+                                       {none, "ohne Code", 1.0, "EUR"}};
+        for (const QVariantList &row : rows)
+            Sql::exec(db, insert, row);
+        const BatchCost::PriceList list = BatchCost::PriceList::load(db);
+        QStringList found;
+        const QStringList codes{"weiß", " 072 ", "045", "010", "011", "033", ""};
+        for (const QString &code : codes) {
+            const std::optional<BatchCost::Price> p = list.find(code);
+            found << (p ? grams(p->perKilogram) + QLatin1Char(' ') + p->currency : QStringLiteral("-"));
+        }
+        // The first row of a code counts; an empty, non-numeric or negative price is none.
+        QCOMPARE(found, (QStringList{"9.500 EUR", "12.000 ", "-", "-", "-", "-", "-"}));
+
+        // A database without the table has no prices.
+        Sql::exec(db, QStringLiteral("drop table T_Grundfarben"));
+        QVERIFY(!BatchCost::PriceList::load(db).find(QStringLiteral("072")));
+        Database::close();
     }
 };
 
