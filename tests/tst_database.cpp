@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(Database::Migration)
+
 // How a fixture database refuses changes.
 enum class Protection { NewerFormat, FileWriteProtected, FolderWriteProtected };
 Q_DECLARE_METATYPE(Protection)
@@ -60,6 +62,58 @@ class TestDatabase : public QObject
         q.prepare(QStringLiteral("insert into T_Farben (Rezeptname, Farbtyp) values (?, '1K')"));
         q.addBindValue(name);
         return q.exec();
+    }
+
+    // Every object of db but the tables added since, with its statement, and every row of
+    // its tables by rowid, each cell with its storage class.
+    static QStringList content(const QSqlDatabase &db)
+    {
+        QStringList out;
+        QStringList tables;
+        Sql::Statement objects(
+            db, QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by type, name"));
+        while (objects.next()) {
+            bool added = false;
+            for (const Tables::Table &table : Tables::added())
+                added = added || objects.value(2).toString().compare(table.name, Qt::CaseInsensitive) == 0;
+            if (added)
+                continue;
+            out << QStringList{objects.value(0).toString(), objects.value(1).toString(),
+                               objects.value(2).toString(), objects.value(3).toString()}
+                       .join(QLatin1Char('|'));
+            if (objects.value(0).toString() == QLatin1String("table"))
+                tables << objects.value(1).toString();
+        }
+        for (const QString &table : tables) {
+            Sql::Statement rows(
+                db, QStringLiteral("select rowid, * from %1 order by rowid").arg(Sql::quoted(table)));
+            while (rows.next()) {
+                QStringList cells{table};
+                for (int c = 0; c < rows.columnCount(); ++c)
+                    cells << QString::number(int(rows.type(c))) + QLatin1Char(':') +
+                                 (rows.type(c) == Sql::Statement::Type::Real
+                                      ? QString::number(rows.real(c), 'g', 17)
+                                      : rows.value(c).toString());
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+
+    // The content of the file at path read through a plain connection of its own.
+    static QStringList contentOfFile(const QString &path)
+    {
+        const QString name = QStringLiteral("plain");
+        QStringList out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            if (db.open())
+                out = content(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
     }
 
 private slots:
@@ -132,7 +186,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("schema.db"));
-        TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
+        TestSupport::createOlderDatabaseFile(path, [](QSqlDatabase &db) {
             QStringList created;
             QSqlQuery tables(
                 QStringLiteral("select name from sqlite_master where type = 'table' order by rowid"), db);
@@ -224,6 +278,124 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Sql::Failure, Sql::exec(db, sql, values, named));
         QCOMPARE(recipeNames(db), QStringList());
         Database::close();
+    }
+
+    // A database of an earlier build gains the price table at opening; everything it held
+    // stays as it was, and the next opening writes nothing.
+    void olderDatabaseGainsThePriceTable_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("starter database of this build") << QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db");
+        QTest::newRow("own recipes and meshes") << QString();
+    }
+
+    void olderDatabaseGainsThePriceTable()
+    {
+        QFETCH(QString, source);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.db"));
+        if (source.isEmpty()) {
+            TestSupport::createOlderDatabaseFile(path, [](QSqlDatabase &db) {
+                TestSupport::fillFiveRecipes(db);
+                TestSupport::fillMeshes(db, 40, 2);
+                Sql::exec(db,
+                          QStringLiteral("insert into T_FarbenEigen (Rezeptname, \"Farbe-1\", \"Anteil-1\", "
+                                         "\"Anteil gesamt\", Bemerkung, Farbtyp) values (?, ?, ?, ?, ?, ?)"),
+                          {QStringLiteral("Müller's Grün"), QStringLiteral("072"), 100.0 / 3, 100.0,
+                           QByteArray("\0binär", 7), QStringLiteral("1K")});
+            });
+        } else {
+            QVERIFY(QFile::copy(source, path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        const QStringList before = contentOfFile(path);
+        QVERIFY(before.size() > 6);
+        {
+            QSqlDatabase db = Database::open(path);
+            QVERIFY(Database::hasTable(db, Tables::prices().name));
+            QCOMPARE(content(db), before);
+
+            QStringList declared, created;
+            for (const Tables::Column &c : Tables::prices().columns)
+                declared << c.name + (c.kind == Tables::Kind::Real ? QStringLiteral(" REAL")
+                                                                   : QStringLiteral(" TEXT"));
+            Sql::Statement info(
+                db, QStringLiteral("PRAGMA table_info(%1)").arg(Sql::quoted(Tables::prices().name)));
+            while (info.next())
+                created << info.value(1).toString() + QLatin1Char(' ') + info.value(2).toString();
+            QCOMPARE(created, declared);
+            // Colour codes compare without regard to case, like the recipes' names.
+            Sql::exec(db, QStringLiteral("insert into T_Grundfarben (Farbe) values (?)"),
+                      {QStringLiteral("Weiß")});
+            Sql::Statement find(db, QStringLiteral("select count(*) from T_Grundfarben where Farbe = ?"),
+                                {QStringLiteral("WEIß")});
+            QVERIFY(find.next());
+            QCOMPARE(find.integer(0), 1);
+            QCOMPARE(Database::migrate(db), Database::Migration::UpToDate);
+        }
+        Database::close();
+
+        const QByteArray migrated = readAll(path);
+        QVERIFY(Database::open(path).isOpen());
+        Database::close();
+        QCOMPARE(readAll(path), migrated);
+    }
+
+    // Where the table cannot be added the database still opens, as it is, without it.
+    void olderDatabaseThatCannotBeMigrated_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<Database::Migration>("outcome");
+        QTest::newRow("write-protected") << QStringLiteral("newer format") << Database::Migration::ReadOnly;
+        QTest::newRow("damaged") << QStringLiteral("garbage in the middle") << Database::Migration::Damaged;
+        QTest::newRow("locked by another program")
+            << QStringLiteral("write transaction elsewhere") << Database::Migration::Failed;
+    }
+
+    void olderDatabaseThatCannotBeMigrated()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(Database::Migration, outcome);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.db"));
+        // Enough rows that the middle of the file is far from the table list on page 1.
+        TestSupport::createOlderDatabaseFile(path, [](QSqlDatabase &db) {
+            QVERIFY(db.transaction());
+            TestSupport::fillFiveRecipes(db);
+            TestSupport::fillMeshes(db, 3000, 4);
+            QVERIFY(db.commit());
+        });
+        std::unique_ptr<TestSupport::ForeignWriter> writer;
+        if (obstacle == QLatin1String("newer format")) {
+            TestSupport::markFormatReadOnly(path);
+        } else if (obstacle == QLatin1String("garbage in the middle")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(f.size() / 2));
+            f.write(QByteArray(16384, '\xA5'));
+        } else {
+            writer = std::make_unique<TestSupport::ForeignWriter>(path, QStringLiteral("BEGIN IMMEDIATE"),
+                                                                  QStringLiteral("Rot"), 60000);
+            QVERIFY(writer->holding());
+        }
+        const QByteArray before = readAll(path);
+        try {
+            QSqlDatabase db = Database::open(path, Database::connectionName(), 100);
+            QVERIFY(!Database::hasTable(db, Tables::prices().name));
+            QCOMPARE(Database::migrate(db), outcome);
+            if (outcome != Database::Migration::Damaged)
+                QCOMPARE(recipeNames(db).size(), 5);
+        } catch (const AppError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        Database::close();
+        if (writer) {
+            // Once the other program is done, the next opening adds the table.
+            QVERIFY(writer->release());
+            QVERIFY(Database::hasTable(Database::open(path), Tables::prices().name));
+            Database::close();
+        } else {
+            QCOMPARE(readAll(path), before);
+        }
     }
 
     void keepsTheRollbackJournal_data()

@@ -3,6 +3,7 @@
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
+#include "core/import/pricelineimporter.h"
 #include "core/import/recipelineimporter.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
@@ -341,6 +342,102 @@ private slots:
             QCOMPARE(e.text(), error);
         }
         QCOMPARE(dump(QStringLiteral("T_Farbverbrauch")), table);
+    }
+
+    void priceLine_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<LineResult>("result");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("table");
+
+        const auto added = LineResult::Added;
+        const auto overwritten = LineResult::Overwritten;
+        const auto skipped = LineResult::Skipped;
+        const QString storedRow = QStringLiteral("072|Gelb alt|12.5|EUR");
+
+        QTest::newRow("new row") << "," << false << "072;Zitronengelb;12,80" << added << ""
+                                 << QStringList{"072|Zitronengelb|12.8|-"};
+        QTest::newRow("fields trimmed, later ones ignored")
+            << "," << false << " 072 ; Gelb ;\t12,80 ;EUR;mehr" << added << ""
+            << QStringList{"072|Gelb|12.8|-"};
+        QTest::newRow("2 fields skipped") << "," << false << "072;Gelb" << skipped << "" << QStringList{};
+        QTest::newRow("empty colour skipped") << "," << false << " ;Gelb;1" << skipped << "" << QStringList{};
+        QTest::newRow("empty line skipped") << "," << false << "" << skipped << "" << QStringList{};
+        QTest::newRow("no price, no name")
+            << "," << false << "072;;" << added << "" << QStringList{"072|-|-|-"};
+        QTest::newRow("12,5 under point")
+            << "." << false << "072;G;12,5" << added << "" << QStringList{"072|G|12.5|-"};
+        QTest::newRow("12.5 under comma") << "," << false << "072;G;12.5" << skipped
+                                          << "'12.5' ist kein gültiger Gleitkommawert" << QStringList{};
+        QTest::newRow("price in words") << "," << false << "072;G;zwölf Euro" << skipped
+                                        << "'zwölf Euro' ist kein gültiger Gleitkommawert" << QStringList{};
+
+        QTest::newRow("overwrite keeps the currency") << "," << true << "072;Gelb neu;13,10" << overwritten
+                                                      << "" << QStringList{"072|Gelb neu|13.1|EUR"};
+        QTest::newRow("overwrite finds the code in any case")
+            << "," << true << " 072 ;;" << overwritten << "" << QStringList{"072|-|-|EUR"};
+        QTest::newRow("overwrite with a bad price leaves the row whole")
+            << "," << true << "072;Gelb neu;x" << skipped << "'x' ist kein gültiger Gleitkommawert"
+            << QStringList{storedRow};
+        QTest::newRow("other code added")
+            << "," << true << "045;Rot;20" << added << "" << QStringList{storedRow, "045|Rot|20|-"};
+    }
+
+    void priceLine()
+    {
+        QFETCH(QString, separator);
+        QFETCH(bool, stored);
+        QFETCH(QString, line);
+        QFETCH(LineResult, result);
+        QFETCH(QString, error);
+        QFETCH(QStringList, table);
+
+        NumberText::setDecimalSeparator(separator.at(0));
+        if (stored)
+            execSql(QStringLiteral("insert into T_Grundfarben values ('072', 'Gelb alt', 12.5, 'EUR')"));
+        PriceLineImporter importer(Database::connection());
+        try {
+            QCOMPARE(importer.importLine(line), result);
+            QVERIFY2(error.isEmpty(), "the line should have failed");
+        } catch (const AppError &e) {
+            QCOMPARE(e.text(), error);
+        }
+        QCOMPARE(dump(QStringLiteral("T_Grundfarben")), table);
+    }
+
+    void priceFile()
+    {
+        // The header is passed over; a code met twice overwrites what its first line wrote;
+        // a failing line stops the run with the lines before it stored.
+        const ImportFile file = ImportFile::fromBytes("Farbe;Bezeichnung;Preis je kg\r\n"
+                                                      "072;Gelb;12,80\r\n"
+                                                      "Weiß;Deckweiß;9,5\r\n"
+                                                      "WEIß;Deckweiß;9,75\r\n"
+                                                      "045;Rot;zwanzig\r\n"
+                                                      "010;Blau;30\r\n");
+        PriceLineImporter importer(Database::connection());
+        try {
+            importAll(file, importer);
+            QFAIL("the run should stop at the bad price");
+        } catch (const AppError &e) {
+            QCOMPARE(e.text(), QStringLiteral("'zwanzig' ist kein gültiger Gleitkommawert"));
+        }
+        QCOMPARE(dump(QStringLiteral("T_Grundfarben")),
+                 (QStringList{"072|Gelb|12.8|-", "Weiß|Deckweiß|9.75|-"}));
+    }
+
+    void priceFileNeedsItsTable()
+    {
+        execSql(QStringLiteral("drop table T_Grundfarben"));
+        try {
+            PriceLineImporter importer(Database::connection());
+            QFAIL("an importer without its table");
+        } catch (const AppError &e) {
+            QCOMPARE(e.text(), QStringLiteral("Die Tabelle T_Grundfarben fehlt."));
+        }
     }
 
     void consumptionOverwriteEmptiesEveryLaterColumn()

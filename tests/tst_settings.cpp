@@ -100,6 +100,18 @@ private slots:
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
     }
 
+    // The scale readings option goes through the frame's section like its other values.
+    void scaleReadingsOptionIsKept()
+    {
+        writeIni("[Test]\nWaagenwerte anzeigen=TRUE\n\n");
+        start();
+        QVERIFY(m_main->state().WaagenwerteAnzeigen);
+        stop();
+        IniStore store;
+        QVERIFY(store.setFileName(iniFile()));
+        QCOMPARE(store.readString(QStringLiteral("Test\\Waagenwerte anzeigen")), QStringLiteral("TRUE"));
+    }
+
     void roundTripKeepsValuesAndHandWrittenParts()
     {
         writeIni("[Eigenes]\nZuerst=1\n\n"

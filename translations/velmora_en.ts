@@ -255,6 +255,31 @@
         <comment>MsgNoRecordChosen</comment>
         <translation>You have not selected a record!</translation>
     </message>
+    <message>
+        <source>Die Rezeptur hat keine Komponente %1.</source>
+        <comment>MsgOverPourNoComponent</comment>
+        <translation>The recipe has no component %1.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie das eingewogene Gewicht als Zahl über 0 ein.</source>
+        <comment>MsgOverPourBadWeight</comment>
+        <translation>Please enter the weight poured as a number above 0.</translation>
+    </message>
+    <message>
+        <source>Für diese Rezeptur und Menge gibt es keine Sollwerte zum Korrigieren.</source>
+        <comment>MsgOverPourNoTargets</comment>
+        <translation>This recipe and quantity give no targets to correct.</translation>
+    </message>
+    <message>
+        <source>Die Komponente %1 hat den Anteil 0 und wird nicht eingewogen.</source>
+        <comment>MsgOverPourShareZero</comment>
+        <translation>Component %1 has the share 0 and is not poured.</translation>
+    </message>
+    <message>
+        <source>Eingewogen sind %1, der Sollwert ist %2: es gibt nichts zu korrigieren.</source>
+        <comment>MsgOverPourNotAbove</comment>
+        <translation>%1 poured, the target is %2: there is nothing to correct.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

@@ -59,7 +59,9 @@ QString schemaSql()
     return Database::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql"));
 }
 
-void createDatabaseFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill)
+namespace {
+
+void makeDatabaseFile(const QString &path, bool older, const std::function<void(QSqlDatabase &)> &fill)
 {
     const QString name = QStringLiteral("testsupport-create");
     {
@@ -67,11 +69,25 @@ void createDatabaseFile(const QString &path, const std::function<void(QSqlDataba
         db.setDatabaseName(path);
         db.open();
         Database::createSchema(db, schemaSql());
+        if (!older && Database::migrate(db) != Database::Migration::Done)
+            qFatal("cannot add the later tables to %s", qPrintable(path));
         if (fill)
             fill(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+void createDatabaseFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill)
+{
+    makeDatabaseFile(path, false, fill);
+}
+
+void createOlderDatabaseFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill)
+{
+    makeDatabaseFile(path, true, fill);
 }
 
 QSqlDatabase createDatabase(const QString &dir)

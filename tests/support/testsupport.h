@@ -14,9 +14,13 @@ namespace TestSupport {
 // program's connection. dir must outlive the use of the database.
 QSqlDatabase createDatabase(const QString &dir);
 
-// Creates the file path with the program's schema and hands a connection to it to fill
-// (for fixture rows); the connection is closed and removed afterwards.
+// Creates the file path with the program's schema (data/schema.sql and the tables added
+// since) and hands a connection to it to fill (for fixture rows); the connection is closed
+// and removed afterwards.
 void createDatabaseFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill = {});
+
+// The same with data/schema.sql alone, as an earlier build made the file.
+void createOlderDatabaseFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill = {});
 
 // Five recipes in T_Farben (Delta, Alpha, Echo, Bravo, Charlie), deliberately inserted
 // out of name order; the table is emptied first.

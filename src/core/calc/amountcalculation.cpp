@@ -18,36 +18,61 @@ bool hasBit(const std::array<uint8_t, 32> &set, unsigned code)
 {
     return (set[code / 8] >> (code % 8)) & 1u;
 }
-} // namespace
 
-Amounts calculate(double anteilGesamt, const std::array<double, 6> &shares, double total)
+Amounts formatted(const ExactAmounts &amounts)
 {
     Amounts out;
+    for (size_t i = 0; i < amounts.size(); ++i)
+        if (amounts[i])
+            out[i] = NumberText::formatAmount(*amounts[i]);
+    return out;
+}
+
+std::array<double, 6> sharesOnly(const DataSet &recipe)
+{
+    std::array<double, 6> shares{};
+    for (int pair = 1; pair <= Tables::Recipe::Pairs; ++pair)
+        shares[size_t(pair - 1)] = recipe.fieldByName(Tables::Recipe::share(pair)).asDouble();
+    return shares;
+}
+} // namespace
+
+ExactAmounts exact(double anteilGesamt, const std::array<double, 6> &shares, double total)
+{
+    ExactAmounts out;
     // "not above 0" also catches NaN.
     if (!(total > 0) || anteilGesamt == 0)
         return out;
-    const long double divisor = anteilGesamt;
-    const long double quantity = total;
-    for (size_t i = 0; i < shares.size(); ++i) {
-        if (shares[i] == 0)
-            continue;
-        const long double amount = (static_cast<long double>(shares[i]) * quantity) / divisor;
-        out[i] = NumberText::formatAmount(amount);
-    }
+    for (size_t i = 0; i < shares.size(); ++i)
+        if (shares[i] != 0)
+            out[i] = amount(shares[i], total, anteilGesamt);
     return out;
+}
+
+Amounts calculate(double anteilGesamt, const std::array<double, 6> &shares, double total)
+{
+    return formatted(exact(anteilGesamt, shares, total));
+}
+
+RecipeShares sharesOf(const DataSet &recipe)
+{
+    return {recipe.fieldByName(Tables::Recipe::total()).asDouble(), sharesOnly(recipe)};
+}
+
+ExactAmounts exactForRecipe(const DataSet &recipe, double total)
+{
+    // Fields are read only when there is something to compute.
+    if (!(total > 0))
+        return {};
+    const double gesamt = recipe.fieldByName(Tables::Recipe::total()).asDouble();
+    if (gesamt == 0)
+        return {};
+    return exact(gesamt, sharesOnly(recipe), total);
 }
 
 Amounts forRecipe(const DataSet &recipe, double total)
 {
-    std::array<double, 6> shares{};
-    double gesamt = 0;
-    if (total > 0) {
-        gesamt = recipe.fieldByName(Tables::Recipe::total()).asDouble();
-        if (gesamt != 0)
-            for (int pair = 1; pair <= Tables::Recipe::Pairs; ++pair)
-                shares[size_t(pair - 1)] = recipe.fieldByName(Tables::Recipe::share(pair)).asDouble();
-    }
-    return calculate(gesamt, shares, total);
+    return formatted(exactForRecipe(recipe, total));
 }
 
 bool isAcceptedKey(QChar c)

@@ -88,7 +88,7 @@ QSqlDatabase openConnection(const QString &path, const QString &name, Access acc
 
 // The names of db's tables; the first read of the file, so a damaged file or a lock that
 // outlasts the timeout shows up here, before anything is written.
-QStringList tableNames(QSqlDatabase &db)
+QStringList tableNames(const QSqlDatabase &db)
 {
     Sql::Statement q(db, QStringLiteral("select name from sqlite_master where type = 'table'"));
     QStringList found;
@@ -111,6 +111,51 @@ void leaveWal(QSqlDatabase &db)
             Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
     } catch (const Sql::Failure &) {
     }
+}
+
+// The statement creating a table added since, as schema.sql would write it: text compares
+// without regard to case.
+QString createStatement(const Tables::Table &table)
+{
+    QStringList columns;
+    for (const Tables::Column &c : table.columns)
+        columns << Sql::quoted(c.name) + (c.kind == Tables::Kind::Real
+                                              ? QStringLiteral(" REAL")
+                                              : QStringLiteral(" TEXT COLLATE NOCASE"));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
+}
+
+// Rows are found by their first column, as in schema.sql.
+QString indexStatement(const Tables::Table &table)
+{
+    QString name = table.name;
+    if (name.startsWith(QLatin1String("T_")))
+        name.remove(0, 2);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(Sql::quoted(QStringLiteral("IX_%1_%2").arg(name, table.columns.first().name)),
+             Sql::quoted(table.name), Sql::quoted(table.columns.first().name));
+}
+
+QList<Tables::Table> missingTables(QSqlDatabase &db)
+{
+    const QStringList found = tableNames(db);
+    QList<Tables::Table> missing;
+    for (const Tables::Table &table : Tables::added())
+        if (!found.contains(table.name, Qt::CaseInsensitive))
+            missing << table;
+    return missing;
+}
+
+Migration outcomeOf(const Sql::Failure &e)
+{
+    return e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB ? Migration::Damaged : Migration::Failed;
+}
+
+bool passesQuickCheck(QSqlDatabase &db)
+{
+    Sql::Statement q(db, QStringLiteral("PRAGMA quick_check"));
+    return q.next() && q.value(0).toString() == QLatin1String("ok") && !q.next();
 }
 
 } // namespace
@@ -174,6 +219,7 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
         // With a rollback journal only full sync keeps a committed recipe through a power cut.
         Sql::exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
         registerGermanCollation(db);
+        migrate(db);
     } catch (const AppError &e) {
         discard(db, name);
         throw failure(e.text());
@@ -187,6 +233,51 @@ bool isReadOnly(const QSqlDatabase &db)
     // connection, or a file format newer than this SQLite may write.
     sqlite3 *h = Sql::handle(db);
     return h && sqlite3_db_readonly(h, "main") == 1;
+}
+
+Migration migrate(QSqlDatabase &db)
+{
+    try {
+        // Most starts find nothing missing and take no write lock.
+        if (missingTables(db).isEmpty())
+            return Migration::UpToDate;
+        if (isReadOnly(db))
+            return Migration::ReadOnly;
+        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const Sql::Failure &e) {
+        return outcomeOf(e);
+    }
+    try {
+        // Another program may have added them while we waited for the lock.
+        const QList<Tables::Table> missing = missingTables(db);
+        // A damaged file would only be damaged further by a change.
+        if (!missing.isEmpty() && !passesQuickCheck(db)) {
+            Sql::exec(db, QStringLiteral("ROLLBACK"));
+            return Migration::Damaged;
+        }
+        for (const Tables::Table &table : missing) {
+            Sql::exec(db, createStatement(table));
+            Sql::exec(db, indexStatement(table));
+        }
+        Sql::exec(db, QStringLiteral("COMMIT"));
+        return missing.isEmpty() ? Migration::UpToDate : Migration::Done;
+    } catch (const Sql::Failure &e) {
+        try {
+            Sql::exec(db, QStringLiteral("ROLLBACK"));
+        } catch (const Sql::Failure &) {
+            // SQLite may have rolled back by itself already.
+        }
+        return outcomeOf(e);
+    }
+}
+
+bool hasTable(const QSqlDatabase &db, const QString &table)
+{
+    try {
+        return tableNames(db).contains(table, Qt::CaseInsensitive);
+    } catch (const Sql::Failure &) {
+        return false;
+    }
 }
 
 void close(const QString &name)

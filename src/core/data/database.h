@@ -19,13 +19,32 @@ constexpr int defaultBusyTimeoutMs = 5000;
 // left in WAL mode is switched back when it can be written) and registers the GERMAN
 // collation. Every statement, the checks here included, waits up to busyTimeoutMs for a
 // lock another program holds. A file that cannot be written, or whose folder refuses the
-// journal, is opened read-only: see isReadOnly().
+// journal, is opened read-only: see isReadOnly(). A database of an earlier build gains the
+// tables added since through migrate(); when that cannot be done the database still opens,
+// without them (see hasTable()).
 QSqlDatabase open(const QString &path, const QString &name = connectionName(),
                   int busyTimeoutMs = defaultBusyTimeoutMs);
 
 // Whether db refuses every change (file or folder write-protected); false for a connection
 // that is not open.
 bool isReadOnly(const QSqlDatabase &db);
+
+// What migrate() did.
+enum class Migration {
+    UpToDate, // nothing was missing
+    Done,     // the missing tables were added
+    ReadOnly, // the database refuses changes: nothing written
+    Damaged,  // the file fails SQLite's quick check: left as it is for its reader to report
+    Failed,   // the change was refused (a lock held past the wait, a full disk): rolled back
+};
+
+// Adds the tables of Tables::added() that db lacks, with their key index, in one
+// transaction; the existing tables and their rows stay as they are. Raises nothing: a
+// database that cannot be brought up to date is still usable for everything else.
+Migration migrate(QSqlDatabase &db);
+
+// Whether db has the table (name compared without regard to case).
+bool hasTable(const QSqlDatabase &db, const QString &table);
 
 // Closes and removes a connection.
 void close(const QString &name = connectionName());

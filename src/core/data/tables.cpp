@@ -78,6 +78,37 @@ const QList<Column> &columns()
 
 } // namespace Consumption
 
+namespace Prices {
+
+QString colour()
+{
+    return QStringLiteral("Farbe");
+}
+
+QString name()
+{
+    return QStringLiteral("Bezeichnung");
+}
+
+QString price()
+{
+    return QStringLiteral("Preis je kg");
+}
+
+QString currency()
+{
+    return QStringLiteral("Währung");
+}
+
+const QList<Column> &columns()
+{
+    static const QList<Column> list{
+        {colour(), Kind::Text}, {name(), Kind::Text}, {price(), Kind::Real}, {currency(), Kind::Text}};
+    return list;
+}
+
+} // namespace Prices
+
 const Table &standardRecipes()
 {
     static const Table table{QStringLiteral("T_Farben"), Recipe::columns()};
@@ -96,9 +127,21 @@ const Table &consumption()
     return table;
 }
 
+const Table &prices()
+{
+    static const Table table{QStringLiteral("T_Grundfarben"), Prices::columns()};
+    return table;
+}
+
 const QList<Table> &all()
 {
     static const QList<Table> list{standardRecipes(), ownRecipes(), consumption()};
+    return list;
+}
+
+const QList<Table> &added()
+{
+    static const QList<Table> list{prices()};
     return list;
 }
 

@@ -4,8 +4,9 @@
 #include <QString>
 
 // The program's tables and their columns, declared once: statements, importers and the
-// amount calculation take their names from here. data/schema.sql creates the tables; a
-// test keeps it and these declarations alike, column by column.
+// amount calculation take their names from here. data/schema.sql creates the tables of
+// all(); a test keeps it and these declarations alike, column by column. The tables of
+// added() came later: opening a database creates them from these declarations.
 namespace Tables {
 
 enum class Kind { Text, Real };
@@ -53,11 +54,29 @@ const QList<Column> &columns();
 
 } // namespace Consumption
 
+// The columns of a base colour's price.
+namespace Prices {
+
+QString colour();   // "Farbe", the colour code a recipe names; the row's key
+QString name();     // "Bezeichnung"
+QString price();    // "Preis je kg"
+QString currency(); // "Währung", a free text such as "EUR"
+
+const QList<Column> &columns();
+
+} // namespace Prices
+
 const Table &standardRecipes(); // T_Farben
 const Table &ownRecipes();      // T_FarbenEigen
 const Table &consumption();     // T_Farbverbrauch
 
+const Table &prices(); // T_Grundfarben
+
 // Every table the program needs, in the schema's order.
 const QList<Table> &all();
+
+// Tables added since: created when a database lacks them, but not required of one, so that
+// a write-protected database of an earlier build still opens.
+const QList<Table> &added();
 
 } // namespace Tables

@@ -2,6 +2,10 @@
 
 #include "core/settings/inistore.h"
 
+namespace {
+const QString kWaagenwerteAnzeigen = QStringLiteral("Waagenwerte anzeigen");
+} // namespace
+
 AppState::AppState() : m_store(std::make_unique<IniStore>())
 {
 }
@@ -21,6 +25,7 @@ const AppState::Setting (&AppState::settings())[4]
 
 void AppState::readSettings(const IniStore &store, const QString &group)
 {
+    WaagenwerteAnzeigen = store.readBool(group + kWaagenwerteAnzeigen, false);
     for (const Setting &s : settings()) {
         const QString path = group + QString::fromUtf8(s.key);
         if (const auto *number = std::get_if<int AppState::*>(&s.member))
@@ -39,4 +44,7 @@ void AppState::writeSettings(IniStore &store, const QString &group) const
         else
             store.writeString(path, this->*std::get<QString AppState::*>(s.member));
     }
+    const QString path = group + kWaagenwerteAnzeigen;
+    if (WaagenwerteAnzeigen || store.valueExists(path))
+        store.writeBool(path, WaagenwerteAnzeigen);
 }

@@ -27,6 +27,10 @@ public:
     QString ImportFileFarbverbrauch;
     // -1 until a language has been chosen, then 0 German, 1 English.
     int languageIndex = -1;
+    // The recipe windows show the scale's reading after each component ("Waagenwerte
+    // anzeigen"). Off by default, and written only once it has been on, so that a
+    // settings file of a run that never used it stays as it was.
+    bool WaagenwerteAnzeigen = false;
 
     // One settings key: its name, and the member that holds it.
     struct Setting
@@ -39,7 +43,8 @@ public:
     static const Setting (&settings())[4];
 
     // Reads every key under group (ending in a backslash) in order; an invalid number
-    // raises AppError, and the keys after it keep their values.
+    // raises AppError, and the keys after it keep their values. The options of the mixing
+    // bench are read first: they cannot fail, and a bad number elsewhere must not lose them.
     void readSettings(const IniStore &store, const QString &group);
     void writeSettings(IniStore &store, const QString &group) const;
 

@@ -47,6 +47,20 @@ constexpr Entry kEntries[] = {
      QT_TRANSLATE_NOOP3("Messages", "Der Anteil sollte 100 ergeben, momentan ergibt es %1", "MsgShareTotal")},
     {Key::MsgNoRecordChosen,
      QT_TRANSLATE_NOOP3("Messages", "Sie haben keine Datensatz ausgewählt!", "MsgNoRecordChosen")},
+    {Key::MsgOverPourNoComponent,
+     QT_TRANSLATE_NOOP3("Messages", "Die Rezeptur hat keine Komponente %1.", "MsgOverPourNoComponent")},
+    {Key::MsgOverPourBadWeight,
+     QT_TRANSLATE_NOOP3("Messages", "Bitte geben Sie das eingewogene Gewicht als Zahl über 0 ein.",
+                        "MsgOverPourBadWeight")},
+    {Key::MsgOverPourNoTargets,
+     QT_TRANSLATE_NOOP3("Messages", "Für diese Rezeptur und Menge gibt es keine Sollwerte zum Korrigieren.",
+                        "MsgOverPourNoTargets")},
+    {Key::MsgOverPourShareZero,
+     QT_TRANSLATE_NOOP3("Messages", "Die Komponente %1 hat den Anteil 0 und wird nicht eingewogen.",
+                        "MsgOverPourShareZero")},
+    {Key::MsgOverPourNotAbove,
+     QT_TRANSLATE_NOOP3("Messages", "Eingewogen sind %1, der Sollwert ist %2: es gibt nichts zu korrigieren.",
+                        "MsgOverPourNotAbove")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

@@ -26,10 +26,15 @@ enum class Key {
     MsgConsumptionImportDone,  //
     MsgShareTotal,             // %1: the current sum of the shares
     MsgNoRecordChosen,         // the template dialog was confirmed without a row
+    MsgOverPourNoComponent,    // %1: the component's number, from 1
+    MsgOverPourBadWeight,      // the weight poured is no number above 0
+    MsgOverPourNoTargets,      // the recipe and total give no amounts to correct
+    MsgOverPourShareZero,      // %1: the component's number, from 1
+    MsgOverPourNotAbove,       // %1: the weight poured, %2: the target
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgNoRecordChosen) + 1;
+constexpr int Count = int(Key::MsgOverPourNotAbove) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);
