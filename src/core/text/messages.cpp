@@ -47,6 +47,11 @@ constexpr Entry kEntries[] = {
      QT_TRANSLATE_NOOP3("Messages", "Der Anteil sollte 100 ergeben, momentan ergibt es %1", "MsgShareTotal")},
     {Key::MsgNoRecordChosen,
      QT_TRANSLATE_NOOP3("Messages", "Sie haben keine Datensatz ausgewählt!", "MsgNoRecordChosen")},
+    {Key::MsgImportStopped,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: %3\nZeile: %4\n"
+                        "Die Datensätze davor sind gespeichert.",
+                        "MsgImportStopped")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

@@ -26,10 +26,11 @@ enum class Key {
     MsgConsumptionImportDone,  //
     MsgShareTotal,             // %1: the current sum of the shares
     MsgNoRecordChosen,         // the template dialog was confirmed without a row
+    MsgImportStopped,          // %1: record number, %2: line of the file, %3: reason, %4: the line
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgNoRecordChosen) + 1;
+constexpr int Count = int(Key::MsgImportStopped) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);
