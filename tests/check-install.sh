@@ -22,12 +22,24 @@ prefix=/opt/velmora-check
 DESTDIR="$root/dest" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 top="$root/dest$prefix"
 
-for f in lib/velmora/Velmora lib/velmora/Velmora.db lib/velmora/resdll/velmora_en.qm \
+for f in lib/velmora/Velmora lib/velmora/velmora-cli lib/velmora/Velmora.db lib/velmora/resdll/velmora_en.qm \
     share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg; do
     [ -s "$top/$f" ] || fail "$f is missing or empty"
 done
 [ -x "$top/lib/velmora/Velmora" ] || fail "the program is not executable"
 [ "$(readlink "$top/bin/velmora")" = "../lib/velmora/Velmora" ] || fail "bin/velmora does not link the program"
+[ "$(readlink "$top/bin/velmora-cli")" = "../lib/velmora/velmora-cli" ] || fail "bin/velmora-cli does not link the command line"
+
+# The command line through its link, without a display: it finds resdll/ beside itself and
+# works on a copy of the starter database.
+cp "$top/lib/velmora/Velmora.db" "$root/copy.db"
+out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$root/clihome" \
+    "$top/bin/velmora-cli" --lang en amounts "HKS 3 K" 1000 --db "$root/copy.db" 2>&1) ||
+    fail "the installed command line failed: $out"
+echo "$out" | grep -q "^010 " || fail "the installed command line printed: $out"
+out=$("$top/bin/velmora-cli" --lang en --help 2>&1) || fail "velmora-cli --help failed: $out"
+echo "$out" | grep -q "^Usage: velmora-cli" || fail "velmora-cli --help is not in English: $out"
+[ ! -e "$root/clihome" ] || fail "the command line made a data folder"
 
 # Each PNG is the size its folder says (width and height stand at bytes 16 to 23).
 for size in 16 22 24 32 48 64 128 256; do

@@ -283,13 +283,16 @@ private slots:
     // same window imports the file from the start.
     void diskFillsDuringRun()
     {
+        ImportWindow *w = open("ImportStandardrezepturen1");
+        w->JvEdit1->setText(m_long);
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        // The disk fills once a slice is stored: a fast machine writes more than the room
+        // left in its first slice already.
+        QTRY_VERIFY(!rows(QStringLiteral("select rowid from T_Farben limit 1")).isEmpty());
         QSqlQuery q(Database::connection());
         QVERIFY(q.exec(QStringLiteral("pragma page_count")) && q.next());
         const int pages = q.value(0).toInt();
         QVERIFY(q.exec(QStringLiteral("pragma max_page_count = %1").arg(pages + 40)));
-        ImportWindow *w = open("ImportStandardrezepturen1");
-        w->JvEdit1->setText(m_long);
-        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->texts(DialogKind::Error).size(), 1, 60000);
         QCOMPARE(m_dialogs->texts(DialogKind::Error).first(),
                  QStringLiteral("Der Datenträger ist voll. Die Änderung wurde nicht gespeichert; was vorher "

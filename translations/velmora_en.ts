@@ -280,6 +280,15 @@
         <comment>MsgOverPourNotAbove</comment>
         <translation>%1 poured, the target is %2: there is nothing to correct.</translation>
     </message>
+    <message>
+        <source>Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: %3
+Zeile: %4
+Die Datensätze davor sind gespeichert.</source>
+        <comment>MsgImportStopped</comment>
+        <translation>Record %1 (line %2 of the file) was not imported: %3
+Line: %4
+The records before it are stored.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
@@ -968,6 +977,153 @@ Quit anyway?</translation>
     <message>
         <source>Seite</source>
         <translation>Page</translation>
+    </message>
+</context>
+<context>
+    <name>VelmoraCli</name>
+    <message>
+        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db DATEI] [--lang de|en]
+
+Befehle:
+  import-recipes DATEI              Rezepturen aus einer Datei einlesen
+  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen
+  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
+  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
+  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
+
+Für jeden Befehl:
+  --db DATEI     diese Datenbank statt der des Programms (%1)
+  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte
+  --help         Hilfe zum Befehl
+
+Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, fehlende Datei oder Datenbank.</source>
+        <translation>Usage: velmora-cli COMMAND [VALUES] [--db FILE] [--lang de|en]
+
+Commands:
+  import-recipes FILE               Import recipes from a file
+  import-consumption FILE           Import the ink consumption per screen mesh from a file
+  amounts NAME TOTAL                Quantity of each colour of a recipe for a total
+  consumption MESH AREA             Ink consumption in litres for a print area in m²
+  print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file
+
+For every command:
+  --db FILE      this database instead of the program&apos;s (%1)
+  --lang de|en   language of the messages; otherwise the one chosen in the program
+  --help         help on the command
+
+Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli import-recipes DATEI [--db DATEI]
+
+Liest Standard-Rezepturen ein wie das Fenster &quot;Import Rezepturen&quot;: Felder durch Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf einem Terminal zeigt eine Zeile den Fortschritt.</source>
+        <translation>Usage: velmora-cli import-recipes FILE [--db FILE]
+
+Imports standard recipes as the window &quot;Import Recipes&quot; does: fields separated by semicolons, the first line is the header, numbers with a decimal comma; a recipe with a stored name is overwritten. A faulty line stops the import, the lines before it stay stored (exit status 1). On a terminal a line shows the progress.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli import-consumption DATEI [--db DATEI]
+
+Liest den Farbverbrauch je Siebgewebe ein wie das Fenster &quot;Import Farbverbrauch&quot;: Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die Überschrift; ein gespeichertes Siebgewebe wird überschrieben. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1).</source>
+        <translation>Usage: velmora-cli import-consumption FILE [--db FILE]
+
+Imports the ink consumption per screen mesh as the window &quot;Import Ink Consumption&quot; does: screen mesh; print area in m²; ink consumption in litres, the first line is the header; a stored screen mesh is overwritten. A faulty line stops the import, the lines before it stay stored (exit status 1).</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json] [--db DATEI]
+
+Zeigt für die Rezeptur NAME und die Gesamtmenge MENGE je verwendeter Farbe eine Zeile: Farbe, Anteil und Menge, so wie das Rezepturfenster sie zeigt.
+  --1k, --2k   Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)
+  --own        eigene Rezepturen
+  --json       Ausgabe für Programme</source>
+        <translation>Usage: velmora-cli amounts NAME TOTAL [--own] [--1k|--2k] [--json] [--db FILE]
+
+Shows one line per colour used in the recipe NAME for the total quantity TOTAL: colour, share and quantity, as the recipe window shows them.
+  --1k, --2k   standard recipes of this ink system (1K when not given)
+  --own        own recipes
+  --json       output for programs</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db DATEI]
+
+Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten Siebgewebe, so wie das Fenster &quot;Farbverbrauch&quot; ihn zeigt.</source>
+        <translation>Usage: velmora-cli consumption MESH AREA [--db FILE]
+
+Shows the ink consumption in litres for a print area in m² with the stored screen mesh, as the window &quot;Ink Consumption&quot; shows it.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total MENGE] --pdf AUSGABE.pdf [--db DATEI]
+
+Schreibt das Rezepturblatt als PDF-Datei, dieselben Seiten wie die Druckvorschau: die Rezeptur NAME oder mit --all jede Rezeptur des Fensters in seiner Reihenfolge.
+  --1k, --2k     Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)
+  --own          eigene Rezepturen
+  --total MENGE  mit den Mengen für diese Gesamtmenge</source>
+        <translation>Usage: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total TOTAL] --pdf OUTPUT.pdf [--db FILE]
+
+Writes the recipe sheet as a PDF file, the same pages as the print preview: the recipe NAME, or with --all every recipe of the window in its order.
+  --1k, --2k     standard recipes of this ink system (1K when not given)
+  --own          own recipes
+  --total TOTAL  with the quantities for this total</translation>
+    </message>
+    <message>
+        <source>Hilfe: velmora-cli %1 --help</source>
+        <translation>Help: velmora-cli %1 --help</translation>
+    </message>
+    <message>
+        <source>Hilfe: velmora-cli --help</source>
+        <translation>Help: velmora-cli --help</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Die Option %1 nimmt keinen Wert.</source>
+        <translation>The option %1 takes no value.</translation>
+    </message>
+    <message>
+        <source>Zur Option %1 fehlt der Wert.</source>
+        <translation>The option %1 lacks its value.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Unbekannte Sprache: %1 (de oder en)</source>
+        <translation>Unknown language: %1 (de or en)</translation>
+    </message>
+    <message>
+        <source>Nur eine der Optionen --own, --1k, --2k.</source>
+        <translation>Only one of the options --own, --1k, --2k.</translation>
+    </message>
+    <message>
+        <source>Die Rezeptur %1 gibt es nicht.</source>
+        <translation>There is no recipe %1.</translation>
+    </message>
+    <message>
+        <source>Das Siebgewebe %1 gibt es nicht.</source>
+        <translation>There is no screen mesh %1.</translation>
+    </message>
+    <message>
+        <source>Die Druckfläche muss größer als 0 sein.</source>
+        <translation>The print area must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>Für das Siebgewebe %1 ist kein Verbrauch bestimmt (Verbrauch oder Druckfläche 0).</source>
+        <translation>No consumption is defined for the screen mesh %1 (consumption or print area 0).</translation>
+    </message>
+    <message>
+        <source>Bitte eine Rezeptur nennen oder --all angeben.</source>
+        <translation>Please name a recipe or give --all.</translation>
+    </message>
+    <message>
+        <source>Bitte mit --pdf die Ausgabedatei angeben.</source>
+        <translation>Please give the output file with --pdf.</translation>
+    </message>
+    <message>
+        <source>%1 Seite(n) nach %2 geschrieben.</source>
+        <translation>%1 page(s) written to %2.</translation>
     </message>
 </context>
 </TS>

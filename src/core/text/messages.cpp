@@ -61,6 +61,11 @@ constexpr Entry kEntries[] = {
     {Key::MsgOverPourNotAbove,
      QT_TRANSLATE_NOOP3("Messages", "Eingewogen sind %1, der Sollwert ist %2: es gibt nichts zu korrigieren.",
                         "MsgOverPourNotAbove")},
+    {Key::MsgImportStopped,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: %3\nZeile: %4\n"
+                        "Die Datensätze davor sind gespeichert.",
+                        "MsgImportStopped")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

@@ -31,10 +31,11 @@ enum class Key {
     MsgOverPourNoTargets,      // the recipe and total give no amounts to correct
     MsgOverPourShareZero,      // %1: the component's number, from 1
     MsgOverPourNotAbove,       // %1: the weight poured, %2: the target
+    MsgImportStopped,          // %1: record number, %2: line of the file, %3: reason, %4: the line
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgOverPourNotAbove) + 1;
+constexpr int Count = int(Key::MsgImportStopped) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);

@@ -4,6 +4,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
 #include "core/data/tables.h"
+#include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/bodyfit.h"
@@ -30,9 +31,7 @@ TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
     using namespace Tables;
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    ADOQuery1->setReadOnly(true);
-    // The database's own order: the shop keeps its meshes as it entered them.
-    ADOQuery1->setStatement({QStringLiteral("select * from %1").arg(Tables::consumption().name)});
+    WindowQueries::setUpConsumption(*ADOQuery1);
     ADOQuery1->declareField(Consumption::mesh()).setDisplayWidth(30);
     ADOQuery1->declareField(Consumption::area()).setVisible(false);
     ADOQuery1->declareField(Consumption::consumption()).setVisible(false);

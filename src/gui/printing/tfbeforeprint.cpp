@@ -2,6 +2,7 @@
 
 #include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+#include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
@@ -125,11 +126,10 @@ void TFBeforePrint::printSelected()
     TRRezeptur report;
     report.TotalText = TotalText;
     const DataField *name = SourceQuery ? SourceQuery->findField(QStringLiteral("Rezeptname")) : nullptr;
-    report.ADOQuery1->setStatement({RecipeKind == 2
-                                        ? QStringLiteral("Select * from T_FarbenEigen where Rezeptname =")
-                                        : QStringLiteral("Select * from T_Farben where Rezeptname ="),
-                                    QStringLiteral(":name")});
-    report.ADOQuery1->bindValue(QStringLiteral(":name"), name ? name->asString() : QString());
+    WindowQueries::selectRecipe(*report.ADOQuery1,
+                                RecipeKind == 2 ? WindowQueries::RecipeKind::Own
+                                                : WindowQueries::RecipeKind::Standard1K,
+                                name ? name->asString() : QString());
     showPreview(this, report);
 }
 

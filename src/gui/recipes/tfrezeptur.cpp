@@ -5,6 +5,7 @@
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
 #include "core/data/tables.h"
+#include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
 #include "core/text/messages.h"
@@ -163,10 +164,8 @@ void TFRezeptur::setup(int inkSystem)
     translateTexts(); // the caption names the ink system
     if (ADOQuery1->isActive())
         ADOQuery1->close();
-    // A constant of ours, not user input: it may stand in the statement text.
-    ADOQuery1->setTableStatement(
-        QStringLiteral("T_Farben"),
-        {inkSystem == 1 ? QStringLiteral("where FarbTyp = '1K' ") : QStringLiteral("where FarbTyp = '2K' ")});
+    WindowQueries::setUpRecipes(*ADOQuery1, inkSystem == 1 ? WindowQueries::RecipeKind::Standard1K
+                                                           : WindowQueries::RecipeKind::Standard2K);
     if (JvFormStorage1)
         JvFormStorage1->setStoragePath(inkSystem == 1 ? QStringLiteral("Rezeptur1K")
                                                       : QStringLiteral("Rezeptur2K"));
@@ -175,8 +174,6 @@ void TFRezeptur::setup(int inkSystem)
 
 void TFRezeptur::OpenRecipes()
 {
-    // Names sort as a German reader expects: case-insensitive, Ä with A.
-    ADOQuery1->setSortField(QStringLiteral("Rezeptname"));
     ADOQuery1->open(); // its after-scroll shows the first recipe
     if (JvFormStorage1)
         JvFormStorage1->restore();

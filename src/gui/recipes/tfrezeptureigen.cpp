@@ -6,6 +6,7 @@
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
 #include "core/data/tables.h"
+#include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
@@ -51,10 +52,8 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
 
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    // The own recipes, written back to their table; names sort as a German reader
-    // expects: case-insensitive, Ä with A.
-    ADOQuery1->setTableStatement(QStringLiteral("T_FarbenEigen"));
-    ADOQuery1->setSortField(QStringLiteral("Rezeptname"));
+    // The own recipes, written back to their table.
+    WindowQueries::setUpRecipes(*ADOQuery1, WindowQueries::RecipeKind::Own);
     declareFields();
     ADOQuery1->setBeforePost([this](DataSet &recipe) { ADOQuery1BeforePost(recipe); });
 

@@ -1,0 +1,609 @@
+#include "cli/cli.h"
+
+#include "core/calc/amountcalculation.h"
+#include "core/calc/inkconsumption.h"
+#include "core/calc/numbertext.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/data/recipefields.h"
+#include "core/data/tables.h"
+#include "core/data/windowqueries.h"
+#include "core/import/consumptionlineimporter.h"
+#include "core/import/importfile.h"
+#include "core/import/importrun.h"
+#include "core/import/recipelineimporter.h"
+#include "core/report/trrezeptur.h"
+#include "core/settings/inistore.h"
+#include "core/settings/provisioning.h"
+#include "core/text/apperror.h"
+#include "core/text/messages.h"
+#include "gui/platform/dictionary.h"
+#include "gui/printing/reportpainter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
+namespace Cli {
+
+namespace {
+
+// The context of the command line's own texts.
+class VelmoraCli
+{
+    Q_DECLARE_TR_FUNCTIONS(VelmoraCli)
+};
+
+// Ends the command with a status; the text, when any, goes to stderr.
+struct Stop
+{
+    int status;
+    QString text;
+};
+
+void write(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void say(const QString &line)
+{
+    write(stdout, line + QLatin1Char('\n'));
+}
+
+// How long a slice of an import may take before its lines are committed and the progress
+// line moves on; shorter only costs commits.
+constexpr std::chrono::milliseconds kImportSlice(200);
+
+// One command: its name, how many values it takes, its options (with and without a value)
+// and its help.
+struct Command
+{
+    QString name;
+    int minValues;
+    int maxValues;
+    QStringList flags;
+    QStringList valueOptions;
+    std::function<QString()> help;
+};
+
+// What the command line says once read.
+struct Call
+{
+    const Command *command = nullptr;
+    QStringList values;
+    QSet<QString> flags;
+    QMap<QString, QString> options;
+    bool help = false;
+};
+
+// Options every command takes.
+const QStringList kCommonValueOptions{QStringLiteral("--db"), QStringLiteral("--lang")};
+
+QString overallHelp()
+{
+    return VelmoraCli::tr(
+               "Aufruf: velmora-cli BEFEHL [ANGABEN] [--db DATEI] [--lang de|en]\n"
+               "\n"
+               "Befehle:\n"
+               "  import-recipes DATEI              Rezepturen aus einer Datei einlesen\n"
+               "  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen\n"
+               "  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge\n"
+               "  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²\n"
+               "  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei\n"
+               "\n"
+               "Für jeden Befehl:\n"
+               "  --db DATEI     diese Datenbank statt der des Programms (%1)\n"
+               "  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte\n"
+               "  --help         Hilfe zum Befehl\n"
+               "\n"
+               "Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, "
+               "fehlende Datei oder Datenbank.")
+        .arg(QDir::toNativeSeparators(Provisioning::dataFolder() + QStringLiteral("/Velmora.db")));
+}
+
+const QList<Command> &commands()
+{
+    static const QList<Command> all{
+        {QStringLiteral("import-recipes"),
+         1,
+         1,
+         {},
+         {},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli import-recipes DATEI [--db DATEI]\n"
+                 "\n"
+                 "Liest Standard-Rezepturen ein wie das Fenster \"Import Rezepturen\": Felder durch "
+                 "Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; "
+                 "eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile "
+                 "hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf "
+                 "einem Terminal zeigt eine Zeile den Fortschritt.");
+         }},
+        {QStringLiteral("import-consumption"),
+         1,
+         1,
+         {},
+         {},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli import-consumption DATEI [--db DATEI]\n"
+                 "\n"
+                 "Liest den Farbverbrauch je Siebgewebe ein wie das Fenster \"Import Farbverbrauch\": "
+                 "Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die "
+                 "Überschrift; ein gespeichertes Siebgewebe wird überschrieben. Eine fehlerhafte "
+                 "Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1).");
+         }},
+        {QStringLiteral("amounts"),
+         2,
+         2,
+         {QStringLiteral("--own"), QStringLiteral("--1k"), QStringLiteral("--2k"), QStringLiteral("--json")},
+         {},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json] [--db DATEI]\n"
+                 "\n"
+                 "Zeigt für die Rezeptur NAME und die Gesamtmenge MENGE je verwendeter Farbe eine "
+                 "Zeile: Farbe, Anteil und Menge, so wie das Rezepturfenster sie zeigt.\n"
+                 "  --1k, --2k   Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)\n"
+                 "  --own        eigene Rezepturen\n"
+                 "  --json       Ausgabe für Programme");
+         }},
+        {QStringLiteral("consumption"),
+         2,
+         2,
+         {},
+         {},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db DATEI]\n"
+                 "\n"
+                 "Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten "
+                 "Siebgewebe, so wie das Fenster \"Farbverbrauch\" ihn zeigt.");
+         }},
+        {QStringLiteral("print"),
+         0,
+         1,
+         {QStringLiteral("--all"), QStringLiteral("--own"), QStringLiteral("--1k"), QStringLiteral("--2k")},
+         {QStringLiteral("--total"), QStringLiteral("--pdf")},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total MENGE] "
+                 "--pdf AUSGABE.pdf [--db DATEI]\n"
+                 "\n"
+                 "Schreibt das Rezepturblatt als PDF-Datei, dieselben Seiten wie die Druckvorschau: "
+                 "die Rezeptur NAME oder mit --all jede Rezeptur des Fensters in seiner Reihenfolge.\n"
+                 "  --1k, --2k     Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)\n"
+                 "  --own          eigene Rezepturen\n"
+                 "  --total MENGE  mit den Mengen für diese Gesamtmenge");
+         }},
+    };
+    return all;
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+Stop usageError(const QString &text, const Command *command)
+{
+    const QString hint = command ? VelmoraCli::tr("Hilfe: velmora-cli %1 --help").arg(command->name)
+                                 : VelmoraCli::tr("Hilfe: velmora-cli --help");
+    return {Usage, text + QLatin1Char('\n') + hint};
+}
+
+bool isOption(const QString &arg)
+{
+    return arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-h");
+}
+
+bool takesValue(const QString &name, const Command *command)
+{
+    if (kCommonValueOptions.contains(name))
+        return true;
+    if (command)
+        return command->valueOptions.contains(name);
+    return std::any_of(commands().begin(), commands().end(),
+                       [&name](const Command &c) { return c.valueOptions.contains(name); });
+}
+
+// Reads the command line. Options may stand anywhere, "--name value" or "--name=value";
+// after "--" everything is a value (a recipe named "--all"). Values that begin with a
+// single "-" (a negative total) are values.
+Call parse(const QStringList &args)
+{
+    Call call;
+    QList<std::pair<QString, std::optional<QString>>> options;
+    QStringList values;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--")) {
+            values += args.mid(i + 1);
+            break;
+        }
+        if (!isOption(arg)) {
+            values << arg;
+            continue;
+        }
+        if (const qsizetype eq = arg.indexOf(QLatin1Char('=')); eq > 0)
+            options.append({arg.left(eq), arg.mid(eq + 1)});
+        else if (takesValue(arg, nullptr) && i + 1 < args.size())
+            options.append({arg, args.at(++i)});
+        else
+            options.append({arg, std::nullopt});
+    }
+    if (!values.isEmpty()) {
+        call.command = findCommand(values.first());
+        if (!call.command)
+            throw usageError(VelmoraCli::tr("Unbekannter Befehl: %1").arg(values.first()), nullptr);
+        values.removeFirst();
+    }
+    for (const auto &[name, value] : options) {
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            call.help = true;
+        } else if (call.command && call.command->flags.contains(name)) {
+            if (value)
+                throw usageError(VelmoraCli::tr("Die Option %1 nimmt keinen Wert.").arg(name), call.command);
+            call.flags.insert(name);
+        } else if (takesValue(name, call.command)) {
+            if (!value)
+                throw usageError(VelmoraCli::tr("Zur Option %1 fehlt der Wert.").arg(name), call.command);
+            call.options.insert(name, *value);
+        } else {
+            throw usageError(VelmoraCli::tr("Unbekannte Option: %1").arg(name), call.command);
+        }
+    }
+    call.values = values;
+    return call;
+}
+
+// The language of the texts: --lang, else the one chosen in the program (its settings are
+// only read), else German.
+void setLanguage(Dictionary &dictionary, const QString &option)
+{
+    int index = -1;
+    if (!option.isEmpty()) {
+        if (option == QLatin1String("de"))
+            index = 0;
+        else if (option == QLatin1String("en"))
+            index = 1;
+        else
+            throw usageError(VelmoraCli::tr("Unbekannte Sprache: %1 (de oder en)").arg(option), nullptr);
+    } else {
+        try {
+            index = IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder()))
+                        ->readInteger(QStringLiteral("Test\\Sprache"), -1);
+        } catch (const AppError &) {
+            // A value that is no number: German, as the program starts then.
+        }
+    }
+    try {
+        dictionary.setLanguage(index);
+    } catch (const AppError &e) {
+        // German is in force; the work goes on in it.
+        write(stderr, e.text() + QLatin1Char('\n'));
+    }
+}
+
+// Opens the database the way the program does (its checks, its busy timeout), never
+// creating one: a missing file is a wrong call.
+QSqlDatabase openDatabase(const Call &call)
+{
+    const QString path = call.options.value(QStringLiteral("--db"),
+                                            Provisioning::dataFolder() + QStringLiteral("/Velmora.db"));
+    const bool missing = !QFileInfo::exists(path);
+    try {
+        return Database::open(path);
+    } catch (const AppError &e) {
+        throw Stop{missing ? Usage : Failed, e.text()};
+    }
+}
+
+double totalOf(const QString &text)
+{
+    try {
+        return NumberText::toDouble(text);
+    } catch (const AppError &e) {
+        throw Stop{Usage, e.text()};
+    }
+}
+
+WindowQueries::RecipeKind recipeKind(const Call &call)
+{
+    const bool own = call.flags.contains(QStringLiteral("--own"));
+    const bool one = call.flags.contains(QStringLiteral("--1k"));
+    const bool two = call.flags.contains(QStringLiteral("--2k"));
+    if (int(own) + int(one) + int(two) > 1)
+        throw usageError(VelmoraCli::tr("Nur eine der Optionen --own, --1k, --2k."), call.command);
+    return own   ? WindowQueries::RecipeKind::Own
+           : two ? WindowQueries::RecipeKind::Standard2K
+                 : WindowQueries::RecipeKind::Standard1K;
+}
+
+// The recipe rows of the window of kind, at the recipe named name (the first in the
+// window's order whose name matches without regard to case).
+void findRecipe(DataSet &rows, WindowQueries::RecipeKind kind, const QString &name)
+{
+    RecipeFields::declare(rows);
+    WindowQueries::setUpRecipes(rows, kind);
+    rows.setReadOnly(true);
+    rows.open();
+    if (!rows.locate(Tables::Recipe::name(), name, DataSet::CaseInsensitive))
+        throw Stop{Failed, VelmoraCli::tr("Die Rezeptur %1 gibt es nicht.").arg(name)};
+}
+
+int importFile(const Call &call, bool recipes)
+{
+    const QString path = call.values.at(0);
+    if (!QFileInfo(path).isFile())
+        throw Stop{Usage, Messages::text(recipes ? Messages::Key::MsgRecipeFileMissing
+                                                 : Messages::Key::MsgConsumptionFileMissing,
+                                         path)};
+    const QSqlDatabase db = openDatabase(call);
+    ImportFile file;
+    try {
+        file = ImportFile::read(path);
+    } catch (const AppError &e) {
+        throw Stop{Failed, e.text()};
+    }
+    const ImportFile lines = file; // shared, not copied: the failing line is quoted from it
+    std::unique_ptr<LineImporter> importer;
+    if (recipes)
+        importer = std::make_unique<RecipeLineImporter>(db);
+    else
+        importer = std::make_unique<ConsumptionLineImporter>(db);
+    ImportRun run(std::move(file), *importer);
+
+    // A progress line only where someone reads it: a terminal, never a pipe or a log file.
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const Messages::Key reading =
+        recipes ? Messages::Key::MsgRecipeReading : Messages::Key::MsgConsumptionReading;
+    int current = 0;
+    const auto clearProgress = [terminal] {
+        if (terminal)
+            write(stderr, QStringLiteral("\r\033[K"));
+    };
+    try {
+        while (!run.atEnd()) {
+            run.step(kImportSlice, [&current](int number, int) {
+                current = number;
+                return true;
+            });
+            if (terminal && current > 0)
+                write(stderr, QStringLiteral("\r") + Messages::text(reading, current, run.total()) +
+                                  QStringLiteral("\033[K"));
+        }
+    } catch (const AppError &e) {
+        clearProgress();
+        // Everything before the line is stored; the line is counted from the first after
+        // the header, as the window counts its records.
+        const int number = run.done() + 1;
+        const QString line = number <= lines.lineCount() ? lines.line(number - 1) : QString();
+        throw Stop{Failed,
+                   Messages::text(Messages::Key::MsgImportStopped, number, number + 1, e.text(), line)};
+    }
+    clearProgress();
+    say(Messages::text(recipes ? Messages::Key::MsgRecipeImportDone
+                               : Messages::Key::MsgConsumptionImportDone));
+    return Done;
+}
+
+int amounts(const Call &call)
+{
+    const WindowQueries::RecipeKind kind = recipeKind(call);
+    const QString &name = call.values.at(0);
+    const QString &totalText = call.values.at(1);
+    const double total = totalOf(totalText);
+    openDatabase(call);
+    DataSet rows;
+    findRecipe(rows, kind, name);
+    const AmountCalculation::Amounts amounts = AmountCalculation::forRecipe(rows, total);
+    // The standard recipe windows show five components, the own-recipe window six.
+    const int shown = kind == WindowQueries::RecipeKind::Own ? Tables::Recipe::Pairs : 5;
+    const bool json = call.flags.contains(QStringLiteral("--json"));
+    QJsonArray components;
+    for (int i = 0; i < shown; ++i) {
+        const QString colour = rows.fieldByName(Tables::Recipe::colour(i + 1)).asString();
+        const DataField &share = rows.fieldByName(Tables::Recipe::share(i + 1));
+        if (colour.isEmpty() && share.isNull())
+            continue;
+        const QString amount = amounts[size_t(i)];
+        if (!json) {
+            // Columns as the boxes line up: colour, share, amount; nothing trails.
+            QString line = QStringLiteral("%1  %2  %3")
+                               .arg(colour.leftJustified(10), share.displayText().rightJustified(8), amount);
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            say(line);
+            continue;
+        }
+        QJsonObject c;
+        c.insert(QStringLiteral("component"), i + 1);
+        c.insert(QStringLiteral("colour"), colour);
+        c.insert(QStringLiteral("share"), share.isNull() ? QJsonValue() : QJsonValue(share.asDouble()));
+        c.insert(QStringLiteral("shareText"), share.displayText());
+        c.insert(QStringLiteral("amount"), amount.trimmed().isEmpty()
+                                               ? QJsonValue()
+                                               : QJsonValue(NumberText::toDouble(amount.trimmed())));
+        c.insert(QStringLiteral("amountText"), amount.trimmed());
+        components.append(c);
+    }
+    if (json) {
+        QJsonObject out;
+        out.insert(QStringLiteral("recipe"), rows.fieldByName(Tables::Recipe::name()).asString());
+        out.insert(QStringLiteral("description"), rows.fieldByName(Tables::Recipe::description()).asString());
+        out.insert(QStringLiteral("total"), total);
+        out.insert(QStringLiteral("components"), components);
+        write(stdout, QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
+    }
+    return Done;
+}
+
+int consumption(const Call &call)
+{
+    const QString &mesh = call.values.at(0);
+    const QString &areaText = call.values.at(1);
+    // The area is checked before the database is touched, as a wrong call.
+    if (!areaText.isEmpty())
+        totalOf(areaText);
+    openDatabase(call);
+    DataSet rows;
+    WindowQueries::setUpConsumption(rows);
+    rows.open();
+    if (!rows.locate(Tables::Consumption::mesh(), mesh, DataSet::CaseInsensitive))
+        throw Stop{Failed, VelmoraCli::tr("Das Siebgewebe %1 gibt es nicht.").arg(mesh)};
+    std::optional<QString> result;
+    try {
+        result = InkConsumption::forRow(areaText, rows);
+    } catch (const AppError &e) {
+        throw Stop{Usage, e.text()};
+    }
+    if (!result)
+        throw usageError(VelmoraCli::tr("Die Druckfläche muss größer als 0 sein."), call.command);
+    // The window's box stays empty: there is nothing to print, and no number is no success.
+    if (result->isEmpty())
+        throw Stop{Failed,
+                   VelmoraCli::tr(
+                       "Für das Siebgewebe %1 ist kein Verbrauch bestimmt (Verbrauch oder Druckfläche 0).")
+                       .arg(rows.fieldByName(Tables::Consumption::mesh()).asString())};
+    say(result->trimmed());
+    return Done;
+}
+
+int print(const Call &call)
+{
+    const WindowQueries::RecipeKind kind = recipeKind(call);
+    const bool all = call.flags.contains(QStringLiteral("--all"));
+    if (all == !call.values.isEmpty())
+        throw usageError(VelmoraCli::tr("Bitte eine Rezeptur nennen oder --all angeben."), call.command);
+    const QString out = call.options.value(QStringLiteral("--pdf"));
+    if (out.isEmpty())
+        throw usageError(VelmoraCli::tr("Bitte mit --pdf die Ausgabedatei angeben."), call.command);
+    const QString totalText = call.options.value(QStringLiteral("--total"));
+    // A total that is not a number fails before anything is read, as in the print dialog.
+    if (!totalText.isEmpty())
+        totalOf(totalText);
+    openDatabase(call);
+
+    // The rows outlive the report that walks them.
+    DataSet rows;
+    TRRezeptur report;
+    report.TotalText = totalText;
+    if (all) {
+        RecipeFields::declare(rows);
+        WindowQueries::setUpRecipes(rows, kind);
+        rows.setReadOnly(true);
+        rows.open();
+        rows.first();
+        report.setDataSet(&rows);
+    } else {
+        findRecipe(rows, kind, call.values.at(0));
+        WindowQueries::selectRecipe(*report.ADOQuery1, kind,
+                                    rows.fieldByName(Tables::Recipe::name()).asString());
+    }
+    const Report::Pages pages = ReportPainter::writePdf(
+        out, [&report](const Report::TextMeasure &measure) { return report.preparePages(measure); });
+    report.setDataSet(nullptr);
+    say(VelmoraCli::tr("%1 Seite(n) nach %2 geschrieben.")
+            .arg(pages.pages.size())
+            .arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath())));
+    return Done;
+}
+
+int dispatch(const QStringList &args)
+{
+    // The language first, so that even a wrong call is answered in it.
+    Dictionary dictionary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resdll")));
+    const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
+    QString lang = langAt >= 0 && langAt + 1 < args.size() ? args.at(langAt + 1) : QString();
+    for (const QString &arg : args)
+        if (arg.startsWith(QLatin1String("--lang=")))
+            lang = arg.mid(7);
+    setLanguage(dictionary, lang);
+    // Numbers are read and shown with the system's separator, as in the program.
+    NumberText::initFromSystemLocale();
+
+    const Call call = parse(args);
+    if (!call.command) {
+        if (call.help) {
+            say(overallHelp());
+            return Done;
+        }
+        throw Stop{Usage, overallHelp()};
+    }
+    if (call.help) {
+        say(call.command->help());
+        return Done;
+    }
+    if (call.values.size() < call.command->minValues || call.values.size() > call.command->maxValues)
+        throw usageError(call.command->help(), nullptr);
+
+    const QString &name = call.command->name;
+    if (name == QLatin1String("import-recipes"))
+        return importFile(call, true);
+    if (name == QLatin1String("import-consumption"))
+        return importFile(call, false);
+    if (name == QLatin1String("amounts"))
+        return amounts(call);
+    if (name == QLatin1String("consumption"))
+        return consumption(call);
+    return print(call);
+}
+
+} // namespace
+
+bool needsPainting(const QStringList &args)
+{
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
+        return false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--"))
+            return false;
+        if (kCommonValueOptions.contains(arg)) {
+            ++i;
+            continue;
+        }
+        if (!isOption(arg))
+            return arg == QLatin1String("print");
+    }
+    return false;
+}
+
+int run(const QStringList &args)
+{
+    int status = Done;
+    try {
+        status = dispatch(args);
+    } catch (const Stop &stop) {
+        if (!stop.text.isEmpty())
+            write(stderr, stop.text + QLatin1Char('\n'));
+        status = stop.status;
+    } catch (const AppError &e) {
+        write(stderr, e.text() + QLatin1Char('\n'));
+        status = Failed;
+    }
+    Database::close();
+    return status;
+}
+
+} // namespace Cli

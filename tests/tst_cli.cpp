@@ -1,0 +1,549 @@
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+void insert(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    QVERIFY2(q.prepare(sql), qPrintable(sql));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(sql));
+}
+
+void insertRecipe(QSqlDatabase &db, const QString &table, const QString &name, const QString &type,
+                  const QList<std::pair<QString, double>> &pairs, const QString &description = {})
+{
+    QString columns = QStringLiteral("Rezeptname, Beschreibung, \"Anteil gesamt\", Farbtyp");
+    QString marks = QStringLiteral("?, ?, 100, ?");
+    QVariantList values{name, description, type};
+    for (int i = 0; i < pairs.size(); ++i) {
+        columns += QStringLiteral(", \"Farbe-%1\", \"Anteil-%1\"").arg(i + 1);
+        marks += QStringLiteral(", ?, ?");
+        values << pairs.at(i).first << pairs.at(i).second;
+    }
+    insert(db, QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns, marks), values);
+}
+
+// The recipes and meshes every case starts from.
+void fillFixture(QSqlDatabase &db)
+{
+    insertRecipe(db, QStringLiteral("T_Farben"), QStringLiteral("Alpha Rot"), QStringLiteral("1K"),
+                 {{QStringLiteral("040"), 62.5}, {QStringLiteral("010"), 37.5}}, QStringLiteral("Signalrot"));
+    insertRecipe(db, QStringLiteral("T_Farben"), QStringLiteral("Alpha Rot"), QStringLiteral("2K"),
+                 {{QStringLiteral("072"), 80}, {QStringLiteral("093"), 20}});
+    insertRecipe(db, QStringLiteral("T_Farben"), QStringLiteral("Zitrone"), QStringLiteral("1K"),
+                 {{QStringLiteral("010"), 90}, {QStringLiteral("020"), 7.5}, {QStringLiteral("093"), 2.5}});
+    insertRecipe(db, QStringLiteral("T_FarbenEigen"), QStringLiteral("Hausblau"), QStringLiteral("1K"),
+                 {{QStringLiteral("A"), 30},
+                  {QStringLiteral("B"), 20},
+                  {QStringLiteral("C"), 20},
+                  {QStringLiteral("D"), 10},
+                  {QStringLiteral("E"), 10},
+                  {QStringLiteral("F"), 10}});
+    const QString mesh = QStringLiteral("insert into T_Farbverbrauch values (?, ?, ?)");
+    insert(db, mesh, {QStringLiteral("32-100 W"), 10.0, 0.73});
+    insert(db, mesh, {QStringLiteral("Ohne Fläche"), 0.0, 0.5});
+}
+
+QStringList rowsOf(const QString &path, const QString &sql)
+{
+    const QString name = QStringLiteral("tst_cli-read");
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(sql, db);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+} // namespace
+
+// velmora-cli run as a process, without a display, on a copy of a small fixture database.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_fixture;
+    QString m_db;   // the copy a case works on
+    QString m_home; // the data home the process sees
+
+    Run cli(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No display and no platform asked for: the command line needs neither.
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELMORA_BUILD_DIR "/velmora-cli"), args);
+        Run r;
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return r;
+        r.status = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    static QString pdfText(const QString &pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000))
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_fixture = m_dir.filePath(QStringLiteral("fixture.db"));
+        TestSupport::createDatabaseFile(m_fixture, fillFixture);
+    }
+
+    void init()
+    {
+        m_db = m_dir.filePath(QStringLiteral("work.db"));
+        QFile::remove(m_db);
+        QVERIFY(QFile::copy(m_fixture, m_db));
+        m_home = m_dir.filePath(QStringLiteral("home"));
+        QDir(m_home).removeRecursively();
+        QVERIFY(QDir().mkpath(m_home));
+    }
+
+    // Each subcommand's output and status; "@db" stands for the fixture's copy.
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");     // exact, when not empty
+        QTest::addColumn<QStringList>("has"); // in stdout and stderr together
+
+        const QString db = QStringLiteral("@db");
+        using L = QStringList;
+        QTest::newRow("help") << L{QStringLiteral("--help")} << 0 << QString()
+                              << L{QStringLiteral("import-recipes DATEI"),
+                                   QStringLiteral("print (NAME | --all)")};
+        QTest::newRow("help of a command")
+            << L{QStringLiteral("amounts"), QStringLiteral("-h")} << 0 << QString()
+            << L{QStringLiteral("velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json]")};
+        QTest::newRow("help in English")
+            << L{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("print"),
+                 QStringLiteral("--help")}
+            << 0 << QString() << L{QStringLiteral("Usage: velmora-cli print (NAME | --all)")};
+        QTest::newRow("no command") << L{} << 2 << QString() << L{QStringLiteral("Befehle:")};
+        QTest::newRow("unknown command")
+            << L{QStringLiteral("mix")} << 2 << QString() << L{QStringLiteral("Unbekannter Befehl: mix")};
+        QTest::newRow("unknown option") << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"),
+                                             QStringLiteral("1"), QStringLiteral("--3k")}
+                                        << 2 << QString() << L{QStringLiteral("Unbekannte Option: --3k")};
+        QTest::newRow("unknown language") << L{QStringLiteral("--lang=fr"), QStringLiteral("--help")} << 2
+                                          << QString() << L{QStringLiteral("Unbekannte Sprache: fr")};
+        QTest::newRow("too many values")
+            << L{QStringLiteral("consumption"), QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("2")}
+            << 2 << QString() << L{QStringLiteral("velmora-cli consumption SIEBGEWEBE")};
+
+        QTest::newRow("amounts 1K") << L{QStringLiteral("amounts"), QStringLiteral("Alpha Rot"),
+                                         QStringLiteral("1000"), QStringLiteral("--db"), db}
+                                    << 0
+                                    << QStringLiteral("040           62,500   625,000\n"
+                                                      "010           37,500   375,000\n")
+                                    << L{};
+        QTest::newRow("amounts 2K, name in any case, decimal comma")
+            << L{QStringLiteral("amounts"), QStringLiteral("alpha rot"), QStringLiteral("2,5"),
+                 QStringLiteral("--2k"), QStringLiteral("--db=") + db}
+            << 0
+            << QStringLiteral("072           80,000     2,000\n"
+                              "093           20,000     0,500\n")
+            << L{};
+        QTest::newRow("amounts of an own recipe: six components")
+            << L{QStringLiteral("--db"),    db,
+                 QStringLiteral("amounts"), QStringLiteral("Hausblau"),
+                 QStringLiteral("10"),      QStringLiteral("--own")}
+            << 0
+            << QStringLiteral("A             30,000     3,000\n"
+                              "B             20,000     2,000\n"
+                              "C             20,000     2,000\n"
+                              "D             10,000     1,000\n"
+                              "E             10,000     1,000\n"
+                              "F             10,000     1,000\n")
+            << L{};
+        QTest::newRow("amounts for a total of 0: the window's empty boxes")
+            << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("0"),
+                 QStringLiteral("--db"), db}
+            << 0 << QStringLiteral("010           90,000\n020            7,500\n093            2,500\n")
+            << L{};
+        QTest::newRow("unknown recipe")
+            << L{QStringLiteral("amounts"), QStringLiteral("Nirgends"), QStringLiteral("1"),
+                 QStringLiteral("--db"), db}
+            << 1 << QString() << L{QStringLiteral("Die Rezeptur Nirgends gibt es nicht.")};
+        QTest::newRow("own recipes are not standard ones")
+            << L{QStringLiteral("amounts"), QStringLiteral("Hausblau"), QStringLiteral("1"),
+                 QStringLiteral("--db"), db}
+            << 1 << QString() << L{QStringLiteral("Die Rezeptur Hausblau gibt es nicht.")};
+        QTest::newRow("unknown recipe in English")
+            << L{QStringLiteral("amounts"),
+                 QStringLiteral("Nirgends"),
+                 QStringLiteral("1"),
+                 QStringLiteral("--db"),
+                 db,
+                 QStringLiteral("--lang"),
+                 QStringLiteral("en")}
+            << 1 << QString() << L{QStringLiteral("There is no recipe Nirgends.")};
+        QTest::newRow("bad total") << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"),
+                                        QStringLiteral("12x"), QStringLiteral("--db"), db}
+                                   << 2 << QString()
+                                   << L{QStringLiteral("'12x' ist kein gültiger Gleitkommawert")};
+        QTest::newRow("two ink systems") << L{QStringLiteral("amounts"),
+                                              QStringLiteral("Zitrone"),
+                                              QStringLiteral("1"),
+                                              QStringLiteral("--1k"),
+                                              QStringLiteral("--own"),
+                                              QStringLiteral("--db"),
+                                              db}
+                                         << 2 << QString() << L{QStringLiteral("--own, --1k, --2k")};
+        QTest::newRow("missing database")
+            << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
+                 QStringLiteral("--db"), QStringLiteral("@dir/nirgends.db")}
+            << 2 << QString() << L{QStringLiteral("Die Datei ist nicht vorhanden.")};
+
+        QTest::newRow("consumption") << L{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                                          QStringLiteral("20"), QStringLiteral("--db"), db}
+                                     << 0 << QStringLiteral("1,460\n") << L{};
+        QTest::newRow("consumption of an unknown mesh")
+            << L{QStringLiteral("consumption"), QStringLiteral("90-48"), QStringLiteral("20"),
+                 QStringLiteral("--db"), db}
+            << 1 << QString() << L{QStringLiteral("Das Siebgewebe 90-48 gibt es nicht.")};
+        QTest::newRow("consumption without a reference area")
+            << L{QStringLiteral("consumption"), QStringLiteral("Ohne Fläche"), QStringLiteral("20"),
+                 QStringLiteral("--db"), db}
+            << 1 << QString() << L{QStringLiteral("kein Verbrauch bestimmt")};
+        QTest::newRow("consumption for no area")
+            << L{QStringLiteral("consumption"), QStringLiteral("32-100 W"), QStringLiteral("0"),
+                 QStringLiteral("--db"), db}
+            << 2 << QString() << L{QStringLiteral("größer als 0")};
+        QTest::newRow("consumption for an area that is no number")
+            << L{QStringLiteral("consumption"), QStringLiteral("32-100 W"), QStringLiteral("viel"),
+                 QStringLiteral("--db"), db}
+            << 2 << QString() << L{QStringLiteral("'viel' ist kein gültiger Gleitkommawert")};
+
+        QTest::newRow("import of a missing file")
+            << L{QStringLiteral("import-recipes"), QStringLiteral("@dir/fehlt.csv"), QStringLiteral("--db"),
+                 db}
+            << 2 << QString() << L{QStringLiteral("fehlt.csv wurde nicht gefunden!")};
+        QTest::newRow("print without a name") << L{QStringLiteral("print"), QStringLiteral("--pdf"),
+                                                   QStringLiteral("@dir/x.pdf"), QStringLiteral("--db"), db}
+                                              << 2 << QString() << L{QStringLiteral("--all")};
+        QTest::newRow("print without a file")
+            << L{QStringLiteral("print"), QStringLiteral("--all"), QStringLiteral("--db"), db} << 2
+            << QString() << L{QStringLiteral("--pdf")};
+        QTest::newRow("print with a bad total")
+            << L{QStringLiteral("print"),   QStringLiteral("--all"),
+                 QStringLiteral("--total"), QStringLiteral("1e"),
+                 QStringLiteral("--pdf"),   QStringLiteral("@dir/x.pdf"),
+                 QStringLiteral("--db"),    db}
+            << 2 << QString() << L{QStringLiteral("'1e' ist kein gültiger Gleitkommawert")};
+    }
+
+    void commands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QStringList, has);
+        for (QString &arg : args) {
+            arg.replace(QStringLiteral("@db"), m_db);
+            arg.replace(QStringLiteral("@dir"), m_dir.path());
+        }
+        const Run r = cli(args);
+        const QString all = r.out + r.err;
+        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(all)));
+        if (!out.isEmpty())
+            QCOMPARE(r.out, out);
+        for (const QString &text : has)
+            QVERIFY2(all.contains(text), qPrintable(all));
+        // A failure says why; a success says nothing on stderr.
+        QCOMPARE(r.err.isEmpty(), status == 0);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("nirgends.db"))));
+    }
+
+    void amountsAsJson()
+    {
+        const Run r = cli({QStringLiteral("amounts"), QStringLiteral("Alpha Rot"), QStringLiteral("1000"),
+                           QStringLiteral("--json"), QStringLiteral("--db"), m_db});
+        QCOMPARE(r.status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(doc.value(QStringLiteral("recipe")).toString(), QStringLiteral("Alpha Rot"));
+        QCOMPARE(doc.value(QStringLiteral("total")).toDouble(), 1000.0);
+        const QJsonArray components = doc.value(QStringLiteral("components")).toArray();
+        QCOMPARE(components.size(), 2);
+        const QJsonObject first = components.at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("colour")).toString(), QStringLiteral("040"));
+        QCOMPARE(first.value(QStringLiteral("share")).toDouble(), 62.5);
+        QCOMPARE(first.value(QStringLiteral("shareText")).toString(), QStringLiteral("62,500"));
+        QCOMPARE(first.value(QStringLiteral("amount")).toDouble(), 625.0);
+        QCOMPARE(first.value(QStringLiteral("amountText")).toString(), QStringLiteral("625,000"));
+    }
+
+    // A good file: decimal commas, Windows-1252, a stored name overwritten whatever its case.
+    // Piped output gets no progress line.
+    void importsAFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("recipes")
+            << QStringLiteral("import-recipes")
+            << QByteArray("Rezeptname;F1;A1;F2;A2\r\n"
+                          "ZITRONE;011;12,5;022;87,5;;;;;;;100;1K;Gelb\r\n"
+                          "M\xfc"
+                          "nze;050;100;;;;;;;;;100;1K\r\n")
+            << QStringLiteral(
+                   "select Rezeptname, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", \"Anteil-2\" from T_Farben "
+                   "where Farbtyp = '1K' order by rowid")
+            << QStringList{QStringLiteral("Alpha Rot|040|62.5|010|37.5"),
+                           QStringLiteral("Zitrone|022|87.5|011|12.5"), QStringLiteral("Münze|050|100||")};
+        QTest::newRow("consumption") << QStringLiteral("import-consumption")
+                                     << QByteArray("Siebgewebe;Druckfl\xe4"
+                                                   "che;Farbverbrauch\n"
+                                                   "32-100 w;10;0,8\n"
+                                                   "120-34;5;0,25\n")
+                                     << QStringLiteral("select * from T_Farbverbrauch order by rowid")
+                                     << QStringList{QStringLiteral("32-100 W|10|0.8"),
+                                                    QStringLiteral("Ohne Fläche|0|0.5"),
+                                                    QStringLiteral("120-34|5|0.25")};
+    }
+
+    void importsAFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, query);
+        QFETCH(QStringList, rows);
+        const Run r = cli({command, write(QStringLiteral("import.csv"), file), QStringLiteral("--db"), m_db});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("Datenimport beendet!\n"));
+        QCOMPARE(r.err, QString());
+        QCOMPARE(rowsOf(m_db, query), rows);
+    }
+
+    // A line that cannot be stored stops the run with status 1: the message names the
+    // record, its line in the file and its text; every line before it is stored.
+    void importStopsAtABadLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("has");
+        const QByteArray recipes("Kopf\n"
+                                 "Eins;010;100;;;;;;;;;100;1K\n"
+                                 "Zwei;020;100;;;;;;;;;100;1K\n"
+                                 "Drei;030;viel;;;;;;;;;100;1K\n"
+                                 "Vier;040;100;;;;;;;;;100;1K\n");
+        const QString names = QStringLiteral("select Rezeptname from T_Farben order by rowid");
+        const QStringList stored{QStringLiteral("Alpha Rot"), QStringLiteral("Alpha Rot"),
+                                 QStringLiteral("Zitrone"), QStringLiteral("Eins"), QStringLiteral("Zwei")};
+        QTest::newRow("recipes") << QStringLiteral("import-recipes") << QStringList{} << recipes << names
+                                 << stored
+                                 << QStringList{QStringLiteral("Datensatz 3 (Zeile 4 der Datei)"),
+                                                QStringLiteral("'viel' ist kein gültiger Gleitkommawert"),
+                                                QStringLiteral("Zeile: Drei;030;viel;")};
+        QTest::newRow("recipes in English")
+            << QStringLiteral("import-recipes") << QStringList{QStringLiteral("--lang"), QStringLiteral("en")}
+            << recipes << names << stored
+            << QStringList{QStringLiteral("Record 3 (line 4 of the file)"),
+                           QStringLiteral("Line: Drei;030;viel;")};
+        QTest::newRow("consumption") << QStringLiteral("import-consumption") << QStringList{}
+                                     << QByteArray("Kopf\n120-34;5;0,25\n150-31\n150-31;x;1\n77-55;1;1\n")
+                                     << QStringLiteral(
+                                            "select Siebgewebe from T_Farbverbrauch order by rowid")
+                                     << QStringList{QStringLiteral("32-100 W"), QStringLiteral("Ohne Fläche"),
+                                                    QStringLiteral("120-34")}
+                                     << QStringList{QStringLiteral("Datensatz 3 (Zeile 4 der Datei)"),
+                                                    QStringLiteral("150-31;x;1")};
+    }
+
+    void importStopsAtABadLine()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, lang);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, query);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, has);
+        const Run r =
+            cli(QStringList{command, write(QStringLiteral("bad.csv"), file), QStringLiteral("--db"), m_db} +
+                lang);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        for (const QString &text : has)
+            QVERIFY2(r.err.contains(text), qPrintable(r.err));
+        QCOMPARE(rowsOf(m_db, query), rows);
+    }
+
+    // The sheet as the preview shows it, painted without a display, read back as text.
+    void printsTheSheet_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("has");
+        QTest::addColumn<QStringList>("hasNot");
+        using L = QStringList;
+        QTest::newRow("every 1K recipe with amounts")
+            << L{QStringLiteral("--all"), QStringLiteral("--total"), QStringLiteral("1000")} << 1
+            << L{QStringLiteral("Rezeptur"), QStringLiteral("Alpha Rot"),   QStringLiteral("Signalrot"),
+                 QStringLiteral("Zitrone"),  QStringLiteral("Menge: 1000"), QStringLiteral("625,000"),
+                 QStringLiteral("900,000")}
+            << L{QStringLiteral("072")};
+        QTest::newRow("every 2K recipe")
+            << L{QStringLiteral("--all"), QStringLiteral("--2k")} << 1
+            << L{QStringLiteral("Alpha Rot"), QStringLiteral("072"), QStringLiteral("80,000")}
+            << L{QStringLiteral("Zitrone"), QStringLiteral("Menge:")};
+        QTest::newRow("one recipe by name")
+            << L{QStringLiteral("zitrone"), QStringLiteral("--total=2")} << 1
+            << L{QStringLiteral("Zitrone"), QStringLiteral("1,800")} << L{QStringLiteral("Alpha Rot")};
+        QTest::newRow("an own recipe in English")
+            << L{QStringLiteral("Hausblau"), QStringLiteral("--own"),   QStringLiteral("--lang"),
+                 QStringLiteral("en"),       QStringLiteral("--total"), QStringLiteral("10")}
+            << 1 << L{QStringLiteral("Recipe"), QStringLiteral("Hausblau"), QStringLiteral("Quantity: 10")}
+            << L{QStringLiteral("Menge:")};
+    }
+
+    void printsTheSheet()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/test installs it");
+        QFETCH(QStringList, args);
+        QFETCH(int, pages);
+        QFETCH(QStringList, has);
+        QFETCH(QStringList, hasNot);
+        const QString pdf = m_dir.filePath(QStringLiteral("sheet.pdf"));
+        QFile::remove(pdf);
+        const Run r = cli(
+            QStringList{QStringLiteral("print"), QStringLiteral("--pdf"), pdf, QStringLiteral("--db"), m_db} +
+            args);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        QVERIFY2(r.out.startsWith(QString::number(pages)), qPrintable(r.out));
+        const QString text = pdfText(pdf);
+        for (const QString &expected : has)
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
+        for (const QString &absent : hasNot)
+            QVERIFY2(!text.contains(absent), qPrintable(absent + QStringLiteral(" in:\n") + text));
+    }
+
+    void printsNoSheetOfAnUnknownRecipe()
+    {
+        const QString pdf = m_dir.filePath(QStringLiteral("none.pdf"));
+        const Run r = cli({QStringLiteral("print"), QStringLiteral("Nirgends"), QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--db"), m_db});
+        QCOMPARE(r.status, 1);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    // Without --db the user's database of the program, never one made up; the language
+    // chosen in the program speaks. Its settings file and data folder are only read.
+    void usesTheProgramsDatabaseAndLanguage()
+    {
+        const QString folder = m_home + QStringLiteral("/Velmora");
+        const QStringList args{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                               QStringLiteral("10")};
+        Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("Die Datei ist nicht vorhanden.")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(folder));
+
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(m_db, folder + QStringLiteral("/Velmora.db")));
+        const QByteArray ini("[Test]\r\nSprache=1\r\n");
+        write(QStringLiteral("home/Velmora/Velmora.ini"), ini);
+        r = cli(args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("0,730\n"));
+        r = cli({QStringLiteral("consumption"), QStringLiteral("90-48"), QStringLiteral("10")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("There is no screen mesh 90-48.")), qPrintable(r.err));
+
+        QFile f(folder + QStringLiteral("/Velmora.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), ini);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.ini")}));
+    }
+
+    // Another program writing: a short write is waited for, a lock that outlasts the busy
+    // timeout is reported with status 1, and nothing is damaged either way.
+    void waitsForAnotherWriter()
+    {
+        const QString file = write(QStringLiteral("one.csv"), "Kopf\nNeu;010;100;;;;;;;;;100;1K\n");
+        {
+            TestSupport::ForeignWriter writer(m_db, QStringLiteral("BEGIN IMMEDIATE"),
+                                              QStringLiteral("Fremd"), 700);
+            QVERIFY(writer.holding());
+            const Run r = cli({QStringLiteral("import-recipes"), file, QStringLiteral("--db"), m_db});
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+        }
+        {
+            TestSupport::ForeignWriter writer(m_db, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Lang"),
+                                              30000);
+            QVERIFY(writer.holding());
+            const Run r = cli({QStringLiteral("amounts"), QStringLiteral("Neu"), QStringLiteral("1"),
+                               QStringLiteral("--db"), m_db});
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("gesperrt")), qPrintable(r.err));
+            QVERIFY(writer.release());
+        }
+        QCOMPARE(rowsOf(m_db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+        QCOMPARE(
+            rowsOf(m_db, QStringLiteral("select Rezeptname from T_Farben where rowid > 3 order by rowid")),
+            (QStringList{QStringLiteral("Fremd"), QStringLiteral("Neu"), QStringLiteral("Lang")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
