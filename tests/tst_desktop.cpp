@@ -128,8 +128,9 @@ class TestDesktop : public QObject
     // Every child window the menus open, with the language given in force.
     QList<QMdiSubWindow *> openAll()
     {
-        for (const char *command : {"Rezeptur1K1", "Rezeptur2K1", "EigeneRezeptur1", "Farbverbrauch1",
-                                    "ImportStandardrezepturen1", "ImportFarbverbrauchsdaten1"})
+        for (const char *command :
+             {"Rezeptur1K1", "Rezeptur2K1", "EigeneRezeptur1", "Farbverbrauch1", "ImportStandardrezepturen1",
+              "ImportFarbverbrauchsdaten1", "Grundfarben1", "ImportPreise1"})
             m_frame->openChild(command);
         return m_frame->main->mdiArea()->subWindowList();
     }
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(!programIcon(16).isNull());
         QVERIFY(carriesProgramIcon(m_frame->main));
         const QList<QMdiSubWindow *> children = openAll();
-        QCOMPARE(children.size(), 6);
+        QCOMPARE(children.size(), 8);
         for (QMdiSubWindow *frame : children)
             QVERIFY2(carriesProgramIcon(frame), qPrintable(frame->widget()->objectName()));
         QStringList dialogs;

@@ -177,9 +177,13 @@ private slots:
         QTest::newRow("consumption") << "Farbverbrauch1"
                                      << QStringList{"wwDBLookupCombo1", "JvEdit1", "JvME_Menge1", "JvBitBtn1",
                                                     "wwDBNavigator1"};
+        QTest::newRow("prices") << "Grundfarben1"
+                                << QStringList{"DBEditFarbe",    "DBEditBezeichnung", "DBEditPreis",
+                                               "DBEditWaehrung", "JvDBUltimGrid1",    "wwDBNavigator1"};
         const QStringList import{"JvEdit1", "JvBitBtn3", "JvBitBtnImport", "JvBitBtn2"};
         QTest::newRow("recipe import") << "ImportStandardrezepturen1" << import;
         QTest::newRow("consumption import") << "ImportFarbverbrauchsdaten1" << import;
+        QTest::newRow("price import") << "ImportPreise1" << import;
     }
 
     void childWindowTabOrder()
@@ -309,6 +313,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("recipes") << "ImportStandardrezepturen1";
         QTest::newRow("consumption") << "ImportFarbverbrauchsdaten1";
+        QTest::newRow("prices") << "ImportPreise1";
     }
 
     void enterInThePathBoxStartsTheImport()

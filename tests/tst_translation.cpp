@@ -598,10 +598,10 @@ private slots:
         QVERIFY(m_frame->dialogs.modalHandlers.isEmpty());
 
         // Every child window at once, the frame's menus with them.
-        for (const char *command :
-             {"Farbverbrauch1", "ImportStandardrezepturen1", "ImportFarbverbrauchsdaten1"})
+        for (const char *command : {"Farbverbrauch1", "ImportStandardrezepturen1",
+                                    "ImportFarbverbrauchsdaten1", "Grundfarben1", "ImportPreise1"})
             m_frame->openChild(command);
-        QCOMPARE(m_frame->main->mdiArea()->subWindowList().size(), 6);
+        QCOMPARE(m_frame->main->mdiArea()->subWindowList().size(), 8);
         switchTo(1);
         checkEnglish(m_frame->main);
         // Longer English labels grow a window rather than push its boxes behind scroll bars.

@@ -289,6 +289,21 @@ Die Datensätze davor sind gespeichert.</source>
 Line: %4
 The records before it are stored.</translation>
     </message>
+    <message>
+        <source>Die Datei %1 wurde nicht gefunden!</source>
+        <comment>MsgPriceFileMissing</comment>
+        <translation>The file %1 was not found!</translation>
+    </message>
+    <message>
+        <source>Datensatz %1 von %2 wird eingelesen!</source>
+        <comment>MsgPriceReading</comment>
+        <translation>Reading record %1 of %2!</translation>
+    </message>
+    <message>
+        <source>Datenimport beendet!</source>
+        <comment>MsgPriceImportDone</comment>
+        <translation>Data import finished!</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
@@ -299,6 +314,25 @@ The records before it are stored.</translation>
     <message>
         <source>&apos;&apos;%1&apos;&apos; ist kein gültiger Integer-Wert</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
+    <name>PriceCheck</name>
+    <message>
+        <source>Bitte eine Farbe eingeben: sie ist der Schlüssel, unter dem die Rezepturen den Preis finden.</source>
+        <translation>Please enter a colour: it is the key by which the recipes find the price.</translation>
+    </message>
+    <message>
+        <source>Der Preis je kg &quot;%1&quot; ist keine Zahl.</source>
+        <translation>The price per kg &quot;%1&quot; is not a number.</translation>
+    </message>
+    <message>
+        <source>Der Preis je kg darf nicht negativ sein.</source>
+        <translation>The price per kg must not be negative.</translation>
+    </message>
+    <message>
+        <source>Die Farbe %1 hat schon einen Preis. Bitte diesen Eintrag ändern statt einen zweiten anzulegen.</source>
+        <translation>The colour %1 already has a price. Please change that entry instead of adding a second one.</translation>
     </message>
 </context>
 <context>
@@ -489,10 +523,48 @@ info@velmora.example</translation>
     </message>
 </context>
 <context>
+    <name>TFGrundfarben</name>
+    <message>
+        <source>Grundfarben und Preise</source>
+        <translation>Base colours and prices</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Preis je kg</source>
+        <translation>Price per kg</translation>
+    </message>
+    <message>
+        <source>Währung</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Diese Datenbank hat noch keine Tabelle für Grundfarben und Preise, und sie ist schreibgeschützt, so dass die Tabelle nicht angelegt werden konnte. Preise lassen sich erst bearbeiten und einlesen, wenn die Datenbank beschreibbar ist und das Programm neu gestartet wurde.</source>
+        <translation>This database has no table of base colours and prices yet, and it is write-protected, so the table could not be added. Prices can be edited and imported once the database is writable and the program has been restarted.</translation>
+    </message>
+    <message>
+        <source>Sollen die Änderungen gespeichert werden?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+</context>
+<context>
     <name>TFImportFarbverbrauch</name>
     <message>
         <source>Import Farbverbrauch</source>
         <translation>Import Ink Consumption</translation>
+    </message>
+</context>
+<context>
+    <name>TFImportGrundfarben</name>
+    <message>
+        <source>Import Preise</source>
+        <translation>Import Prices</translation>
     </message>
 </context>
 <context>
@@ -670,6 +742,22 @@ Programm trotzdem beenden?</source>
         <translation>The settings could not be saved to %1 (disk full or write-protected?). This session&apos;s window positions, default total, import paths and language will be lost on quitting; the file stays as it was.
 
 Quit anyway?</translation>
+    </message>
+    <message>
+        <source>&amp;Grundfarben und Preise</source>
+        <translation>&amp;Base Colours and Prices</translation>
+    </message>
+    <message>
+        <source>Grundfarben und Preise|Preise je kg der Grundfarben bearbeiten, nach denen die Rezepturfenster die Kosten berechnen</source>
+        <translation>Base colours and prices|Edit the base colours' prices per kg, by which the recipe windows work out the cost</translation>
+    </message>
+    <message>
+        <source>Import &amp;Preise</source>
+        <translation>Import &amp;Prices</translation>
+    </message>
+    <message>
+        <source>Import Preise|Preise je kg der Grundfarben aus einer Datei einlesen (Farbe;Bezeichnung;Preis je kg)</source>
+        <translation>Import prices|Read the base colours' prices per kg from a file (Farbe;Bezeichnung;Preis je kg)</translation>
     </message>
 </context>
 <context>

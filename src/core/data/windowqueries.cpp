@@ -37,4 +37,10 @@ void setUpConsumption(DataSet &rows)
     rows.setStatement({QStringLiteral("select * from %1").arg(Tables::consumption().name)});
 }
 
+void setUpPrices(DataSet &rows)
+{
+    rows.setTableStatement(Tables::prices().name);
+    rows.setSortField(Tables::Prices::colour());
+}
+
 } // namespace WindowQueries

@@ -26,4 +26,8 @@ void selectRecipe(DataSet &rows, RecipeKind kind, const QString &name);
 // its meshes as it entered them.
 void setUpConsumption(DataSet &rows);
 
+// The price window's rows on their table (so the set may write it), by colour code as a
+// German reader sorts.
+void setUpPrices(DataSet &rows);
+
 } // namespace WindowQueries

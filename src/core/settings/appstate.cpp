@@ -4,6 +4,7 @@
 
 namespace {
 const QString kWaagenwerteAnzeigen = QStringLiteral("Waagenwerte anzeigen");
+const QString kImportFileGrundfarben = QStringLiteral("ImportFileGrundfarben");
 } // namespace
 
 AppState::AppState() : m_store(std::make_unique<IniStore>())
@@ -26,6 +27,7 @@ const AppState::Setting (&AppState::settings())[4]
 void AppState::readSettings(const IniStore &store, const QString &group)
 {
     WaagenwerteAnzeigen = store.readBool(group + kWaagenwerteAnzeigen, false);
+    ImportFileGrundfarben = store.readString(group + kImportFileGrundfarben);
     for (const Setting &s : settings()) {
         const QString path = group + QString::fromUtf8(s.key);
         if (const auto *number = std::get_if<int AppState::*>(&s.member))
@@ -47,4 +49,7 @@ void AppState::writeSettings(IniStore &store, const QString &group) const
     const QString path = group + kWaagenwerteAnzeigen;
     if (WaagenwerteAnzeigen || store.valueExists(path))
         store.writeBool(path, WaagenwerteAnzeigen);
+    const QString pricePath = group + kImportFileGrundfarben;
+    if (!ImportFileGrundfarben.isEmpty() || store.valueExists(pricePath))
+        store.writeString(pricePath, ImportFileGrundfarben);
 }

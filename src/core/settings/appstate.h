@@ -25,6 +25,8 @@ public:
     int MengeStartwert = 0;
     QString ImportFileRezeptur;
     QString ImportFileFarbverbrauch;
+    // The price file last imported; written only once used, like WaagenwerteAnzeigen.
+    QString ImportFileGrundfarben;
     // -1 until a language has been chosen, then 0 German, 1 English.
     int languageIndex = -1;
     // The recipe windows show the scale's reading after each component ("Waagenwerte

@@ -66,6 +66,11 @@ constexpr Entry kEntries[] = {
                         "Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: %3\nZeile: %4\n"
                         "Die Datensätze davor sind gespeichert.",
                         "MsgImportStopped")},
+    {Key::MsgPriceFileMissing,
+     QT_TRANSLATE_NOOP3("Messages", "Die Datei %1 wurde nicht gefunden!", "MsgPriceFileMissing")},
+    {Key::MsgPriceReading,
+     QT_TRANSLATE_NOOP3("Messages", "Datensatz %1 von %2 wird eingelesen!", "MsgPriceReading")},
+    {Key::MsgPriceImportDone, QT_TRANSLATE_NOOP3("Messages", "Datenimport beendet!", "MsgPriceImportDone")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

@@ -32,10 +32,13 @@ enum class Key {
     MsgOverPourShareZero,      // %1: the component's number, from 1
     MsgOverPourNotAbove,       // %1: the weight poured, %2: the target
     MsgImportStopped,          // %1: record number, %2: line of the file, %3: reason, %4: the line
+    MsgPriceFileMissing,       // %1: the path
+    MsgPriceReading,           // %1: line number, %2: line count
+    MsgPriceImportDone,        //
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgImportStopped) + 1;
+constexpr int Count = int(Key::MsgPriceImportDone) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);

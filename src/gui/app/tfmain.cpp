@@ -23,6 +23,8 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "gui/prices/tfgrundfarben.h"
+#include "gui/prices/tfimportgrundfarben.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
@@ -273,6 +275,12 @@ constexpr MenuText kMenuTexts[] = {
     {"Farbverbrauch1", QT_TRANSLATE_NOOP("TFMain", "&Farbverbrauch")},
     {"ImportStandardrezepturen1", QT_TRANSLATE_NOOP("TFMain", "&Import Standardrezepturen")},
     {"ImportFarbverbrauchsdaten1", QT_TRANSLATE_NOOP("TFMain", "Import Farbverbrauchsdaten")},
+    {"Grundfarben1", QT_TRANSLATE_NOOP("TFMain", "&Grundfarben und Preise"),
+     QT_TRANSLATE_NOOP("TFMain", "Grundfarben und Preise|Preise je kg der Grundfarben bearbeiten, nach "
+                                 "denen die Rezepturfenster die Kosten berechnen")},
+    {"ImportPreise1", QT_TRANSLATE_NOOP("TFMain", "Import &Preise"),
+     QT_TRANSLATE_NOOP("TFMain", "Import Preise|Preise je kg der Grundfarben aus einer Datei einlesen "
+                                 "(Farbe;Bezeichnung;Preis je kg)")},
     {"Extras1", QT_TRANSLATE_NOOP("TFMain", "&Extras")},
     {"Sprache1", QT_TRANSLATE_NOOP("TFMain", "&Sprache")},
     {"Optionen1", QT_TRANSLATE_NOOP("TFMain", "&Optionen")},
@@ -350,6 +358,20 @@ void TFMain::createMenus()
     addItem(rezeptur, QStringLiteral("ImportFarbverbrauchsdaten1"), [this] {
         WindowRegistry::ShowAsChild(Slot::ImportFarbverbrauch, m_mdiArea,
                                     [this] { return new TFImportFarbverbrauch(*m_state); });
+    });
+    // The prices have their own group: what a batch costs, beside what it is made of.
+    addSeparator(rezeptur, QStringLiteral("N6"));
+    addItem(rezeptur, QStringLiteral("Grundfarben1"), [this] {
+        WindowRegistry::ShowAsChild(Slot::Grundfarben, m_mdiArea, [this] {
+            TFGrundfarben::requireTable();
+            return new TFGrundfarben(*m_state);
+        });
+    });
+    addItem(rezeptur, QStringLiteral("ImportPreise1"), [this] {
+        WindowRegistry::ShowAsChild(Slot::ImportGrundfarben, m_mdiArea, [this] {
+            TFGrundfarben::requireTable();
+            return new TFImportGrundfarben(*m_state);
+        });
     });
 
     QMenu *extras = addMenu(QStringLiteral("Extras1"));
@@ -562,11 +584,18 @@ void TFMain::changeEvent(QEvent *event)
 
 void TFMain::closeEvent(QCloseEvent *event)
 {
-    // A pending change of the own recipes is settled before any window goes, so that a
-    // refusal leaves every window as it was.
+    // A pending change of the own recipes or the prices is settled before any window goes,
+    // so that a refusal leaves every window as it was.
     if (auto *editor = qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen))) {
         bool settled = false;
         if (!Guard::run([&] { settled = editor->mayClose(); }, this) || !settled) {
+            event->ignore();
+            return;
+        }
+    }
+    if (auto *prices = qobject_cast<TFGrundfarben *>(WindowRegistry::window(Slot::Grundfarben))) {
+        bool settled = false;
+        if (!Guard::run([&] { settled = prices->mayClose(); }, this) || !settled) {
             event->ignore();
             return;
         }

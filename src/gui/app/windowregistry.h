@@ -19,6 +19,8 @@ enum class Slot {
     Optionen,
     ImportRezepturen,
     ImportFarbverbrauch,
+    Grundfarben,
+    ImportGrundfarben,
     About,
     Count
 };

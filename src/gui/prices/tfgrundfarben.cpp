@@ -1,0 +1,214 @@
+#include "gui/prices/tfgrundfarben.h"
+
+#include "core/calc/pricecheck.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/data/tables.h"
+#include "core/data/windowqueries.h"
+#include "core/settings/appstate.h"
+#include "core/text/apperror.h"
+#include "gui/app/windowregistry.h"
+#include "gui/platform/bodyfit.h"
+#include "gui/platform/boundcontrols.h"
+#include "gui/platform/datagrid.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/formstorage.h"
+#include "gui/platform/guard.h"
+#include "gui/platform/navigatorbar.h"
+#include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/retranslate.h"
+
+#include "ui_tfgrundfarben.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace P = Tables::Prices;
+
+void TFGrundfarben::requireTable()
+{
+    if (!Database::hasTable(Database::connection(), Tables::prices().name))
+        throw AppError(tr("Diese Datenbank hat noch keine Tabelle für Grundfarben und Preise, und sie "
+                          "ist schreibgeschützt, so dass die Tabelle nicht angelegt werden konnte. "
+                          "Preise lassen sich erst bearbeiten und einlesen, wenn die Datenbank "
+                          "beschreibbar ist und das Programm neu gestartet wurde."));
+}
+
+TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TFGrundfarben>()), m_state(state)
+{
+    requireTable();
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ADOQuery1 = new DataSet(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    WindowQueries::setUpPrices(*ADOQuery1);
+    ADOQuery1->declareField(P::colour()).setDisplayWidth(12);
+    ADOQuery1->declareField(P::name()).setDisplayWidth(30);
+    DataField &price = ADOQuery1->declareField(P::price());
+    price.setDisplayWidth(10);
+    price.setDisplayFormat(QStringLiteral("0.00"));
+    ADOQuery1->declareField(P::currency()).setDisplayWidth(7);
+    ADOQuery1->setBeforePost([this](DataSet &rows) { ADOQuery1BeforePost(rows); });
+
+    ui->setupUi(this);
+    wwDBNavigator1 = ui->wwDBNavigator1;
+    JvDBUltimGrid1 = ui->JvDBUltimGrid1;
+    DBEditPreis = ui->DBEditPreis;
+
+    wwDBNavigator1->setDataSet(ADOQuery1);
+    using B = NavigatorBar::Button;
+    wwDBNavigator1->addButtons({B::First, B::PriorPage, B::Prior, B::Next, B::NextPage, B::Last, B::Insert,
+                                B::Delete, B::Edit, B::Post, B::Cancel, B::Refresh, B::SaveBookmark,
+                                B::RestoreBookmark, B::FilterDialog, B::LocateDialog});
+    JvDBUltimGrid1->setDataSet(ADOQuery1);
+
+    ui->DBEditFarbe->bind(ADOQuery1, P::colour());
+    ui->DBEditBezeichnung->bind(ADOQuery1, P::name());
+    ui->DBEditWaehrung->bind(ADOQuery1, P::currency());
+
+    NumericKeyFilter::attach(DBEditPreis);
+    connect(DBEditPreis, &QLineEdit::textEdited, this,
+            [this](const QString &text) { Guard::run([&] { priceEdited(text); }, this); });
+    for (auto signal : {&DataSet::afterScroll, &DataSet::dataReset, &DataSet::afterClose,
+                        &DataSet::stateChanged, &DataSet::afterCancel, &DataSet::afterPost})
+        connect(ADOQuery1, signal, this, [this] { showPrice(); });
+    connect(ADOQuery1, &DataSet::rowChanged, this, [this] { showPrice(); });
+
+    translateTexts();
+    resize(QSize(520, 360).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
+
+    setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFGrundfarben"));
+    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
+    JvFormStorage1->addLayoutTarget(ADOQuery1);
+
+    ADOQuery1->open();
+    showPrice();
+}
+
+TFGrundfarben::~TFGrundfarben() = default;
+
+void TFGrundfarben::translateTexts()
+{
+    setWindowTitle(tr("Grundfarben und Preise"));
+    // The captions the grid, the filter and the locate dialogs show.
+    const std::pair<QString, QString> captions[] = {{P::colour(), tr("Farbe")},
+                                                    {P::name(), tr("Bezeichnung")},
+                                                    {P::price(), tr("Preis je kg")},
+                                                    {P::currency(), tr("Währung")}};
+    for (const auto &[fieldName, caption] : captions)
+        if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
+            f->setDisplayLabel(caption);
+}
+
+void TFGrundfarben::showPrice()
+{
+    const bool editing = ADOQuery1->isEditing();
+    if (!editing)
+        m_priceTyped = false;
+    DBEditPreis->setReadOnly(!editing);
+    if (m_priceTyped)
+        return;
+    const DataField *f =
+        ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->findField(P::price()) : nullptr;
+    // While editing the box shows the stored value in full; otherwise as the grid does.
+    const QString text = !f ? QString() : editing ? f->asString() : f->displayText();
+    if (text != DBEditPreis->text()) {
+        DBEditPreis->setText(text);
+        DBEditPreis->setCursorPosition(0);
+    }
+}
+
+void TFGrundfarben::priceEdited(const QString &text)
+{
+    if (!ADOQuery1->isEditing())
+        return;
+    m_priceTyped = true;
+    // The row takes the price once it reads as one; until then it keeps the one before,
+    // marked as changed so that closing asks and saving checks what the box holds.
+    DataField &price = ADOQuery1->fieldByName(P::price());
+    const PriceCheck::Verdict verdict = PriceCheck::check(QStringLiteral("-"), text);
+    price.setValue(!verdict.refusal.isEmpty() ? price.value()
+                   : verdict.price            ? QVariant(*verdict.price)
+                                              : QVariant());
+}
+
+void TFGrundfarben::ADOQuery1BeforePost(DataSet &rows)
+{
+    DataField &colour = rows.fieldByName(P::colour());
+    const QString code = colour.asString();
+    QString refusal;
+    QWidget *offending = ui->DBEditFarbe;
+    const PriceCheck::Verdict verdict =
+        PriceCheck::check(code, m_priceTyped ? DBEditPreis->text() : QString());
+    if (!verdict.refusal.isEmpty()) {
+        refusal = verdict.refusal;
+        if (!code.trimmed().isEmpty())
+            offending = DBEditPreis;
+    } else if (PriceCheck::codeTaken(Database::connection(), code, rows.bookmark().rowid)) {
+        refusal = PriceCheck::codeTakenText(code);
+    }
+    if (!refusal.isEmpty()) {
+        Dialogs::instance().error(this, refusal);
+        // Back where the correction is made; the row stays as typed.
+        offending->setFocus(Qt::OtherFocusReason);
+        throw SilentAbort();
+    }
+    if (code != code.trimmed())
+        colour.setAsString(code.trimmed());
+    if (m_priceTyped)
+        rows.fieldByName(P::price()).setValue(verdict.price ? QVariant(*verdict.price) : QVariant());
+}
+
+bool TFGrundfarben::mayClose()
+{
+    if (!ADOQuery1->isEditing())
+        return true;
+    if (!ADOQuery1->isModified()) {
+        ADOQuery1->cancel();
+        return true;
+    }
+    switch (Dialogs::instance().ask(this, tr("Sollen die Änderungen gespeichert werden?"))) {
+    case Dialogs::Answer::Yes:
+        ADOQuery1->post(); // a refused save throws and keeps the window
+        return true;
+    case Dialogs::Answer::No:
+        ADOQuery1->cancel();
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TFGrundfarben::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        WindowRegistry::closeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFGrundfarben::closeEvent(QCloseEvent *event)
+{
+    bool granted = false;
+    Guard::run([&] { granted = mayClose(); }, this);
+    if (!granted) {
+        event->ignore();
+        return;
+    }
+    WindowRegistry::release(this);
+    event->accept();
+}
+
+void TFGrundfarben::changeEvent(QEvent *event)
+{
+    retranslateOnLanguageChange(event, *ui, this, [this] {
+        translateTexts();
+        // Longer labels in the new language: the window grows rather than scroll.
+        BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
+        BodyFit::fitScrollBox(this);
+    });
+    QWidget::changeEvent(event);
+}

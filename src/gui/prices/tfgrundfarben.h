@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class AppState;
+class DataGrid;
+class DataSet;
+class FormStorage;
+class NavigatorBar;
+class QLineEdit;
+
+namespace Ui {
+class TFGrundfarben;
+}
+
+// The base colours with their price per kilogram, which the recipe windows cost a batch
+// by: browse, insert, edit and delete, ordered by colour code.
+class TFGrundfarben : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFGrundfarben(AppState &state, QWidget *parent = nullptr);
+    ~TFGrundfarben() override;
+
+    // Raises AppError when the database has no price table: a write-protected database of
+    // an earlier build, which could not be given one.
+    static void requireTable();
+
+    DataSet *ADOQuery1 = nullptr;
+    NavigatorBar *wwDBNavigator1 = nullptr;
+    DataGrid *JvDBUltimGrid1 = nullptr;
+    // The price as typed: it stays text until the row is saved, so a number half typed is
+    // neither refused nor lost on the way.
+    QLineEdit *DBEditPreis = nullptr;
+
+    // Asks what to do with a pending change before the window goes; true when it may go.
+    // Yes saves (the checks apply), No discards, Cancel keeps the window.
+    bool mayClose();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void translateTexts();
+    void showPrice();
+    void priceEdited(const QString &text);
+    void ADOQuery1BeforePost(DataSet &rows);
+
+    std::unique_ptr<Ui::TFGrundfarben> ui;
+    AppState &m_state;
+    bool m_priceTyped = false; // the box holds what the user typed into the pending row
+
+public:
+    // Last member: it saves on destruction while everything it reads still exists.
+    std::unique_ptr<FormStorage> JvFormStorage1;
+};
