@@ -55,7 +55,12 @@ private slots:
             rezeptur << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(rezeptur,
                  (QStringList{"Rezeptur &1K", "Rezeptur &2K", "-", "&Eigene Rezeptur", "-", "&Farbverbrauch",
-                              "-", "&Import Standardrezepturen", "Import Farbverbrauchsdaten"}));
+                              "-", "&Import Standardrezepturen", "Import Farbverbrauchsdaten", "-",
+                              "&Grundfarben und Preise", "Import &Preise"}));
+        QCOMPARE(
+            action("ImportPreise1")->statusTip(),
+            QStringLiteral(
+                "Preise je kg der Grundfarben aus einer Datei einlesen (Farbe;Bezeichnung;Preis je kg)"));
         QCOMPARE(action("EditCut1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
         QCOMPARE(action("EditCopy1")->statusTip(),
                  QStringLiteral("Markiertes Objekt in die Zwischenablage kopieren"));
