@@ -76,7 +76,7 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
     connect(ADOQuery1, &DataSet::rowChanged, this, [this] { showPrice(); });
 
     translateTexts();
-    resize(QSize(520, 360).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
+    resize(QSize(580, 360).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
 
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFGrundfarben"));
     JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
