@@ -317,6 +317,13 @@ The records before it are stored.</translation>
     </message>
 </context>
 <context>
+    <name>PendingEdit</name>
+    <message>
+        <source>Sollen die Änderungen gespeichert werden?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+</context>
+<context>
     <name>PriceCheck</name>
     <message>
         <source>Bitte eine Farbe eingeben: sie ist der Schlüssel, unter dem die Rezepturen den Preis finden.</source>
@@ -548,10 +555,6 @@ info@velmora.example</translation>
         <source>Diese Datenbank hat noch keine Tabelle für Grundfarben und Preise, und sie ist schreibgeschützt, so dass die Tabelle nicht angelegt werden konnte. Preise lassen sich erst bearbeiten und einlesen, wenn die Datenbank beschreibbar ist und das Programm neu gestartet wurde.</source>
         <translation>This database has no table of base colours and prices yet, and it is write-protected, so the table could not be added. Prices can be edited and imported once the database is writable and the program has been restarted.</translation>
     </message>
-    <message>
-        <source>Sollen die Änderungen gespeichert werden?</source>
-        <translation>Do you want to save the changes?</translation>
-    </message>
 </context>
 <context>
     <name>TFImportFarbverbrauch</name>
@@ -749,7 +752,7 @@ Quit anyway?</translation>
     </message>
     <message>
         <source>Grundfarben und Preise|Preise je kg der Grundfarben bearbeiten, nach denen die Rezepturfenster die Kosten berechnen</source>
-        <translation>Base colours and prices|Edit the base colours' prices per kg, by which the recipe windows work out the cost</translation>
+        <translation>Base colours and prices|Edit the base colours&apos; prices per kg, by which the recipe windows work out the cost</translation>
     </message>
     <message>
         <source>Import &amp;Preise</source>
@@ -757,7 +760,7 @@ Quit anyway?</translation>
     </message>
     <message>
         <source>Import Preise|Preise je kg der Grundfarben aus einer Datei einlesen (Farbe;Bezeichnung;Preis je kg)</source>
-        <translation>Import prices|Read the base colours' prices per kg from a file (Farbe;Bezeichnung;Preis je kg)</translation>
+        <translation>Import prices|Read the base colours&apos; prices per kg from a file (Farbe;Bezeichnung;Preis je kg)</translation>
     </message>
 </context>
 <context>
@@ -1034,10 +1037,6 @@ Quit anyway?</translation>
     <message>
         <source>Dr&amp;ucken</source>
         <translation>&amp;Print</translation>
-    </message>
-    <message>
-        <source>Sollen die Änderungen gespeichert werden?</source>
-        <translation>Do you want to save the changes?</translation>
     </message>
 </context>
 <context>

@@ -586,19 +586,14 @@ void TFMain::closeEvent(QCloseEvent *event)
 {
     // A pending change of the own recipes or the prices is settled before any window goes,
     // so that a refusal leaves every window as it was.
-    if (auto *editor = qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen))) {
-        bool settled = false;
-        if (!Guard::run([&] { settled = editor->mayClose(); }, this) || !settled) {
-            event->ignore();
-            return;
-        }
-    }
-    if (auto *prices = qobject_cast<TFGrundfarben *>(WindowRegistry::window(Slot::Grundfarben))) {
-        bool settled = false;
-        if (!Guard::run([&] { settled = prices->mayClose(); }, this) || !settled) {
-            event->ignore();
-            return;
-        }
+    const auto settled = [this](auto *window) {
+        bool granted = true;
+        return !window || (Guard::run([&] { granted = window->mayClose(); }, this) && granted);
+    };
+    if (!settled(qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen))) ||
+        !settled(qobject_cast<TFGrundfarben *>(WindowRegistry::window(Slot::Grundfarben)))) {
+        event->ignore();
+        return;
     }
     // Every child is asked first; one that refuses keeps the program running.
     m_mdiArea->closeAllSubWindows();

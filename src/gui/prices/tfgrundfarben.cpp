@@ -16,6 +16,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/pendingedit.h"
 #include "gui/platform/retranslate.h"
 
 #include "ui_tfgrundfarben.h"
@@ -162,23 +163,7 @@ void TFGrundfarben::ADOQuery1BeforePost(DataSet &rows)
 
 bool TFGrundfarben::mayClose()
 {
-    if (!ADOQuery1->isEditing())
-        return true;
-    if (!ADOQuery1->isModified()) {
-        ADOQuery1->cancel();
-        return true;
-    }
-    switch (Dialogs::instance().ask(this, tr("Sollen die Änderungen gespeichert werden?"))) {
-    case Dialogs::Answer::Yes:
-        ADOQuery1->post(); // a refused save throws and keeps the window
-        return true;
-    case Dialogs::Answer::No:
-        ADOQuery1->cancel();
-        return true;
-    case Dialogs::Answer::Cancel:
-        break;
-    }
-    return false;
+    return PendingEdit::settle(this, *ADOQuery1);
 }
 
 void TFGrundfarben::keyPressEvent(QKeyEvent *event)

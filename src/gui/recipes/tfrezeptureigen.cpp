@@ -19,6 +19,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
+#include "gui/platform/pendingedit.h"
 #include "gui/platform/retranslate.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
@@ -296,23 +297,7 @@ void TFRezepturEigen::wwDBNavigator1Button5Click()
 
 bool TFRezepturEigen::mayClose()
 {
-    if (!ADOQuery1->isEditing())
-        return true;
-    if (!ADOQuery1->isModified()) {
-        ADOQuery1->cancel();
-        return true;
-    }
-    switch (Dialogs::instance().ask(this, tr("Sollen die Änderungen gespeichert werden?"))) {
-    case Dialogs::Answer::Yes:
-        ADOQuery1->post(); // a refused save throws and keeps the window
-        return true;
-    case Dialogs::Answer::No:
-        ADOQuery1->cancel();
-        return true;
-    case Dialogs::Answer::Cancel:
-        break;
-    }
-    return false;
+    return PendingEdit::settle(this, *ADOQuery1);
 }
 
 void TFRezepturEigen::keyPressEvent(QKeyEvent *event)
