@@ -3,7 +3,16 @@
 #include "core/settings/inistore.h"
 
 namespace {
-const QString kWaagenwerteAnzeigen = QStringLiteral("Waagenwerte anzeigen");
+// The options of the mixing bench: new keys of their own, absent until first used.
+struct BenchOption
+{
+    const char *key;
+    bool AppState::*member;
+};
+constexpr BenchOption kBenchOptions[] = {
+    {"Waagenwerte anzeigen", &AppState::WaagenwerteAnzeigen},
+    {"Kosten anzeigen", &AppState::KostenAnzeigen},
+};
 } // namespace
 
 AppState::AppState() : m_store(std::make_unique<IniStore>())
@@ -25,7 +34,8 @@ const AppState::Setting (&AppState::settings())[4]
 
 void AppState::readSettings(const IniStore &store, const QString &group)
 {
-    WaagenwerteAnzeigen = store.readBool(group + kWaagenwerteAnzeigen, false);
+    for (const BenchOption &o : kBenchOptions)
+        this->*o.member = store.readBool(group + QString::fromUtf8(o.key), false);
     for (const Setting &s : settings()) {
         const QString path = group + QString::fromUtf8(s.key);
         if (const auto *number = std::get_if<int AppState::*>(&s.member))
@@ -44,7 +54,9 @@ void AppState::writeSettings(IniStore &store, const QString &group) const
         else
             store.writeString(path, this->*std::get<QString AppState::*>(s.member));
     }
-    const QString path = group + kWaagenwerteAnzeigen;
-    if (WaagenwerteAnzeigen || store.valueExists(path))
-        store.writeBool(path, WaagenwerteAnzeigen);
+    for (const BenchOption &o : kBenchOptions) {
+        const QString path = group + QString::fromUtf8(o.key);
+        if (this->*o.member || store.valueExists(path))
+            store.writeBool(path, this->*o.member);
+    }
 }
