@@ -10,43 +10,53 @@ class TestAppState : public QObject
     Q_OBJECT
 
 private slots:
-    // "Waagenwerte anzeigen": off unless stored on, and a file of a run that never switched
-    // it on comes back byte for byte.
-    void scaleReadingsKey_data()
+    // The options of the mixing bench ("Waagenwerte anzeigen", "Kosten anzeigen"): off unless
+    // stored on, and a file of a run that never switched one on comes back byte for byte.
+    void benchOptionKeys_data()
     {
+        QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<bool>("read");
         QTest::addColumn<bool>("set");
         QTest::addColumn<QByteArray>("after");
-        const QByteArray frame("[Test]\nMenge Startwert=250\nImportFileRezeptur=/tmp/r.csv\n"
-                               "ImportFileFarbverbrauch=\nSprache=1\nName=\nTestBoolean=FALSE\n\n");
-        const QByteArray on("[Test]\nMenge Startwert=250\nImportFileRezeptur=/tmp/r.csv\n"
-                            "ImportFileFarbverbrauch=\nSprache=1\nName=\nTestBoolean=FALSE\n"
-                            "Waagenwerte anzeigen=TRUE\n\n");
-        QByteArray off = on;
-        off.replace("=TRUE", "=FALSE");
-        QTest::newRow("never used: unchanged") << frame << false << false << frame;
-        QTest::newRow("switched on: one key more") << frame << false << true << on;
-        QTest::newRow("stored on, kept on") << on << true << true << on;
-        QTest::newRow("stored on, switched off") << on << true << false << off;
-        QTest::newRow("stored off, kept off") << off << false << false << off;
-        QByteArray lower = on;
-        lower.replace("=TRUE", "= yes ");
-        QTest::newRow("written by hand") << lower << true << true << on;
+        for (const QByteArray key : {QByteArray("Waagenwerte anzeigen"), QByteArray("Kosten anzeigen")}) {
+            const QByteArray frame("[Test]\nMenge Startwert=250\nImportFileRezeptur=/tmp/r.csv\n"
+                                   "ImportFileFarbverbrauch=\nSprache=1\nName=\nTestBoolean=FALSE\n\n");
+            const QByteArray on("[Test]\nMenge Startwert=250\nImportFileRezeptur=/tmp/r.csv\n"
+                                "ImportFileFarbverbrauch=\nSprache=1\nName=\nTestBoolean=FALSE\n" +
+                                key + "=TRUE\n\n");
+            QByteArray off = on;
+            off.replace("=TRUE", "=FALSE");
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", key.constData(), name);
+            };
+            row("never used: unchanged") << key << frame << false << false << frame;
+            row("switched on: one key more") << key << frame << false << true << on;
+            row("stored on, kept on") << key << on << true << true << on;
+            row("stored on, switched off") << key << on << true << false << off;
+            row("stored off, kept off") << key << off << false << false << off;
+            QByteArray lower = on;
+            lower.replace("=TRUE", "= yes ");
+            row("written by hand") << key << lower << true << true << on;
+        }
     }
 
-    void scaleReadingsKey()
+    void benchOptionKeys()
     {
+        QFETCH(QByteArray, key);
         QFETCH(QByteArray, before);
         QFETCH(bool, read);
         QFETCH(bool, set);
         QFETCH(QByteArray, after);
+        bool AppState::*member =
+            key.startsWith("Waagen") ? &AppState::WaagenwerteAnzeigen : &AppState::KostenAnzeigen;
         IniStore store;
         store.parse(before);
         AppState state;
         state.readSettings(store, QStringLiteral("Test\\"));
-        QCOMPARE(state.WaagenwerteAnzeigen, read);
-        state.WaagenwerteAnzeigen = set;
+        QCOMPARE(state.*member, read);
+        QVERIFY(!(state.WaagenwerteAnzeigen && state.KostenAnzeigen)); // the other stays off
+        state.*member = set;
         state.writeSettings(store, QStringLiteral("Test\\"));
         QCOMPARE(store.toBytes(), after);
     }

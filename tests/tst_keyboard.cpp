@@ -337,7 +337,9 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QString>("ok");
-        QTest::newRow("options") << "Optionen1" << QStringList{"Edit1", "JvBitBtn1", "JvBitBtn2"}
+        QTest::newRow("options") << "Optionen1"
+                                 << QStringList{"Edit1", "CheckWaagenwerte", "CheckKosten", "JvBitBtn1",
+                                                "JvBitBtn2"}
                                  << "JvBitBtn1";
         QTest::newRow("about") << "Info1" << QStringList{"CloseButton"} << "CloseButton";
         QTest::newRow("recipe info") << "Rezeptur1K1:wwDBNavigator1Button2" << QStringList{"JvBitBtn1"}

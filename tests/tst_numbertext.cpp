@@ -130,6 +130,28 @@ private slots:
         QCOMPARE(NumberText::formatAmount(value), text);
     }
 
+    void formatMoney_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals de") << "," << 12.3 << "12,30";
+        QTest::newRow("rounded up en") << "." << 15.666 << "15.67";
+        QTest::newRow("no padding") << "," << 0.5 << "0,50";
+        QTest::newRow("no grouping") << "," << 1234567.891 << "1234567,89";
+        QTest::newRow("tiny negative is zero") << "," << -0.001 << "0,00";
+        QTest::newRow("negative") << "." << -2.5 << "-2.50";
+    }
+
+    void formatMoney()
+    {
+        QFETCH(QString, separator);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        NumberText::setDecimalSeparator(separator.at(0));
+        QCOMPARE(NumberText::formatMoney(value), text);
+    }
+
     void formatGeneral_data()
     {
         QTest::addColumn<double>("value");

@@ -621,6 +621,55 @@ private slots:
         QCOMPARE(texts(QStringLiteral("QRL_Menge1")), (QStringList{"Menge: 250", "Menge: 250"}));
     }
 
+    // The reading column: the running sum of the exact amounts beside each amount, the
+    // columns to its left moved over; switched off again, the sheet is as without it.
+    void scaleReadingColumn()
+    {
+        Recipe a = fullRecipe(QStringLiteral("A"), 3);
+        a.shares = {1.0004, 1.0004, 97.9992, QVariant(), QVariant(), QVariant()};
+        a.gesamt = 100.0;
+        insertRecipe(a);
+        auto texts = [](const Page &page, const QString &element) {
+            QStringList out;
+            for (const Item *item : page.findAll(element))
+                out << item->text();
+            return out;
+        };
+        TRRezeptur plain;
+        plain.TotalText = QStringLiteral("100");
+        const Pages before = plain.preparePages(kMeasure, kNow);
+
+        TRRezeptur report;
+        report.TotalText = QStringLiteral("100");
+        report.setScaleReadings(true);
+        const Pages on = report.preparePages(kMeasure, kNow);
+        const Page &page = on.pages[0];
+        QCOMPARE(texts(page, QStringLiteral("QRL2")), QStringList{"   1,000"});
+        QCOMPARE(texts(page, QStringLiteral("QRW1")), QStringList{"   1,000"});
+        // 1,0004 + 1,0004: summed exactly, not from the rounded texts.
+        QCOMPARE(texts(page, QStringLiteral("QRW2")), QStringList{"   2,001"});
+        QCOMPARE(texts(page, QStringLiteral("QRW3")), QStringList{" 100,000"});
+        QCOMPARE(texts(page, QStringLiteral("QRL_Waage")), QStringList{"Waage"});
+        const Item *amount = page.find(QStringLiteral("QRL2"));
+        const Item *reading = page.find(QStringLiteral("QRW2"));
+        QVERIFY(amount && reading);
+        QCOMPARE(amount->rect.top(), reading->rect.top());
+        QVERIFY(amount->rect.right() <= reading->rect.left());
+
+        report.setScaleReadings(false);
+        const Pages off = report.preparePages(kMeasure, kNow);
+        QCOMPARE(off.pages.size(), before.pages.size());
+        for (int p = 0; p < off.pages.size(); ++p) {
+            QCOMPARE(off.pages[p].bandNames(), before.pages[p].bandNames());
+            QCOMPARE(off.pages[p].items.size(), before.pages[p].items.size());
+            for (int i = 0; i < off.pages[p].items.size(); ++i) {
+                QCOMPARE(off.pages[p].items[i].element, before.pages[p].items[i].element);
+                QCOMPARE(off.pages[p].items[i].rect, before.pages[p].items[i].rect);
+                QCOMPARE(off.pages[p].items[i].lines, before.pages[p].items[i].lines);
+            }
+        }
+    }
+
     void totalThatIsNotANumberEndsTheReport()
     {
         insertRecipe(fullRecipe(QStringLiteral("A")));

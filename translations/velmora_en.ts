@@ -306,6 +306,33 @@ The records before it are stored.</translation>
     </message>
 </context>
 <context>
+    <name>MixingBench</name>
+    <message>
+        <source>Kosten: %1%2 · %3%2/kg</source>
+        <translation>Cost: %1%2 · %3%2/kg</translation>
+    </message>
+    <message>
+        <source>Kosten: kein Preis für %1</source>
+        <translation>Cost: no price for %1</translation>
+    </message>
+    <message>
+        <source>Kosten: verschiedene Währungen (%1)</source>
+        <translation>Cost: different currencies (%1)</translation>
+    </message>
+    <message>
+        <source>Überd&amp;osiert...</source>
+        <translation>&amp;Over-poured...</translation>
+    </message>
+    <message>
+        <source>Eine Komponente ist überdosiert: neue Menge und was nachzugeben ist</source>
+        <translation>A component went over: the new total and what to add</translation>
+    </message>
+    <message>
+        <source>Waage-%1</source>
+        <translation>Scale-%1</translation>
+    </message>
+</context>
+<context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; ist kein gültiger Gleitkommawert</source>
@@ -789,6 +816,14 @@ Quit anyway?</translation>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>&amp;Waagenwerte anzeigen</source>
+        <translation>Show &amp;scale readings</translation>
+    </message>
+    <message>
+        <source>&amp;Kosten anzeigen</source>
+        <translation>Show &amp;costs</translation>
+    </message>
 </context>
 <context>
     <name>TFRezeptauswahl</name>
@@ -1040,6 +1075,61 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>TFUeberdosiert</name>
+    <message>
+        <source>Überdosiert</source>
+        <translation>Over-poured</translation>
+    </message>
+    <message>
+        <source>&amp;Komponente:</source>
+        <translation>Co&amp;mponent:</translation>
+    </message>
+    <message>
+        <source>&amp;Gewogen (g):</source>
+        <translation>&amp;Poured (g):</translation>
+    </message>
+    <message>
+        <source>&amp;Berechnen</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>Neue Menge &amp;übernehmen</source>
+        <translation>&amp;Take the new total</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>In der Dose</source>
+        <translation>In the can</translation>
+    </message>
+    <message>
+        <source>Neues Soll</source>
+        <translation>New target</translation>
+    </message>
+    <message>
+        <source>Nachgeben</source>
+        <translation>To add</translation>
+    </message>
+    <message>
+        <source>%1: %2 (Soll %3 g)</source>
+        <translation>%1: %2 (target %3 g)</translation>
+    </message>
+    <message>
+        <source>Keine Komponente mit einer Menge.</source>
+        <translation>No component with an amount.</translation>
+    </message>
+    <message>
+        <source>Neue Menge: %1 g</source>
+        <translation>New total: %1 g</translation>
+    </message>
+</context>
+<context>
     <name>TRRezeptur</name>
     <message>
         <source>Rezeptur</source>
@@ -1064,6 +1154,10 @@ Quit anyway?</translation>
     <message>
         <source>Seite</source>
         <translation>Page</translation>
+    </message>
+    <message>
+        <source>Waage</source>
+        <translation>Scale</translation>
     </message>
 </context>
 <context>

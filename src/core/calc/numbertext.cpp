@@ -154,6 +154,18 @@ QString formatAmount(long double value)
     return out;
 }
 
+QString formatMoney(long double value)
+{
+    std::vector<char> buf(5000);
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 2);
+    if (res.ec != std::errc())
+        throw AppError(floatErrorText(QString::fromLatin1("%1").arg(double(value))));
+    std::string digits(buf.data(), size_t(res.ptr - buf.data()));
+    if (digits.find_first_not_of("-0.") == std::string::npos && digits.front() == '-')
+        digits.erase(0, 1);
+    return withSeparator(digits);
+}
+
 QString formatGeneral(long double value)
 {
     char buf[128];

@@ -24,6 +24,10 @@ int toInt32(const QString &text);
 // to eight characters, never cut.
 QString formatAmount(long double value);
 
+// Money: two decimals, rounded, the separator in force, no padding and no grouping. A value
+// that rounds to zero reads "0,00", never "-0,00".
+QString formatMoney(long double value);
+
 // Shortest general form with at most 15 significant digits and the separator in force
 // (1E20 and 1E-5 style exponents), as the share-check message shows a sum.
 QString formatGeneral(long double value);

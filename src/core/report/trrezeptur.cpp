@@ -1,6 +1,7 @@
 #include "core/report/trrezeptur.h"
 
 #include "core/calc/numbertext.h"
+#include "core/calc/scalereadings.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
 #include "core/data/tables.h"
@@ -194,6 +195,48 @@ void TRRezeptur::buildDefinition()
     d.bands << footer;
 }
 
+void TRRezeptur::setScaleReadings(bool on)
+{
+    if (on == m_scaleReadings)
+        return;
+    m_scaleReadings = on;
+    m_definition = Report::Definition();
+    buildDefinition();
+    if (!on)
+        return;
+    // The readings take the amount's place at the right edge; colour, share and amount move
+    // left by one column, and the name and description give up that room.
+    constexpr double Shift = 26.5;
+    constexpr double ReadingLeft = 159.8;
+    const auto shiftLeft = [](Element &e) {
+        if (e.rect.left() >= 112.0 && e.rect.left() < 160.0)
+            e.rect.moveLeft(e.rect.left() - Shift);
+    };
+    for (Band &band : m_definition.bands) {
+        if (band.name == QStringLiteral("QRBandStandard")) {
+            for (Element &e : band.elements) {
+                if (e.name == QStringLiteral("QRDBText14") || e.name == QStringLiteral("QRDBText15"))
+                    e.rect.setWidth(e.rect.width() - Shift);
+                shiftLeft(e);
+            }
+            band.elements << label(QStringLiteral("QRL_Waage"), ReadingLeft, 1.6, 26.5, 4.8, tr("Waage"),
+                                   Alignment::Right)
+                          << label(QStringLiteral("QRW1"), ReadingLeft, 10.1, 26.5, 4.8, QString(),
+                                   Alignment::Right);
+        } else if (band.name.startsWith(QStringLiteral("QRSD_Farbe"))) {
+            const QString colour = band.name.mid(10);
+            Element amount;
+            for (Element &e : band.elements) {
+                shiftLeft(e);
+                if (e.name == QStringLiteral("QRL") + colour)
+                    amount = e;
+            }
+            band.elements << label(QStringLiteral("QRW") + colour, ReadingLeft, amount.rect.top(), 26.5,
+                                   amount.rect.height(), QString(), Alignment::Right);
+        }
+    }
+}
+
 Report::Pages TRRezeptur::preparePages(const Report::TextMeasure &measure, const QDateTime &now)
 {
     QuickRepBeforePrint();
@@ -215,6 +258,12 @@ void TRRezeptur::QRBandStandardBeforePrint(BandPrint &print)
     print.setText(QStringLiteral("QRL_Menge1"), Messages::text(Messages::Key::TxtMenge) + TotalText);
     for (int i = 0; i < int(m_amounts.size()); ++i)
         print.setText(QStringLiteral("QRL%1").arg(i + 1), m_amounts[size_t(i)]);
+    if (m_scaleReadings) {
+        const AmountCalculation::Amounts readings =
+            ScaleReadings::cumulative(AmountCalculation::exactForRecipe(*print.rows(), total));
+        for (int i = 0; i < int(readings.size()); ++i)
+            print.setText(QStringLiteral("QRW%1").arg(i + 1), readings[size_t(i)]);
+    }
 }
 
 void TRRezeptur::colourRowBeforePrint(int colour, BandPrint &print)

@@ -24,6 +24,11 @@ public:
     // empty prints no amounts.
     QString TotalText;
 
+    // Prints the scale's reading after each component beside its amount; the columns to
+    // its left move over to make room. Off, the sheet is laid out as always.
+    void setScaleReadings(bool on);
+    bool scaleReadings() const { return m_scaleReadings; }
+
     // The report's own query: "select * from T_Farben" until the caller replaces the
     // statement; every column declared, shares shown "0.000".
     DataSet *const ADOQuery1;
@@ -58,4 +63,5 @@ private:
     Report::Definition m_definition;
     DataSet *m_rows;
     AmountCalculation::Amounts m_amounts;
+    bool m_scaleReadings = false;
 };

@@ -3,8 +3,17 @@
 #include "core/settings/inistore.h"
 
 namespace {
-const QString kWaagenwerteAnzeigen = QStringLiteral("Waagenwerte anzeigen");
 const QString kImportFileGrundfarben = QStringLiteral("ImportFileGrundfarben");
+// The options of the mixing bench: new keys of their own, absent until first used.
+struct BenchOption
+{
+    const char *key;
+    bool AppState::*member;
+};
+constexpr BenchOption kBenchOptions[] = {
+    {"Waagenwerte anzeigen", &AppState::WaagenwerteAnzeigen},
+    {"Kosten anzeigen", &AppState::KostenAnzeigen},
+};
 } // namespace
 
 AppState::AppState() : m_store(std::make_unique<IniStore>())
@@ -26,7 +35,8 @@ const AppState::Setting (&AppState::settings())[4]
 
 void AppState::readSettings(const IniStore &store, const QString &group)
 {
-    WaagenwerteAnzeigen = store.readBool(group + kWaagenwerteAnzeigen, false);
+    for (const BenchOption &o : kBenchOptions)
+        this->*o.member = store.readBool(group + QString::fromUtf8(o.key), false);
     ImportFileGrundfarben = store.readString(group + kImportFileGrundfarben);
     for (const Setting &s : settings()) {
         const QString path = group + QString::fromUtf8(s.key);
@@ -46,9 +56,11 @@ void AppState::writeSettings(IniStore &store, const QString &group) const
         else
             store.writeString(path, this->*std::get<QString AppState::*>(s.member));
     }
-    const QString path = group + kWaagenwerteAnzeigen;
-    if (WaagenwerteAnzeigen || store.valueExists(path))
-        store.writeBool(path, WaagenwerteAnzeigen);
+    for (const BenchOption &o : kBenchOptions) {
+        const QString path = group + QString::fromUtf8(o.key);
+        if (this->*o.member || store.valueExists(path))
+            store.writeBool(path, this->*o.member);
+    }
     const QString pricePath = group + kImportFileGrundfarben;
     if (!ImportFileGrundfarben.isEmpty() || store.valueExists(pricePath))
         store.writeString(pricePath, ImportFileGrundfarben);

@@ -33,6 +33,9 @@ public:
     // anzeigen"). Off by default, and written only once it has been on, so that a
     // settings file of a run that never used it stays as it was.
     bool WaagenwerteAnzeigen = false;
+    // The recipe windows show what the batch costs ("Kosten anzeigen"); stored like the
+    // readings: off by default, written only once it has been on.
+    bool KostenAnzeigen = false;
 
     // One settings key: its name, and the member that holds it.
     struct Setting

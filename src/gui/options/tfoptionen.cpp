@@ -11,6 +11,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/numerickeyfilter.h"
 #include "gui/platform/retranslate.h"
+#include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipeboxes.h"
 
 #include "ui_tfoptionen.h"
@@ -41,6 +42,10 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     JvBitBtn2 = ui->JvBitBtn2;
     ButtonRezeptur = ui->ButtonRezeptur;
     ButtonFarbverbrauch = ui->ButtonFarbverbrauch;
+    CheckWaagenwerte = ui->CheckWaagenwerte;
+    CheckKosten = ui->CheckKosten;
+    CheckWaagenwerte->setChecked(m_state.WaagenwerteAnzeigen);
+    CheckKosten->setChecked(m_state.KostenAnzeigen);
 
     // The hidden buttons keep their room, so revealing them moves nothing.
     for (QPushButton *b : {ButtonRezeptur, ButtonFarbverbrauch}) {
@@ -59,6 +64,8 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     // OK closes the window once its work is done, also when that work failed.
     connect(JvBitBtn1, &QPushButton::clicked, this, [this] {
         Guard::run([this] { JvBitBtn1Click(); }, this);
+        // The open recipe windows follow at once.
+        MixingBench::announceOptionsChanged();
         accept();
     });
     connect(JvBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -93,6 +100,9 @@ void TFOptionen::fitSize()
 
 void TFOptionen::JvBitBtn1Click()
 {
+    // The boxes first: a total that is no number must not lose them.
+    m_state.WaagenwerteAnzeigen = CheckWaagenwerte->isChecked();
+    m_state.KostenAnzeigen = CheckKosten->isChecked();
     // Converted first: a text that is no whole number keeps the old value.
     m_state.MengeStartwert = NumberText::toInt32(Edit1->text());
 }

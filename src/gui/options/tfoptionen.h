@@ -5,6 +5,7 @@
 
 class AppState;
 class FormStorage;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +20,8 @@ class TFOptionen;
 
 // "Optionen", run modally: the default total of the recipe and consumption windows, and,
 // behind a password, the two buttons that empty the delivered recipes or the consumption
-// data so that an import can fill them afresh. The own recipes are never touched.
+// data so that an import can fill them afresh. Two boxes switch on what the recipe windows
+// show at the mixing bench. The own recipes are never touched.
 class TFOptionen : public QDialog
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
     QPushButton *JvBitBtn2 = nullptr; // Cancel
     QPushButton *ButtonRezeptur = nullptr;
     QPushButton *ButtonFarbverbrauch = nullptr;
+    // The mixing bench: scale readings and the cost of a batch in the recipe windows.
+    QCheckBox *CheckWaagenwerte = nullptr;
+    QCheckBox *CheckKosten = nullptr;
 
 public slots:
     void JvBitBtn1Click();

@@ -109,6 +109,7 @@ void TFBeforePrint::printAll()
         SourceQuery->first();
         report.setDataSet(SourceQuery);
         report.TotalText = TotalText;
+        report.setScaleReadings(ScaleReadings);
         showPreview(this, report);
     } catch (...) {
         report.setDataSet(nullptr);
@@ -125,6 +126,7 @@ void TFBeforePrint::printSelected()
 {
     TRRezeptur report;
     report.TotalText = TotalText;
+    report.setScaleReadings(ScaleReadings);
     const DataField *name = SourceQuery ? SourceQuery->findField(QStringLiteral("Rezeptname")) : nullptr;
     WindowQueries::selectRecipe(*report.ADOQuery1,
                                 RecipeKind == 2 ? WindowQueries::RecipeKind::Own
@@ -135,12 +137,13 @@ void TFBeforePrint::printSelected()
 
 namespace Printing {
 
-void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText)
+void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText, bool scaleReadings)
 {
     TFBeforePrint dialog(parent);
     dialog.SourceQuery = query;
     dialog.RecipeKind = kind;
     dialog.TotalText = totalText;
+    dialog.ScaleReadings = scaleReadings;
     Dialogs::instance().runModal(&dialog);
 }
 

@@ -42,6 +42,8 @@ public:
     DataSet *SourceQuery = nullptr;
     int RecipeKind = 1;
     QString TotalText;
+    // The sheet prints the scale's reading beside each amount.
+    bool ScaleReadings = false;
 
     QButtonGroup *JvRadioGroup1 = nullptr; // 0 "Alles", 1 "Ausgewählte Rezeptur"
     QPushButton *JvBitBtn1 = nullptr;
@@ -64,6 +66,7 @@ namespace Printing {
 
 // Shows the print scope dialog for the calling window's query; every call makes its own
 // dialog and frees it. kind: 1 standard recipes, 2 own recipes.
-void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText);
+void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText,
+                  bool scaleReadings = false);
 
 } // namespace Printing

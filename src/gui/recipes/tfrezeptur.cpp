@@ -21,10 +21,12 @@
 #include "gui/platform/retranslate.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipeboxes.h"
 #include "gui/recipes/recipecaptions.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfinfo.h"
+#include "gui/recipes/tfueberdosiert.h"
 
 #include "ui_tfrezeptur.h"
 
@@ -101,6 +103,24 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
 
     RecipeBoxes::setUpAmountBoxes({JvME_Menge.begin(), JvME_Menge.end()});
     sizeBoxes();
+    m_bench = new MixingBench(m_state, ui->bodyLayout, 2, 1, 6, {JvME_Menge.begin(), JvME_Menge.end()});
+    m_bench->applyOptions();
+    QWidget::setTabOrder(JvBitBtn1, m_bench->overPourButton());
+    QWidget::setTabOrder(m_bench->overPourButton(), JvDBUltimGrid1);
+    connect(m_bench, &MixingBench::overPourRequested, this,
+            [this] { Guard::run([this] { ButtonUeberdosiertClick(); }, this); });
+    connect(m_bench, &MixingBench::layoutChanged, this, [this] {
+        Guard::run(
+            [this] {
+                JvBitBtn1Click();
+                if (isVisible()) {
+                    BodyFit::growTo(this,
+                                    BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
+                    BodyFit::fitScrollBox(this);
+                }
+            },
+            this);
+    });
     translateTexts();
 
     // The designed client size, or more where the texts and the font need it, so that
@@ -146,6 +166,8 @@ void TFRezeptur::translateTexts()
     wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("Dr&ucken"));
 
     RecipeCaptions::apply(*ADOQuery1);
+    if (m_bench)
+        m_bench->translateTexts();
 }
 
 void TFRezeptur::Setup1K()
@@ -202,6 +224,7 @@ void TFRezeptur::JvBitBtn1Click()
         box->setCursorPosition(0);
         box->setToolTip(amounts[i].trimmed());
     }
+    m_bench->update(ADOQuery1, total);
     m_failedTotal.reset();
 }
 
@@ -233,7 +256,22 @@ void TFRezeptur::wwDBNavigator1Button2Click()
 void TFRezeptur::wwDBNavigator1Button3Click()
 {
     // While every recipe prints, this window follows the rows the report visits.
-    Printing::PrintRecipes(this, ADOQuery1, 1, JvEdit1->text());
+    Printing::PrintRecipes(this, ADOQuery1, 1, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+}
+
+void TFRezeptur::ButtonUeberdosiertClick()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty())
+        return;
+    const double total = NumberText::toDouble(JvEdit1->text());
+    TFUeberdosiert dialog(m_state, *ADOQuery1, total, int(JvME_Menge.size()), this);
+    Dialogs::instance().runModal(&dialog);
+    if (const auto taken = dialog.takenTotal()) {
+        // The total the dialog showed, so that the amounts, the readings and the sheet
+        // follow it.
+        JvEdit1->setText(NumberText::formatAmount(*taken).trimmed());
+        JvBitBtn1Click();
+    }
 }
 
 void TFRezeptur::keyPressEvent(QKeyEvent *event)

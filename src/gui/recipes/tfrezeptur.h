@@ -10,6 +10,7 @@ class AppState;
 class DataGrid;
 class DataSet;
 class FormStorage;
+class MixingBench;
 class NavigatorBar;
 class QLineEdit;
 class QPushButton;
@@ -42,12 +43,16 @@ public:
     QPushButton *JvBitBtn1 = nullptr;
     std::array<QLineEdit *, 5> JvME_Menge{};
 
+    MixingBench *bench() const { return m_bench; }
+
 public slots:
     void JvBitBtn1Click();
     void ADOQuery1AfterScroll();
     void JvEdit1Enter();
     void wwDBNavigator1Button2Click();
     void wwDBNavigator1Button3Click();
+    // "Überdosiert...": the correction for a component poured past its target.
+    void ButtonUeberdosiertClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -63,6 +68,7 @@ private:
 
     std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;
+    MixingBench *m_bench = nullptr;
     // The total text and row of the last recalculation that raised an error.
     std::optional<std::pair<QString, int>> m_failedTotal;
 

@@ -23,10 +23,12 @@
 #include "gui/platform/retranslate.h"
 #include "gui/platform/userfocus.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipeboxes.h"
 #include "gui/recipes/recipecaptions.h"
 #include "gui/recipes/recipeicons.h"
 #include "gui/recipes/tfrezeptauswahl.h"
+#include "gui/recipes/tfueberdosiert.h"
 
 #include "ui_tfrezeptureigen.h"
 
@@ -119,6 +121,23 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
 
     RecipeBoxes::setUpAmountBoxes({JvME_Menge.begin(), JvME_Menge.end()});
     sizeBoxes();
+    m_bench = new MixingBench(m_state, ui->bodyLayout, 3, 1, 7, {JvME_Menge.begin(), JvME_Menge.end()});
+    m_bench->applyOptions();
+    QWidget::setTabOrder(JvBitBtn1, m_bench->overPourButton());
+    connect(m_bench, &MixingBench::overPourRequested, this,
+            [this] { Guard::run([this] { ButtonUeberdosiertClick(); }, this); });
+    connect(m_bench, &MixingBench::layoutChanged, this, [this] {
+        Guard::run(
+            [this] {
+                recalculate(false);
+                if (isVisible()) {
+                    BodyFit::growTo(this,
+                                    BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
+                    BodyFit::fitScrollBox(this);
+                }
+            },
+            this);
+    });
     translateTexts();
 
     resize(QSize(572, 547).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
@@ -176,6 +195,8 @@ void TFRezepturEigen::translateTexts()
     ui->DBComboFarbtyp->setMinimumWidth(ui->DBComboFarbtyp->sizeHint().width());
 
     RecipeCaptions::apply(*ADOQuery1);
+    if (m_bench)
+        m_bench->translateTexts();
 }
 
 void TFRezepturEigen::updateTotalControls()
@@ -183,6 +204,8 @@ void TFRezepturEigen::updateTotalControls()
     const bool on = ADOQuery1->state() != DataSet::State::Insert;
     JvEdit1->setEnabled(on);
     JvBitBtn1->setEnabled(on);
+    if (m_bench)
+        m_bench->overPourButton()->setEnabled(on);
 }
 
 void TFRezepturEigen::JvBitBtn1Click()
@@ -215,6 +238,7 @@ void TFRezepturEigen::recalculate(bool fromButton)
         box->setCursorPosition(0);
         box->setToolTip(amounts[i].trimmed());
     }
+    m_bench->update(ADOQuery1, total);
 }
 
 void TFRezepturEigen::ADOQuery1AfterScroll()
@@ -292,7 +316,22 @@ void TFRezepturEigen::wwDBNavigator1Button5Click()
         else
             ADOQuery1->cancel();
     }
-    Printing::PrintRecipes(this, ADOQuery1, 2, JvEdit1->text());
+    Printing::PrintRecipes(this, ADOQuery1, 2, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+}
+
+void TFRezepturEigen::ButtonUeberdosiertClick()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty())
+        return;
+    const double total = NumberText::toDouble(JvEdit1->text());
+    TFUeberdosiert dialog(m_state, *ADOQuery1, total, int(JvME_Menge.size()), this);
+    Dialogs::instance().runModal(&dialog);
+    if (const auto taken = dialog.takenTotal()) {
+        // The total the dialog showed, so that the amounts, the readings and the sheet
+        // follow it.
+        JvEdit1->setText(NumberText::formatAmount(*taken).trimmed());
+        recalculate(true);
+    }
 }
 
 bool TFRezepturEigen::mayClose()

@@ -9,6 +9,7 @@ class AppState;
 class DataGrid;
 class DataSet;
 class FormStorage;
+class MixingBench;
 class NavigatorBar;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,8 @@ public:
     QPushButton *JvBitBtn1 = nullptr;
     std::array<QLineEdit *, 6> JvME_Menge{};
 
+    MixingBench *bench() const { return m_bench; }
+
     // Asks what to do with a pending change before the window goes; true when it may go.
     // Yes saves (the share check applies), No discards, Cancel keeps the window.
     bool mayClose();
@@ -48,6 +51,8 @@ public slots:
     void JvEdit1Exit();
     void wwDBNavigator1Button4Click();
     void wwDBNavigator1Button5Click();
+    // "Überdosiert...": the correction for a component poured past its target.
+    void ButtonUeberdosiertClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -68,6 +73,7 @@ private:
 
     std::unique_ptr<Ui::TFRezepturEigen> ui;
     AppState &m_state;
+    MixingBench *m_bench = nullptr;
     // The total text whose conversion error was last shown; reset when the text changes.
     std::optional<QString> m_reportedTotal;
     bool m_shown = false;

@@ -1,0 +1,179 @@
+#include "gui/recipes/mixingbench.h"
+
+#include "core/calc/amountcalculation.h"
+#include "core/calc/batchcost.h"
+#include "core/calc/numbertext.h"
+#include "core/calc/scalereadings.h"
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/data/tables.h"
+#include "core/settings/appstate.h"
+#include "gui/recipes/recipeboxes.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every bench of the open windows, so that the options dialog need not know the windows.
+QList<MixingBench *> &benches()
+{
+    static QList<MixingBench *> list;
+    return list;
+}
+
+QString costText(const BatchCost::Result &result)
+{
+    using BatchCost::Outcome;
+    switch (result.outcome) {
+    case Outcome::Priced: {
+        const QString currency = result.currency.isEmpty() ? QString() : QLatin1Char(' ') + result.currency;
+        return QCoreApplication::translate("MixingBench", "Kosten: %1%2 · %3%2/kg")
+            .arg(NumberText::formatMoney(result.cost), currency, NumberText::formatMoney(result.perKilogram));
+    }
+    case Outcome::NoPrice:
+        return QCoreApplication::translate("MixingBench", "Kosten: kein Preis für %1").arg(result.colour);
+    case Outcome::MixedCurrencies:
+        return QCoreApplication::translate("MixingBench", "Kosten: verschiedene Währungen (%1)")
+            .arg(result.colour);
+    case Outcome::Nothing:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+MixingBench::MixingBench(AppState &state, QGridLayout *body, int amountColumn, int firstRow, int costRow,
+                         const QList<QLineEdit *> &amounts)
+    : QObject(body->parentWidget()), m_state(state)
+{
+    QWidget *parent = body->parentWidget();
+    const int column = amountColumn + 1;
+    const Qt::Alignment corner = Qt::AlignTop | Qt::AlignLeft;
+
+    m_overPour = new QPushButton(parent);
+    m_overPour->setObjectName(QStringLiteral("ButtonUeberdosiert"));
+    m_overPour->setVisible(false);
+    body->addWidget(m_overPour, 0, column, corner);
+    connect(m_overPour, &QPushButton::clicked, this, &MixingBench::overPourRequested);
+
+    for (int i = 0; i < amounts.size(); ++i) {
+        auto *cell = new QVBoxLayout;
+        cell->setObjectName(QStringLiteral("cellJvME_Waage%1").arg(i + 1));
+        cell->setSpacing(3);
+        auto *caption = new QLabel(parent);
+        caption->setObjectName(QStringLiteral("LabelWaage%1").arg(i + 1));
+        auto *reading = new QLineEdit(parent);
+        reading->setObjectName(QStringLiteral("JvME_Waage%1").arg(i + 1));
+        reading->setReadOnly(true);
+        reading->setFocusPolicy(Qt::NoFocus);
+        reading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        reading->setMinimumWidth(amounts[i]->minimumWidth());
+        caption->setVisible(false);
+        reading->setVisible(false);
+        cell->addWidget(caption);
+        cell->addWidget(reading, 0, Qt::AlignLeft);
+        body->addLayout(cell, firstRow + i, column, corner);
+        m_captions << caption;
+        m_readings << reading;
+    }
+    // The readings look like the amounts they stand beside.
+    RecipeBoxes::setUpAmountBoxes(m_readings);
+    for (int i = 0; i < m_readings.size(); ++i)
+        m_readings[i]->setFixedWidth(qMax(amounts[i]->minimumWidth(), amounts[i]->width()));
+
+    m_cost = new QLabel(parent);
+    m_cost->setObjectName(QStringLiteral("LabelKosten"));
+    m_cost->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Its text is known only once a recipe is shown: it wraps within the column instead of
+    // running past the window's edge.
+    m_cost->setWordWrap(true);
+    m_cost->setVisible(false);
+    body->addWidget(m_cost, costRow, column, corner);
+
+    translateTexts();
+    benches() << this;
+}
+
+MixingBench::~MixingBench()
+{
+    benches().removeAll(this);
+}
+
+void MixingBench::announceOptionsChanged()
+{
+    // A copy: a window may close while it follows.
+    const QList<MixingBench *> all = benches();
+    for (MixingBench *bench : all)
+        if (benches().contains(bench) && bench->applyOptions())
+            emit bench->layoutChanged();
+}
+
+void MixingBench::translateTexts()
+{
+    m_overPour->setText(tr("Überd&osiert..."));
+    m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was nachzugeben ist"));
+    for (int i = 0; i < m_captions.size(); ++i)
+        m_captions[i]->setText(tr("Waage-%1").arg(i + 1));
+}
+
+bool MixingBench::applyOptions()
+{
+    const bool readings = m_state.WaagenwerteAnzeigen;
+    const bool cost = m_state.KostenAnzeigen;
+    const bool changed = readings != m_readingsShown || cost != m_costShown;
+    m_readingsShown = readings;
+    m_costShown = cost;
+    m_overPour->setVisible(readings);
+    for (QLabel *caption : std::as_const(m_captions))
+        caption->setVisible(readings);
+    for (QLineEdit *reading : std::as_const(m_readings))
+        reading->setVisible(readings);
+    m_cost->setVisible(cost);
+    return changed;
+}
+
+void MixingBench::clear()
+{
+    for (QLineEdit *reading : std::as_const(m_readings)) {
+        reading->clear();
+        reading->setToolTip(QString());
+    }
+    m_cost->clear();
+}
+
+void MixingBench::update(const DataSet *recipe, double total)
+{
+    if (!recipe || !recipe->isActive() || recipe->isEmpty()) {
+        clear();
+        return;
+    }
+    // Nothing is read from the recipe for a part that is switched off.
+    if (!m_readingsShown && !m_costShown)
+        return;
+    const AmountCalculation::ExactAmounts exact = AmountCalculation::exactForRecipe(*recipe, total);
+    if (m_readingsShown) {
+        const AmountCalculation::Amounts readings = ScaleReadings::cumulative(exact);
+        for (int i = 0; i < m_readings.size(); ++i) {
+            m_readings[i]->setText(readings[size_t(i)]);
+            m_readings[i]->setCursorPosition(0);
+            m_readings[i]->setToolTip(readings[size_t(i)].trimmed());
+        }
+    }
+    if (m_costShown) {
+        // The components the window shows, with the amounts it shows, read as grams.
+        std::vector<BatchCost::Component> components;
+        for (int i = 0; i < m_readings.size(); ++i)
+            if (exact[size_t(i)])
+                components.push_back(
+                    {recipe->fieldByName(Tables::Recipe::colour(i + 1)).asString(), *exact[size_t(i)]});
+        // Small, and edited in its own window: read afresh each time.
+        const BatchCost::PriceList prices = BatchCost::PriceList::load(Database::connection());
+        m_cost->setText(costText(BatchCost::evaluate(components, prices.lookup())));
+    }
+}

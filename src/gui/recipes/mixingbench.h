@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class AppState;
+class DataSet;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What a recipe window adds for the bench when the options switch it on: the scale's
+// reading beside each amount, the over-pour command and the cost of the batch. They sit in
+// the body's last column (the stretching one), so that switched off they are hidden and take
+// no room: the window is laid out as without them.
+class MixingBench : public QObject
+{
+    Q_OBJECT
+
+public:
+    // amounts are the window's amount boxes, in the grid from firstRow down in column
+    // amountColumn; the cost line goes into costRow. The new widgets are children of the
+    // layout's widget.
+    MixingBench(AppState &state, QGridLayout *body, int amountColumn, int firstRow, int costRow,
+                const QList<QLineEdit *> &amounts);
+    ~MixingBench() override;
+
+    // Readings and cost for the data set's current recipe at total; empty boxes and no cost
+    // when there is no recipe or no total above 0.
+    void update(const DataSet *recipe, double total);
+    void clear();
+
+    // Shows or hides the parts as the options say now; true when anything changed.
+    bool applyOptions();
+    void translateTexts();
+
+    QPushButton *overPourButton() const { return m_overPour; }
+    const QList<QLineEdit *> &readingBoxes() const { return m_readings; }
+    QLabel *costLabel() const { return m_cost; }
+
+    // Tells every window's bench that the options may have changed.
+    static void announceOptionsChanged();
+
+signals:
+    void overPourRequested();
+    // After the options changed what shows: the window may need more room.
+    void layoutChanged();
+
+private:
+    AppState &m_state;
+    QList<QLabel *> m_captions;
+    QList<QLineEdit *> m_readings;
+    QPushButton *m_overPour = nullptr;
+    QLabel *m_cost = nullptr;
+    bool m_readingsShown = false;
+    bool m_costShown = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/calc/amountcalculation.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class AppState;
+class DataSet;
+class FormStorage;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace Ui {
+class TFUeberdosiert;
+}
+
+// "Überdosiert": a component went past its target into the can. The user picks it and
+// types what the scale shows for it; the dialog tells the new total and, for every
+// component, what is in the can, the new target and what to add. Run modally.
+class TFUeberdosiert : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The recipe's current row at total; components are the first `components` pairs (the
+    // ones the calling window shows). Only those with an amount can be chosen.
+    TFUeberdosiert(AppState &state, const DataSet &recipe, double total, int components,
+                   QWidget *parent = nullptr);
+    ~TFUeberdosiert() override;
+
+    QComboBox *ComboKomponente = nullptr;
+    QLineEdit *EditGewogen = nullptr;
+    QPushButton *JvBitBtn1 = nullptr; // Berechnen
+    QPushButton *JvBitBtn2 = nullptr; // Neue Menge übernehmen
+    QPushButton *JvBitBtn3 = nullptr; // Schließen
+    QTableWidget *GridErgebnis = nullptr;
+    QLabel *LabelNeueMenge = nullptr;
+
+    // The new total, once the user took it over (the dialog is then accepted).
+    std::optional<long double> takenTotal() const { return m_taken; }
+
+public slots:
+    void JvBitBtn1Click();
+    void JvBitBtn2Click();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void translateTexts();
+    void fillComponents();
+    void clearResult();
+
+    std::unique_ptr<Ui::TFUeberdosiert> ui;
+    AppState &m_state;
+    AmountCalculation::RecipeShares m_shares;
+    AmountCalculation::ExactAmounts m_targets;
+    QStringList m_colours;
+    double m_total = 0;
+    std::optional<long double> m_result;
+    std::optional<long double> m_taken;
+
+public:
+    // Last member: it saves on destruction while everything it reads still exists.
+    std::unique_ptr<FormStorage> JvFormStorage1;
+};

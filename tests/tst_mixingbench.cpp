@@ -1,0 +1,261 @@
+#include "core/calc/amountcalculation.h"
+#include "core/calc/numbertext.h"
+#include "core/calc/scalereadings.h"
+#include "core/data/database.h"
+#include "core/settings/appstate.h"
+#include "gui/app/tfmain.h"
+#include "gui/options/tfoptionen.h"
+#include "gui/platform/dialogs.h"
+#include "gui/platform/navigatorbar.h"
+#include "gui/recipes/mixingbench.h"
+#include "gui/recipes/tfrezeptur.h"
+#include "gui/recipes/tfueberdosiert.h"
+#include "support/framefixture.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The recipe windows at the mixing bench: the options that switch it on, the scale readings,
+// the over-pour dialog and the cost line, over a small 2K fixture.
+class TestMixingBench : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_program = nullptr;
+    FrameFixture *m_frame = nullptr;
+
+    static void makeDatabase(const QString &path)
+    {
+        TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.prepare(
+                QStringLiteral("insert into T_Farben (Rezeptname, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
+                               "\"Anteil-2\", \"Anteil gesamt\", Farbtyp) values (?,?,?,?,?,?,?)"));
+            for (const QVariant &v : {QVariant(QStringLiteral("Orange 2K")), QVariant(QStringLiteral("010")),
+                                      QVariant(70.0), QVariant(QStringLiteral("020")), QVariant(30.0),
+                                      QVariant(100.0), QVariant(QStringLiteral("2K"))})
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        });
+    }
+
+    TFRezeptur *openAt1000()
+    {
+        auto *w = m_frame->open<TFRezeptur>("Rezeptur2K1");
+        w->JvEdit1->setText(QStringLiteral("1000"));
+        w->JvBitBtn1Click();
+        return w;
+    }
+
+    AppState &state() const { return m_frame->main->state(); }
+
+    static QStringList texts(const QList<QLineEdit *> &boxes)
+    {
+        QStringList out;
+        for (QLineEdit *box : boxes)
+            out << box->text();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_program = new QTemporaryDir;
+        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
+        TFMain::setProgramFolder(m_program->path());
+    }
+
+    void cleanupTestCase() { delete m_program; }
+
+    void init()
+    {
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+        m_frame = new FrameFixture(m_program->path());
+        m_frame->start();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
+        delete m_frame;
+        FrameFixture::clearDataFolder();
+    }
+
+    // OK stores both boxes, Cancel neither.
+    void optionsStoreOnOkOnly_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void optionsStoreOnOkOnly()
+    {
+        QFETCH(bool, ok);
+        for (const bool from : {false, true}) {
+            state().WaagenwerteAnzeigen = from;
+            state().KostenAnzeigen = from;
+            TFOptionen options(state(), m_frame->main);
+            QCOMPARE(options.CheckWaagenwerte->isChecked(), from);
+            QCOMPARE(options.CheckKosten->isChecked(), from);
+            options.CheckWaagenwerte->click();
+            options.CheckKosten->click();
+            (ok ? options.JvBitBtn1 : options.JvBitBtn2)->click();
+            QCOMPARE(state().WaagenwerteAnzeigen, ok ? !from : from);
+            QCOMPARE(state().KostenAnzeigen, ok ? !from : from);
+        }
+    }
+
+    // Off, the window is laid out as without the bench; on (an open window follows the
+    // options), the readings are the core's running sums and the window grows to show them.
+    void readingsFollowTheOption()
+    {
+        TFRezeptur *w = openAt1000();
+        MixingBench *bench = w->bench();
+        const QSize plain = w->findChild<QWidget *>(QStringLiteral("Body"))->minimumSizeHint();
+        for (QLineEdit *reading : bench->readingBoxes())
+            QVERIFY(!reading->isVisible());
+        QVERIFY(!bench->overPourButton()->isVisible());
+        QVERIFY(!bench->costLabel()->isVisible());
+
+        state().WaagenwerteAnzeigen = true;
+        MixingBench::announceOptionsChanged();
+        const AmountCalculation::Amounts core =
+            ScaleReadings::cumulative(AmountCalculation::exactForRecipe(*w->ADOQuery1, 1000));
+        QCOMPARE(texts(bench->readingBoxes()), (QStringList{core[0], core[1], core[2], core[3], core[4]}));
+        QCOMPARE(bench->readingBoxes()[1]->text(), QStringLiteral("1000,000"));
+        QTRY_VERIFY(bench->readingBoxes()[0]->isVisible());
+        QVERIFY(bench->overPourButton()->isVisible());
+        QCOMPARE(bench->readingBoxes()[0]->font(), w->JvME_Menge[0]->font());
+
+        state().WaagenwerteAnzeigen = false;
+        MixingBench::announceOptionsChanged();
+        QTRY_VERIFY(!bench->readingBoxes()[0]->isVisible());
+        QTRY_COMPARE(w->findChild<QWidget *>(QStringLiteral("Body"))->minimumSizeHint(), plain);
+    }
+
+    // The bench's worked case: total 1000, the second component (300 g) poured to 312 g.
+    void overPourWorkedCase()
+    {
+        state().WaagenwerteAnzeigen = true;
+        TFRezeptur *w = openAt1000();
+        QStringList rows;
+        QString newTotal;
+        m_frame->dialogs.modalHandlers = {[&](QDialog *d) {
+            auto *dialog = qobject_cast<TFUeberdosiert *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->ComboKomponente->setCurrentIndex(1);
+            QTest::keyClicks(dialog->EditGewogen, QStringLiteral("312"));
+            QTest::keyClick(dialog->EditGewogen, Qt::Key_Return);
+            for (int r = 0; r < dialog->GridErgebnis->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < dialog->GridErgebnis->columnCount(); ++c)
+                    cells << dialog->GridErgebnis->item(r, c)->text();
+                rows << cells.join(u'|');
+            }
+            newTotal = dialog->LabelNeueMenge->text();
+            dialog->JvBitBtn2->click();
+            return dialog->result();
+        }};
+        w->bench()->overPourButton()->click();
+        QCOMPARE(rows, (QStringList{"010| 700,000| 728,000|  28,000", "020| 312,000| 312,000|   0,000"}));
+        QCOMPARE(newTotal, QStringLiteral("Neue Menge: 1040,000 g"));
+        // Taken over: the window, its readings and so the sheet work from the new total.
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("1040,000"));
+        QCOMPARE(w->JvME_Menge[0]->text(), QStringLiteral(" 728,000"));
+        QCOMPARE(w->bench()->readingBoxes()[1]->text(), QStringLiteral("1040,000"));
+    }
+
+    // The real modal dialog with a real error box: a weight below the target is refused,
+    // the dialog stays with the focus back in the weight box, and Escape closes it.
+    void overPourRefusalKeepsTheDialog()
+    {
+        state().WaagenwerteAnzeigen = true;
+        TFRezeptur *w = openAt1000();
+        DesktopDialogs real;
+        Dialogs &previous = Dialogs::instance();
+        Dialogs::setInstance(&real);
+        QStringList errors;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                errors << box->text();
+                QWidget *under = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                box->defaultButton() ? box->defaultButton()->click() : box->buttons().value(0)->click();
+                // The offscreen platform has no window manager to hand the activation back.
+                QTimer::singleShot(0, under, [under] { under->activateWindow(); });
+            }
+        });
+        closer.start(30);
+        bool stayed = false;
+        bool focusBack = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TFUeberdosiert *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->ComboKomponente->setCurrentIndex(1);
+            dialog->EditGewogen->setFocus();
+            QTest::keyClicks(dialog->EditGewogen, QStringLiteral("250"));
+            QTest::keyClick(dialog->EditGewogen, Qt::Key_Return);
+            focusBack = QTest::qWaitFor([&] { return dialog->EditGewogen->hasFocus(); }, 2000);
+            stayed = dialog->isVisible();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        w->bench()->overPourButton()->click();
+        Dialogs::setInstance(&previous);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("300")), qPrintable(errors.first()));
+        QVERIFY(stayed);
+        QVERIFY(focusBack);
+        QCOMPARE(w->JvEdit1->text(), QStringLiteral("1000"));
+    }
+
+    void costLine_data()
+    {
+        QTest::addColumn<QStringList>("prices"); // "colour;price;currency"
+        QTest::addColumn<QString>("line");
+        QTest::newRow("priced") << QStringList{"010;10;EUR", "020;25;EUR"}
+                                << "Kosten: 14,50 EUR · 14,50 EUR/kg";
+        QTest::newRow("no price") << QStringList{"010;10;EUR"} << "Kosten: kein Preis für 020";
+        QTest::newRow("mixed") << QStringList{"010;10;EUR", "020;25;CHF"}
+                               << "Kosten: verschiedene Währungen (020)";
+    }
+
+    void costLine()
+    {
+        QFETCH(QStringList, prices);
+        QFETCH(QString, line);
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("delete from T_Grundfarben")));
+        for (const QString &price : prices) {
+            const QStringList parts = price.split(u';');
+            q.prepare(QStringLiteral("insert into T_Grundfarben (Farbe, \"Preis je kg\", \"Währung\") "
+                                     "values (?, ?, ?)"));
+            q.addBindValue(parts[0]);
+            q.addBindValue(parts[1].toDouble());
+            q.addBindValue(parts[2]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        state().KostenAnzeigen = true;
+        TFRezeptur *w = openAt1000();
+        QCOMPARE(w->bench()->costLabel()->text(), line);
+        QVERIFY(w->bench()->costLabel()->isVisible());
+        QVERIFY(!w->bench()->overPourButton()->isVisible()); // the readings stay off
+    }
+};
+
+QTEST_MAIN(TestMixingBench)
+#include "tst_mixingbench.moc"
