@@ -19,7 +19,7 @@ private slots:
         QTest::addColumn<bool>("read");
         QTest::addColumn<bool>("set");
         QTest::addColumn<QByteArray>("after");
-        for (const QByteArray key : {QByteArray("Waagenwerte anzeigen"), QByteArray("Kosten anzeigen")}) {
+        for (const QByteArray &key : {QByteArray("Waagenwerte anzeigen"), QByteArray("Kosten anzeigen")}) {
             const QByteArray frame("[Test]\nMenge Startwert=250\nImportFileRezeptur=/tmp/r.csv\n"
                                    "ImportFileFarbverbrauch=\nSprache=1\nName=\nTestBoolean=FALSE\n\n");
             const QByteArray on("[Test]\nMenge Startwert=250\nImportFileRezeptur=/tmp/r.csv\n"
