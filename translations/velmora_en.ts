@@ -1113,7 +1113,7 @@ Quit anyway?</translation>
         <translation>New target</translation>
     </message>
     <message>
-        <source>Nachgeben</source>
+        <source>Zugeben</source>
         <translation>To add</translation>
     </message>
     <message>

@@ -38,8 +38,11 @@ void fitScrollBox(QWidget *window)
     // Measured as laid out: the margins, the box's frame and the navigator row around the
     // body differ with style, font and scale, and no estimate made before showing knew them.
     window->layout()->activate();
-    const QSize lack =
-        (scroll->widget()->minimumSizeHint() - scroll->viewport()->size()).expandedTo(QSize(0, 0));
+    QSize body = scroll->widget()->minimumSizeHint();
+    // A wrapping label needs more height the narrower it is: asked at the width it has.
+    if (scroll->widget()->hasHeightForWidth())
+        body.setHeight(qMax(body.height(), scroll->widget()->heightForWidth(scroll->viewport()->width())));
+    const QSize lack = (body - scroll->viewport()->size()).expandedTo(QSize(0, 0));
     if (lack.width() > 0 || lack.height() > 0)
         growTo(window, window->size() + lack);
 }

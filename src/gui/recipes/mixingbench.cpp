@@ -1,5 +1,7 @@
 #include "gui/recipes/mixingbench.h"
 
+#include "gui/platform/bodyfit.h"
+
 #include "core/calc/amountcalculation.h"
 #include "core/calc/batchcost.h"
 #include "core/calc/numbertext.h"
@@ -14,7 +16,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -174,6 +178,22 @@ void MixingBench::update(const DataSet *recipe, double total)
                     {recipe->fieldByName(Tables::Recipe::colour(i + 1)).asString(), *exact[size_t(i)]});
         // Small, and edited in its own window: read afresh each time.
         const BatchCost::PriceList prices = BatchCost::PriceList::load(Database::connection());
-        m_cost->setText(costText(BatchCost::evaluate(components, prices.lookup())));
+        const QString text = costText(BatchCost::evaluate(components, prices.lookup()));
+        if (text != m_cost->text()) {
+            m_cost->setText(text);
+            fitWindowLater();
+        }
     }
+}
+
+void MixingBench::fitWindowLater()
+{
+    // A longer cost line wraps onto a second line; the window grows rather than showing a
+    // scroll bar, once the label has its new height.
+    QWidget *window = m_cost;
+    while (window && !qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        window = window->parentWidget();
+    if (!window || !window->isVisible())
+        return;
+    QTimer::singleShot(0, window, [window] { BodyFit::fitScrollBox(window); });
 }

@@ -49,6 +49,7 @@ signals:
     void layoutChanged();
 
 private:
+    void fitWindowLater();
     AppState &m_state;
     QList<QLabel *> m_captions;
     QList<QLineEdit *> m_readings;

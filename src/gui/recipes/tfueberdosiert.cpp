@@ -103,7 +103,7 @@ TFUeberdosiert::~TFUeberdosiert() = default;
 void TFUeberdosiert::translateTexts()
 {
     GridErgebnis->setHorizontalHeaderLabels(
-        {tr("Farbe"), tr("In der Dose"), tr("Neues Soll"), tr("Nachgeben")});
+        {tr("Farbe"), tr("In der Dose"), tr("Neues Soll"), tr("Zugeben")});
     fillComponents();
 }
 
