@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 Dialogs *g_installed = nullptr;
@@ -14,6 +15,27 @@ QString caption()
 {
     return QStringLiteral("Velmora");
 }
+
+// Hands the keyboard back to the window that had it once a modal box or dialog is closed.
+// A window manager does that by itself; without one (a bare X server, a kiosk) the focus
+// stayed nowhere and the next keys were lost.
+class FocusReturn
+{
+public:
+    FocusReturn() : m_window(QApplication::activeWindow()) {}
+    ~FocusReturn()
+    {
+        // Not past a modal window still open above it.
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (m_window && m_window->isVisible() && (!modal || modal == m_window))
+            m_window->activateWindow();
+    }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 } // namespace
 
 Dialogs &Dialogs::instance()
@@ -29,16 +51,19 @@ void Dialogs::setInstance(Dialogs *d)
 
 void DesktopDialogs::error(QWidget *parent, const QString &text)
 {
+    const FocusReturn focusReturn;
     QMessageBox::critical(parent, caption(), text);
 }
 
 void DesktopDialogs::information(QWidget *parent, const QString &text)
 {
+    const FocusReturn focusReturn;
     QMessageBox::information(parent, caption(), text);
 }
 
 bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButtons buttons)
 {
+    const FocusReturn focusReturn;
     if (buttons == ConfirmButtons::OkCancel) {
         // Cancel is the default button and Escape presses it.
         return QMessageBox::question(parent, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -50,6 +75,7 @@ bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButton
 
 Dialogs::Answer DesktopDialogs::ask(QWidget *parent, const QString &text)
 {
+    const FocusReturn focusReturn;
     switch (QMessageBox::question(parent, caption(), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::Cancel)) {
@@ -65,6 +91,7 @@ Dialogs::Answer DesktopDialogs::ask(QWidget *parent, const QString &text)
 bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt, QString &value,
                                bool password)
 {
+    const FocusReturn focusReturn;
     bool ok = false;
     const QString v = QInputDialog::getText(parent, cap, prompt,
                                             password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
@@ -76,6 +103,7 @@ bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QStrin
 QString DesktopDialogs::openFileName(QWidget *parent, const QString &cap, const QString &dir,
                                      const QString &filter)
 {
+    const FocusReturn focusReturn;
     return QFileDialog::getOpenFileName(parent, cap, dir, filter);
 }
 
@@ -97,6 +125,7 @@ std::unique_ptr<QInputDialog> DesktopDialogs::languageDialog(QWidget *parent, co
 
 bool DesktopDialogs::chooseLanguage(QWidget *parent, const QStringList &languages, int &index)
 {
+    const FocusReturn focusReturn;
     const std::unique_ptr<QInputDialog> dialog = languageDialog(parent, languages, index);
     if (dialog->exec() != QDialog::Accepted)
         return false;
@@ -114,6 +143,7 @@ void DesktopDialogs::beep()
 
 int DesktopDialogs::runModal(QDialog *dialog)
 {
+    const FocusReturn focusReturn;
     return dialog->exec();
 }
 
