@@ -261,15 +261,9 @@ void TFRezeptur::wwDBNavigator1Button3Click()
 
 void TFRezeptur::ButtonUeberdosiertClick()
 {
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty())
-        return;
-    const double total = NumberText::toDouble(JvEdit1->text());
-    TFUeberdosiert dialog(m_state, *ADOQuery1, total, int(JvME_Menge.size()), this);
-    Dialogs::instance().runModal(&dialog);
-    if (const auto taken = dialog.takenTotal()) {
-        // The total the dialog showed, so that the amounts, the readings and the sheet
-        // follow it.
-        JvEdit1->setText(NumberText::formatAmount(*taken).trimmed());
+    if (const auto taken =
+            TFUeberdosiert::correct(m_state, *ADOQuery1, JvEdit1->text(), int(JvME_Menge.size()), this)) {
+        JvEdit1->setText(*taken);
         JvBitBtn1Click();
     }
 }

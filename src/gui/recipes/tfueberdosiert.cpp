@@ -188,3 +188,16 @@ void TFUeberdosiert::changeEvent(QEvent *event)
     });
     QDialog::changeEvent(event);
 }
+
+std::optional<QString> TFUeberdosiert::correct(AppState &state, const DataSet &recipe,
+                                               const QString &totalText, int components, QWidget *parent)
+{
+    if (!recipe.isActive() || recipe.isEmpty())
+        return std::nullopt;
+    TFUeberdosiert dialog(state, recipe, NumberText::toDouble(totalText), components, parent);
+    Dialogs::instance().runModal(&dialog);
+    // The total the dialog showed, so that the amounts, the readings and the sheet follow it.
+    if (const auto taken = dialog.takenTotal())
+        return NumberText::formatAmount(*taken).trimmed();
+    return std::nullopt;
+}

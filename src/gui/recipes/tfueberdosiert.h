@@ -45,6 +45,11 @@ public:
     // The new total, once the user took it over (the dialog is then accepted).
     std::optional<long double> takenTotal() const { return m_taken; }
 
+    // Runs the dialog over a recipe window's current recipe and its total as typed; gives
+    // the total taken over, as the total box shows it, or none.
+    static std::optional<QString> correct(AppState &state, const DataSet &recipe, const QString &totalText,
+                                          int components, QWidget *parent);
+
 public slots:
     void JvBitBtn1Click();
     void JvBitBtn2Click();
