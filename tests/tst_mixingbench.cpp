@@ -193,10 +193,8 @@ private slots:
         connect(&closer, &QTimer::timeout, this, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 errors << box->text();
-                QWidget *under = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                // No window manager here: the program itself hands the activation back.
                 box->defaultButton() ? box->defaultButton()->click() : box->buttons().value(0)->click();
-                // The offscreen platform has no window manager to hand the activation back.
-                QTimer::singleShot(0, under, [under] { under->activateWindow(); });
             }
         });
         closer.start(30);

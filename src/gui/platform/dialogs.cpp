@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 Dialogs *g_installed = nullptr;
@@ -22,13 +23,19 @@ QString caption()
 class FocusReturn
 {
 public:
-    FocusReturn() : m_window(QApplication::activeWindow()) {}
+    // The window the box stands over, or else the active one.
+    explicit FocusReturn(QWidget *over) : m_window(over ? over->window() : QApplication::activeWindow()) {}
     ~FocusReturn()
     {
-        // Not past a modal window still open above it.
-        const QWidget *modal = QApplication::activeModalWidget();
-        if (m_window && m_window->isVisible() && (!modal || modal == m_window))
-            m_window->activateWindow();
+        if (!m_window)
+            return;
+        // Once the closed box's own activation changes have passed.
+        QTimer::singleShot(0, m_window, [window = m_window] {
+            // Not past a modal window still open above it.
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (window && window->isVisible() && (!modal || modal == window))
+                window->activateWindow();
+        });
     }
     FocusReturn(const FocusReturn &) = delete;
     FocusReturn &operator=(const FocusReturn &) = delete;
@@ -51,19 +58,19 @@ void Dialogs::setInstance(Dialogs *d)
 
 void DesktopDialogs::error(QWidget *parent, const QString &text)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     QMessageBox::critical(parent, caption(), text);
 }
 
 void DesktopDialogs::information(QWidget *parent, const QString &text)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     QMessageBox::information(parent, caption(), text);
 }
 
 bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButtons buttons)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     if (buttons == ConfirmButtons::OkCancel) {
         // Cancel is the default button and Escape presses it.
         return QMessageBox::question(parent, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -75,7 +82,7 @@ bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButton
 
 Dialogs::Answer DesktopDialogs::ask(QWidget *parent, const QString &text)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     switch (QMessageBox::question(parent, caption(), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::Cancel)) {
@@ -91,7 +98,7 @@ Dialogs::Answer DesktopDialogs::ask(QWidget *parent, const QString &text)
 bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QString &prompt, QString &value,
                                bool password)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     bool ok = false;
     const QString v = QInputDialog::getText(parent, cap, prompt,
                                             password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
@@ -103,7 +110,7 @@ bool DesktopDialogs::inputText(QWidget *parent, const QString &cap, const QStrin
 QString DesktopDialogs::openFileName(QWidget *parent, const QString &cap, const QString &dir,
                                      const QString &filter)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     return QFileDialog::getOpenFileName(parent, cap, dir, filter);
 }
 
@@ -125,7 +132,7 @@ std::unique_ptr<QInputDialog> DesktopDialogs::languageDialog(QWidget *parent, co
 
 bool DesktopDialogs::chooseLanguage(QWidget *parent, const QStringList &languages, int &index)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(parent);
     const std::unique_ptr<QInputDialog> dialog = languageDialog(parent, languages, index);
     if (dialog->exec() != QDialog::Accepted)
         return false;
@@ -143,7 +150,7 @@ void DesktopDialogs::beep()
 
 int DesktopDialogs::runModal(QDialog *dialog)
 {
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(dialog->parentWidget());
     return dialog->exec();
 }
 
