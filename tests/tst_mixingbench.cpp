@@ -16,10 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -219,6 +222,39 @@ private slots:
         QVERIFY(stayed);
         QVERIFY(focusBack);
         QCOMPARE(w->JvEdit1->text(), QStringLiteral("1000"));
+    }
+
+    // Switched to English with everything of the bench on: the open window, its readings,
+    // button and cost line, and the over-pour dialog opened afterwards speak English.
+    void followsTheLanguage()
+    {
+        QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("resdll")));
+        const QString qm = m_program->filePath(QStringLiteral("resdll/velmora_en.qm"));
+        QVERIFY(QFile::exists(qm) ||
+                QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"), qm));
+        state().WaagenwerteAnzeigen = true;
+        state().KostenAnzeigen = true;
+        TFRezeptur *w = openAt1000();
+        const auto german = qScopeGuard([this] { m_frame->main->setLanguage(0); });
+        m_frame->main->setLanguage(1);
+        MixingBench *bench = w->bench();
+        QTRY_COMPARE(bench->overPourButton()->text(), QStringLiteral("&Over-poured..."));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelWaage2"))->text(), QStringLiteral("Scale-2"));
+        QVERIFY2(bench->costLabel()->text().startsWith(QStringLiteral("Cost: ")),
+                 qPrintable(bench->costLabel()->text()));
+        QStringList headers;
+        QString calculate;
+        m_frame->dialogs.modalHandlers = {[&](QDialog *d) {
+            auto *dialog = qobject_cast<TFUeberdosiert *>(d);
+            for (int c = 0; dialog && c < dialog->GridErgebnis->columnCount(); ++c)
+                headers << dialog->GridErgebnis->horizontalHeaderItem(c)->text();
+            if (auto *button = d->findChild<QPushButton *>(QStringLiteral("JvBitBtn1")))
+                calculate = button->text();
+            return int(QDialog::Rejected);
+        }};
+        bench->overPourButton()->click();
+        QCOMPARE(headers, (QStringList{"Colour", "In the can", "New target", "To add"}));
+        QCOMPARE(calculate, QStringLiteral("&Calculate"));
     }
 
     void costLine_data()

@@ -324,7 +324,7 @@ The records before it are stored.</translation>
         <translation>&amp;Over-poured...</translation>
     </message>
     <message>
-        <source>Eine Komponente ist überdosiert: neue Menge und was nachzugeben ist</source>
+        <source>Eine Komponente ist überdosiert: neue Menge und was noch zuzugeben ist</source>
         <translation>A component went over: the new total and what to add</translation>
     </message>
     <message>

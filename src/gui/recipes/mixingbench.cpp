@@ -121,9 +121,12 @@ void MixingBench::announceOptionsChanged()
 void MixingBench::translateTexts()
 {
     m_overPour->setText(tr("Überd&osiert..."));
-    m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was nachzugeben ist"));
+    m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was noch zuzugeben ist"));
     for (int i = 0; i < m_captions.size(); ++i)
         m_captions[i]->setText(tr("Waage-%1").arg(i + 1));
+    // The cost line is worded anew from what was last reckoned, not reckoned again.
+    if (m_lastCost)
+        m_cost->setText(costText(*m_lastCost));
 }
 
 bool MixingBench::applyOptions()
@@ -149,6 +152,7 @@ void MixingBench::clear()
         reading->setToolTip(QString());
     }
     m_cost->clear();
+    m_lastCost.reset();
 }
 
 void MixingBench::update(const DataSet *recipe, double total)
@@ -178,7 +182,8 @@ void MixingBench::update(const DataSet *recipe, double total)
                     {recipe->fieldByName(Tables::Recipe::colour(i + 1)).asString(), *exact[size_t(i)]});
         // Small, and edited in its own window: read afresh each time.
         const BatchCost::PriceList prices = BatchCost::PriceList::load(Database::connection());
-        const QString text = costText(BatchCost::evaluate(components, prices.lookup()));
+        m_lastCost = std::make_unique<BatchCost::Result>(BatchCost::evaluate(components, prices.lookup()));
+        const QString text = costText(*m_lastCost);
         if (text != m_cost->text()) {
             m_cost->setText(text);
             fitWindowLater();

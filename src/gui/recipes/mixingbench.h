@@ -3,11 +3,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class AppState;
 class DataSet;
 class QGridLayout;
 class QLabel;
+namespace BatchCost {
+struct Result;
+}
 class QLineEdit;
 class QPushButton;
 
@@ -55,6 +59,7 @@ private:
     QList<QLineEdit *> m_readings;
     QPushButton *m_overPour = nullptr;
     QLabel *m_cost = nullptr;
+    std::unique_ptr<BatchCost::Result> m_lastCost; // what the cost line says, for a language change
     bool m_readingsShown = false;
     bool m_costShown = false;
 };
