@@ -47,4 +47,10 @@ void fitScrollBox(QWidget *window)
         growTo(window, window->size() + lack);
 }
 
+void fitBody(QWidget *window, int topHeight, const QWidget *body)
+{
+    growTo(window, needed(topHeight, body));
+    fitScrollBox(window);
+}
+
 } // namespace BodyFit

@@ -19,4 +19,8 @@ void growTo(QWidget *window, const QSize &needed);
 // laid out now. For a window that is shown; a maximised one stays as it is.
 void fitScrollBox(QWidget *window);
 
+// Both, for a window of a top row (topHeight high) over its body: grows to what they need, then until its
+// scroll box holds the body as laid out.
+void fitBody(QWidget *window, int topHeight, const QWidget *body);
+
 } // namespace BodyFit

@@ -192,8 +192,7 @@ void TFGrundfarben::changeEvent(QEvent *event)
     retranslateOnLanguageChange(event, *ui, this, [this] {
         translateTexts();
         // Longer labels in the new language: the window grows rather than scroll.
-        BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
-        BodyFit::fitScrollBox(this);
+        BodyFit::fitBody(this, ui->navigatorRow->minimumSize().height(), ui->Body);
     });
     QWidget::changeEvent(event);
 }

@@ -114,9 +114,7 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
             [this] {
                 JvBitBtn1Click();
                 if (isVisible()) {
-                    BodyFit::growTo(this,
-                                    BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
-                    BodyFit::fitScrollBox(this);
+                    BodyFit::fitBody(this, ui->navigatorRow->minimumSize().height(), ui->Body);
                 }
             },
             this);
@@ -289,8 +287,7 @@ void TFRezeptur::changeEvent(QEvent *event)
     retranslateOnLanguageChange(event, *ui, this, [this] {
         translateTexts();
         // Longer labels in the new language: the window grows rather than scroll.
-        BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
-        BodyFit::fitScrollBox(this);
+        BodyFit::fitBody(this, ui->navigatorRow->minimumSize().height(), ui->Body);
     });
     QWidget::changeEvent(event);
 }

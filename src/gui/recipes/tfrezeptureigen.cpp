@@ -131,9 +131,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
             [this] {
                 recalculate(false);
                 if (isVisible()) {
-                    BodyFit::growTo(this,
-                                    BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
-                    BodyFit::fitScrollBox(this);
+                    BodyFit::fitBody(this, ui->navigatorRow->minimumSize().height(), ui->Body);
                 }
             },
             this);
@@ -372,8 +370,7 @@ void TFRezepturEigen::changeEvent(QEvent *event)
     retranslateOnLanguageChange(event, *ui, this, [this] {
         translateTexts();
         // Longer labels in the new language: the window grows rather than scroll.
-        BodyFit::growTo(this, BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body));
-        BodyFit::fitScrollBox(this);
+        BodyFit::fitBody(this, ui->navigatorRow->minimumSize().height(), ui->Body);
     });
     QWidget::changeEvent(event);
 }
