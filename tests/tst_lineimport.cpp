@@ -615,7 +615,7 @@ private slots:
         }
         QCOMPARE(run.done(), stored);
         QCOMPARE(numbers.last(), stored + 1);
-        QVERIFY(sqlite3_get_autocommit(Sql::requireHandle(Database::connection())));
+        QVERIFY(!Sql::inTransaction(Database::connection()));
 
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         other.setDatabaseName(Database::connection().databaseName());

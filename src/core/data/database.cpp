@@ -1,6 +1,8 @@
 #include "core/data/database.h"
 
+#include "core/data/backend.h"
 #include "core/data/germancollation.h"
+#include "core/data/serverschema.h"
 #include "core/data/sql.h"
 #include "core/data/tables.h"
 #include "core/text/apperror.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace Database {
@@ -90,7 +93,10 @@ QSqlDatabase openConnection(const QString &path, const QString &name, Access acc
 // outlasts the timeout shows up here, before anything is written.
 QStringList tableNames(const QSqlDatabase &db)
 {
-    Sql::Statement q(db, QStringLiteral("select name from sqlite_master where type = 'table'"));
+    Sql::Statement q(db, Sql::backendOf(db) == Sql::Backend::PostgreSQL
+                             ? QStringLiteral("select table_name from information_schema.tables "
+                                              "where table_schema = current_schema()")
+                             : QStringLiteral("select name from sqlite_master where type = 'table'"));
     QStringList found;
     while (q.next())
         found << q.value(0).toString();
@@ -172,6 +178,9 @@ int germanCompare(QStringView a, QStringView b)
 
 void registerGermanCollation(QSqlDatabase &db)
 {
+    // A server has the collation of its own (ServerSchema).
+    if (Sql::backendOf(db) == Sql::Backend::PostgreSQL)
+        return;
     sqlite3 *h = Sql::handle(db);
     if (!h || sqlite3_create_collation(h, "GERMAN", SQLITE_UTF8, nullptr, GermanCollation::sqliteCompare) !=
                   SQLITE_OK)
@@ -227,16 +236,125 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
     return db;
 }
 
+Location Location::parse(const QString &text)
+{
+    Location out;
+    for (const char *prefix : {"postgres:", "postgresql:"})
+        if (text.startsWith(QLatin1String(prefix))) {
+            out.kind = Kind::Server;
+            out.target = text.mid(qsizetype(qstrlen(prefix))).trimmed();
+            return out;
+        }
+    out.target = text.startsWith(QLatin1String("sqlite:")) ? text.mid(7) : text;
+    return out;
+}
+
+QString Location::shown() const
+{
+    if (kind == Kind::File)
+        return QFileInfo(target).absoluteFilePath();
+    // A password written into the connection string stays out of every message.
+    QString out;
+    PQconninfoOption *options = PQconninfoParse(target.toUtf8().constData(), nullptr);
+    if (!options)
+        return target;
+    QStringList parts;
+    for (PQconninfoOption *o = options; o->keyword; ++o)
+        if (o->val && *o->val && qstrcmp(o->keyword, "password") != 0)
+            parts << QStringLiteral("%1=%2").arg(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
+}
+
+namespace {
+
+void ignoreNotice(void *, const char *)
+{
+    // The server's notices ("already exists, skipping") are not for the user.
+}
+
+} // namespace
+
+QSqlDatabase openServer(const QString &conninfo, const QString &name)
+{
+    close(name);
+    Location where{Location::Kind::Server, conninfo};
+    const auto failure = [&where](const QString &reason) {
+        return AppError(QCoreApplication::translate("Database",
+                                                    "Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: %2")
+                            .arg(where.shown(), reason));
+    };
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw failure(QCoreApplication::translate(
+            "Database", "Der PostgreSQL-Treiber für Qt ist nicht installiert (Paket libqt6sql6-psql)."));
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        const QString reason = QString::fromUtf8(error).trimmed();
+        PQfreemem(error);
+        throw failure(reason);
+    }
+    PQconninfoFree(options);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    // The driver adds its connect options to the connection string as they stand.
+    db.setConnectOptions(conninfo);
+    try {
+        if (!db.open()) {
+            const QString reason = db.lastError().databaseText().trimmed().isEmpty()
+                                       ? db.lastError().text()
+                                       : db.lastError().databaseText().trimmed();
+            throw failure(reason);
+        }
+        PQsetNoticeProcessor(Sql::postgresHandle(db), ignoreNotice, nullptr);
+        ServerSchema::upgrade(db);
+        const QStringList found = tableNames(db);
+        for (const Tables::Table &table : Tables::all())
+            if (!found.contains(table.name))
+                throw failure(QCoreApplication::translate("Database", "Die Tabelle %1 fehlt.").arg(table.name));
+    } catch (const AppError &e) {
+        discard(db, name);
+        if (e.text().contains(where.shown()))
+            throw;
+        throw failure(e.text());
+    }
+    return db;
+}
+
+QSqlDatabase open(const Location &where, const QString &name)
+{
+    return where.kind == Location::Kind::Server ? openServer(where.target, name) : open(where.target, name);
+}
+
 bool isReadOnly(const QSqlDatabase &db)
 {
     // SQLite knows once the file has been read: a write-protected file, a read-only
     // connection, or a file format newer than this SQLite may write.
+    if (Sql::backendOf(db) == Sql::Backend::PostgreSQL) {
+        // A standby server, or a role that may read the recipes but not change them.
+        try {
+            Sql::Statement q(db,
+                             QStringLiteral("select current_setting('transaction_read_only') = 'on' "
+                                            "or not has_table_privilege(?, 'INSERT, UPDATE, DELETE')"),
+                             {Sql::quoted(Tables::standardRecipes().name)});
+            return q.next() && q.integer(0) != 0;
+        } catch (const Sql::Failure &) {
+            return false;
+        }
+    }
     sqlite3 *h = Sql::handle(db);
     return h && sqlite3_db_readonly(h, "main") == 1;
 }
 
 Migration migrate(QSqlDatabase &db)
 {
+    if (Sql::backendOf(db) == Sql::Backend::PostgreSQL) {
+        try {
+            return ServerSchema::upgrade(db);
+        } catch (const AppError &) {
+            return Migration::Failed;
+        }
+    }
     try {
         // Most starts find nothing missing and take no write lock.
         if (missingTables(db).isEmpty())

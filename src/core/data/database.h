@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringView>
 
-// The one SQLite connection of the program and what comes with it.
+// The program's one connection and what comes with it: an SQLite file (the default) or a
+// PostgreSQL server that several mixing stations share.
 namespace Database {
 
 // Name of the program's connection in QSqlDatabase's registry.
@@ -24,6 +25,28 @@ constexpr int defaultBusyTimeoutMs = 5000;
 // without them (see hasTable()).
 QSqlDatabase open(const QString &path, const QString &name = connectionName(),
                   int busyTimeoutMs = defaultBusyTimeoutMs);
+
+// Where the program's data lives.
+struct Location
+{
+    enum class Kind { File, Server };
+    Kind kind = Kind::File;
+    QString target; // the file's path, or a libpq connection string ("service=velmora")
+
+    // "sqlite:PATH", "postgres:CONNINFO" (or "postgresql:CONNINFO"), or a plain path.
+    static Location parse(const QString &text);
+    // For messages: the path, or the connection string with any password left out.
+    QString shown() const;
+};
+
+// Opens the connection of a server's database (libpq's connection string: a service of
+// pg_service.conf, host, dbname ...; passwords come from .pgpass, never from the program's
+// settings). A database without the program's tables gets them; an older one is brought up
+// to date. Raises AppError naming the server when it cannot be reached or set up.
+QSqlDatabase openServer(const QString &conninfo, const QString &name = connectionName());
+
+// Either of the two.
+QSqlDatabase open(const Location &where, const QString &name = connectionName());
 
 // Whether db refuses every change (file or folder write-protected); false for a connection
 // that is not open.

@@ -89,7 +89,7 @@ QSqlDatabase DataSet::resolve(QSqlDatabase db) const
 {
     if (!db.isValid())
         db = Database::connection();
-    Sql::requireHandle(db);
+    Sql::requireOpen(db);
     return db;
 }
 

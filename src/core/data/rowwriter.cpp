@@ -3,6 +3,7 @@
 #include "core/data/rowloader.h"
 #include "core/data/rowstore.h"
 #include "core/data/sql.h"
+#include "core/data/tables.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
@@ -12,13 +13,32 @@ RowWriter::RowWriter(const QSqlDatabase &db, const QString &table, const QString
 {
 }
 
-// Every column is compared with what was read: IS compares NULL with NULL, and BINARY keeps
-// the columns' NOCASE from taking a change of case for no change.
+namespace {
+
+// Whether the program declares the table's column as a number (a server refuses a collation
+// on a number).
+bool isNumberColumn(const QString &table, const QString &column)
+{
+    for (const QList<Tables::Table> *list : {&Tables::all(), &Tables::added()})
+        for (const Tables::Table &t : *list)
+            if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+                for (const Tables::Column &c : t.columns)
+                    if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                        return c.kind == Tables::Kind::Real;
+    return false;
+}
+
+} // namespace
+
+// Every column is compared with what was read: IS NOT DISTINCT FROM compares NULL with NULL,
+// and BINARY keeps the text columns' case-insensitive compare from taking a change of case
+// for no change.
 QString RowWriter::matchCondition() const
 {
     QString where = QStringLiteral("rowid = ?");
     for (const QString &column : m_columns)
-        where += QLatin1String(" AND ") + Sql::quoted(column) + QLatin1String(" IS ? COLLATE BINARY");
+        where += QLatin1String(" AND ") + Sql::quoted(column) + QLatin1String(" IS NOT DISTINCT FROM ?") +
+                 (isNumberColumn(m_table, column) ? QString() : QStringLiteral(" COLLATE BINARY"));
     return where;
 }
 

@@ -1,5 +1,7 @@
 #include "core/data/sql.h"
 
+#include "core/data/backend.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -80,9 +82,21 @@ Failure failure(const QSqlError &error)
                    errorText(ok ? code : SQLITE_ERROR, own.isEmpty() ? error.text() : own));
 }
 
-sqlite3 *handle(const QSqlDatabase &db)
+Backend backendOf(const QSqlDatabase &db)
 {
     if (!db.isValid() || !db.isOpen())
+        return Backend::None;
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE"))
+        return Backend::SQLite;
+    if (driver == QLatin1String("QPSQL"))
+        return Backend::PostgreSQL;
+    return Backend::None;
+}
+
+sqlite3 *handle(const QSqlDatabase &db)
+{
+    if (backendOf(db) != Backend::SQLite)
         return nullptr;
     const QVariant h = db.driver()->handle();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
@@ -90,27 +104,47 @@ sqlite3 *handle(const QSqlDatabase &db)
     return nullptr;
 }
 
-// ---------------------------------------------------------------- Statement
-
-sqlite3 *requireHandle(const QSqlDatabase &db)
+void requireOpen(const QSqlDatabase &db)
 {
-    if (sqlite3 *h = handle(db))
-        return h;
-    throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
+    if (backendOf(db) == Backend::None || (backendOf(db) == Backend::SQLite && !handle(db)))
+        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
 }
 
-Statement::Statement(const QSqlDatabase &db, const QString &sql) : m_db(requireHandle(db))
+bool inTransaction(const QSqlDatabase &db)
 {
-    const QByteArray text = sql.toUtf8();
-    const char *tail = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
-    m_stmt.reset(stmt);
-    if (rc != SQLITE_OK)
-        fail(rc);
-    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-        throw Failure(SQLITE_MISUSE, QCoreApplication::translate(
-                                         "Sql", "Es kann nur eine Anweisung auf einmal ausgeführt werden."));
+    switch (backendOf(db)) {
+    case Backend::SQLite:
+        return handle(db) && !sqlite3_get_autocommit(handle(db));
+    case Backend::PostgreSQL:
+        return postgresInTransaction(db);
+    case Backend::None:
+        break;
+    }
+    return false;
+}
+
+void rollbackQuietly(const QSqlDatabase &db)
+{
+    if (!inTransaction(db))
+        return;
+    try {
+        exec(db, QStringLiteral("ROLLBACK"));
+    } catch (const Failure &) {
+        // The database may have rolled back by itself already.
+    }
+}
+
+bool refusalEndsTransaction(const QSqlDatabase &db)
+{
+    return backendOf(db) == Backend::PostgreSQL;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(const QSqlDatabase &db, const QString &sql)
+{
+    requireOpen(db);
+    m_cursor = backendOf(db) == Backend::PostgreSQL ? postgresCursor(db, sql) : sqliteCursor(db, sql);
 }
 
 Statement::Statement(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -126,8 +160,8 @@ void Statement::bindAll(const QString &sql, const QVariantList &values, const QV
 {
     qsizetype nextValue = 0;
     for (int i = 0; i < parameterCount(); ++i) {
-        const char *name = sqlite3_bind_parameter_name(m_stmt.get(), i + 1);
-        if (!name || name[0] == '?') {
+        const QString key = m_cursor->parameterName(i);
+        if (key.isEmpty()) {
             if (nextValue >= values.size())
                 throw Failure(SQLITE_RANGE, QCoreApplication::translate(
                                                 "Sql", "Für die Anweisung sind zu wenige Werte angegeben: %1")
@@ -135,7 +169,6 @@ void Statement::bindAll(const QString &sql, const QVariantList &values, const QV
             bind(i, values.at(nextValue++));
             continue;
         }
-        const QString key = QString::fromUtf8(name);
         auto it = named.constFind(key);
         if (it == named.cend())
             it = named.constFind(key.mid(1));
@@ -151,107 +184,63 @@ void Statement::bindAll(const QString &sql, const QVariantList &values, const QV
                                         .arg(sql.simplified()));
 }
 
-void Statement::Finalize::operator()(sqlite3_stmt *stmt) const
-{
-    sqlite3_finalize(stmt);
-}
-
 Statement::~Statement() = default;
-
-void Statement::fail(int code) const
-{
-    throw Failure(primaryCode(code), errorText(code, QString::fromUtf8(sqlite3_errmsg(m_db))));
-}
-
-void Statement::check(int code) const
-{
-    if (code != SQLITE_OK)
-        fail(code);
-}
 
 bool Statement::next()
 {
-    // A text of blanks or comments prepares to no statement at all.
-    if (!m_stmt || m_done)
-        return false;
-    const int rc = sqlite3_step(m_stmt.get());
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE) {
-        m_done = true;
-        fail(rc);
-    }
-    m_done = true;
-    m_changes = sqlite3_stmt_readonly(m_stmt.get()) ? 0 : sqlite3_changes(m_db);
-    return false;
+    return m_cursor->next();
 }
 
 int Statement::run()
 {
     while (next()) {
     }
-    return m_changes;
+    return changes();
 }
 
 void Statement::reset()
 {
-    if (m_stmt)
-        sqlite3_reset(m_stmt.get()); // a failed step's code was raised already
-    m_done = false;
-    m_changes = 0;
+    m_cursor->reset();
 }
 
 int Statement::columnCount() const
 {
-    return m_stmt ? sqlite3_column_count(m_stmt.get()) : 0;
+    return m_cursor->columnCount();
 }
 
 QString Statement::columnName(int column) const
 {
-    return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), column));
+    return m_cursor->columnName(column);
 }
 
 QByteArray Statement::declaredType(int column) const
 {
-    return QByteArray(sqlite3_column_decltype(m_stmt.get(), column));
+    return m_cursor->declaredType(column);
 }
 
 Statement::Type Statement::type(int column) const
 {
-    switch (sqlite3_column_type(m_stmt.get(), column)) {
-    case SQLITE_INTEGER:
-        return Type::Integer;
-    case SQLITE_FLOAT:
-        return Type::Real;
-    case SQLITE_TEXT:
-        return Type::Text;
-    case SQLITE_BLOB:
-        return Type::Blob;
-    default:
-        return Type::Null;
-    }
+    return m_cursor->type(column);
 }
 
 qint64 Statement::integer(int column) const
 {
-    return sqlite3_column_int64(m_stmt.get(), column);
+    return m_cursor->integer(column);
 }
 
 double Statement::real(int column) const
 {
-    return sqlite3_column_double(m_stmt.get(), column);
+    return m_cursor->real(column);
 }
 
 QByteArrayView Statement::utf8(int column) const
 {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), column));
-    return QByteArrayView(p, p ? sqlite3_column_bytes(m_stmt.get(), column) : 0);
+    return m_cursor->utf8(column);
 }
 
 QByteArrayView Statement::blob(int column) const
 {
-    const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt.get(), column));
-    return QByteArrayView(p, p ? sqlite3_column_bytes(m_stmt.get(), column) : 0);
+    return m_cursor->blob(column);
 }
 
 QVariant Statement::value(int column) const
@@ -276,35 +265,32 @@ QVariant Statement::value(int column) const
 
 int Statement::parameterCount() const
 {
-    return m_stmt ? sqlite3_bind_parameter_count(m_stmt.get()) : 0;
+    return m_cursor->parameterCount();
 }
 
 void Statement::bindNull(int index)
 {
-    check(sqlite3_bind_null(m_stmt.get(), index + 1));
+    m_cursor->bindNull(index);
 }
 
 void Statement::bindInteger(int index, qint64 value)
 {
-    check(sqlite3_bind_int64(m_stmt.get(), index + 1, value));
+    m_cursor->bindInteger(index, value);
 }
 
 void Statement::bindReal(int index, double value)
 {
-    check(sqlite3_bind_double(m_stmt.get(), index + 1, value));
+    m_cursor->bindReal(index, value);
 }
 
 void Statement::bindUtf8(int index, QByteArrayView text)
 {
-    // A null pointer would bind NULL: an empty text stays an empty text.
-    check(sqlite3_bind_text64(m_stmt.get(), index + 1, text.data() ? text.data() : "",
-                              sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+    m_cursor->bindUtf8(index, text);
 }
 
 void Statement::bindBlob(int index, QByteArrayView bytes)
 {
-    check(sqlite3_bind_blob64(m_stmt.get(), index + 1, bytes.data() ? bytes.data() : "",
-                              sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT));
+    m_cursor->bindBlob(index, bytes);
 }
 
 void Statement::bind(int index, const QVariant &value)
@@ -328,9 +314,14 @@ void Statement::bind(int index, const QVariant &value)
     }
 }
 
+int Statement::changes() const
+{
+    return m_cursor->changes();
+}
+
 qint64 Statement::lastInsertRowid() const
 {
-    return sqlite3_last_insert_rowid(m_db);
+    return m_cursor->lastInsertRowid();
 }
 
 // The conversions of Qt's SQLite driver: a null value, a null text and a null byte array

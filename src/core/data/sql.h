@@ -13,20 +13,31 @@
 #include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 class QSqlError;
 
-// The mechanics of talking SQL to the program's SQLite connection, in one place: quoting
-// names, preparing, binding, running, reading rows and wording a refusal. Values always
-// travel as bound parameters, never inside the statement text.
+// The mechanics of talking SQL to the program's database, in one place: quoting names,
+// preparing, binding, running, reading rows and wording a refusal. Values always travel as
+// bound parameters, never inside the statement text. Statements are written in SQLite's
+// words; on a PostgreSQL server they are put into its words here (see dialect.h), so that
+// nothing outside this folder asks which database it talks to.
 namespace Sql {
+
+// The kinds of database the program can keep its data in.
+enum class Backend {
+    None,       // no open connection
+    SQLite,     // the local file, the default
+    PostgreSQL, // a server shared by several mixing stations
+};
+
+Backend backendOf(const QSqlDatabase &db);
 
 // A table or column name as SQL reads it: between double quotes, any double quote inside
 // doubled ("Anteil gesamt", "Druckfläche").
 QString quoted(QStringView identifier);
 
-// A refusal of the database. Carries SQLite's primary result code, so that callers can
-// tell a lock or a read-only file from other failures.
+// A refusal of the database. Carries SQLite's primary result code (a server's refusal is
+// given the code of its SQLite counterpart), so that callers can tell a lock or a
+// read-only database from other failures.
 class Failure : public AppError
 {
 public:
@@ -45,8 +56,17 @@ Failure failure(const QSqlError &error);
 
 // The SQLite handle under db; nullptr when db is not an open SQLite connection.
 sqlite3 *handle(const QSqlDatabase &db);
-// The same, raising Failure when there is none.
-sqlite3 *requireHandle(const QSqlDatabase &db);
+// Raises Failure unless db is an open connection of a known backend.
+void requireOpen(const QSqlDatabase &db);
+
+// Whether db is inside a transaction (one begun and not yet committed or rolled back).
+bool inTransaction(const QSqlDatabase &db);
+// Whether a refused statement spoils the whole transaction it ran in (PostgreSQL), rather
+// than only itself (SQLite). Where earlier statements of the transaction must survive a
+// refused one, such a backend needs a savepoint around each.
+bool refusalEndsTransaction(const QSqlDatabase &db);
+// Rolls back the transaction of db if one is open; raises nothing.
+void rollbackQuietly(const QSqlDatabase &db);
 
 // One statement on a connection: prepared, bound and stepped row by row. Cells are read
 // in SQLite's own types, so reading many rows makes no QVariant or QString per cell.
@@ -55,6 +75,8 @@ class Statement
 {
 public:
     enum class Type { Null, Integer, Real, Text, Blob };
+    // What each backend does underneath.
+    class Cursor;
 
     // Prepares sql, a single statement, for values bound one by one with bind().
     Statement(const QSqlDatabase &db, const QString &sql);
@@ -77,7 +99,8 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
-    // The declared type of a table column ("REAL", "TEXT"); empty for an expression.
+    // The declared type of a table column ("REAL", "TEXT", "INTEGER"); empty for an
+    // expression. On a server the statement has run once it is asked.
     QByteArray declaredType(int column) const;
 
     // The current row's cells.
@@ -99,26 +122,15 @@ public:
     void bindBlob(int index, QByteArrayView bytes);
     int parameterCount() const;
 
-    // Rows changed by this statement, and the rowid of the last row inserted on the
-    // connection.
-    int changes() const { return m_changes; }
+    // Rows changed by this statement once it has run, and the rowid of the last row it
+    // (or, on SQLite, the connection) inserted.
+    int changes() const;
     qint64 lastInsertRowid() const;
 
 private:
     void bindAll(const QString &sql, const QVariantList &values, const QVariantMap &named);
-    [[noreturn]] void fail(int code) const;
-    void check(int code) const;
 
-    struct Finalize
-    {
-        void operator()(sqlite3_stmt *stmt) const;
-    };
-
-    sqlite3 *m_db = nullptr;
-    // Finalised also when the constructor gives up after preparing.
-    std::unique_ptr<sqlite3_stmt, Finalize> m_stmt;
-    int m_changes = 0;
-    bool m_done = false;
+    std::unique_ptr<Cursor> m_cursor;
 };
 
 // How SQLite stores a value bound the way Qt's SQLite driver binds it: a null value, a

@@ -4,8 +4,6 @@
 
 #include <QElapsedTimer>
 
-#include <sqlite3.h>
-
 namespace {
 
 // Page cache in KiB while a run lasts. A run writes rows all over the table and its name
@@ -80,24 +78,27 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
     }
 
     const QSqlDatabase &db = m_importer.database();
-    sqlite3 *handle = Sql::requireHandle(db);
-    const bool ownTransaction = sqlite3_get_autocommit(handle) != 0;
+    Sql::requireOpen(db);
+    const bool ownTransaction = !Sql::inTransaction(db);
     if (ownTransaction)
         Sql::exec(db, QStringLiteral("begin immediate"));
+    // On a server a refused statement spoils its transaction: each line gets a savepoint,
+    // so that the lines before a refused one are still committed.
+    const bool linePoints = Sql::refusalEndsTransaction(db);
     const int sliceStart = m_done;
     // Commits the slice; when that fails, or SQLite already rolled it back after a fault
     // of the disk, none of it stays and the run stands where the slice began.
     auto finish = [&] {
         if (!ownTransaction)
             return;
-        if (sqlite3_get_autocommit(handle)) {
+        if (!Sql::inTransaction(db)) {
             m_done = sliceStart;
             return;
         }
         try {
             Sql::exec(db, QStringLiteral("commit"));
         } catch (...) {
-            sqlite3_exec(handle, "rollback", nullptr, nullptr, nullptr);
+            Sql::rollbackQuietly(db);
             m_done = sliceStart;
             throw;
         }
@@ -112,7 +113,17 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             }
             asked = false;
             // A line is one statement: a refused one leaves nothing of itself behind.
-            m_importer.importLine(m_file.line(m_done));
+            if (linePoints) {
+                Sql::exec(db, QStringLiteral("savepoint velmora_line"));
+                try {
+                    m_importer.importLine(m_file.line(m_done));
+                } catch (...) {
+                    Sql::exec(db, QStringLiteral("rollback to savepoint velmora_line"));
+                    throw;
+                }
+            } else {
+                m_importer.importLine(m_file.line(m_done));
+            }
             ++m_done;
         } while (m_done < total && clock.elapsed() < budget.count());
     } catch (...) {
