@@ -280,8 +280,8 @@ QSqlDatabase openServer(const QString &conninfo, const QString &name)
     close(name);
     Location where{Location::Kind::Server, conninfo};
     const auto failure = [&where](const QString &reason) {
-        return AppError(QCoreApplication::translate("Database",
-                                                    "Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: %2")
+        return AppError(QCoreApplication::translate(
+                            "Database", "Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: %2")
                             .arg(where.shown(), reason));
     };
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
@@ -311,7 +311,8 @@ QSqlDatabase openServer(const QString &conninfo, const QString &name)
         const QStringList found = tableNames(db);
         for (const Tables::Table &table : Tables::all())
             if (!found.contains(table.name))
-                throw failure(QCoreApplication::translate("Database", "Die Tabelle %1 fehlt.").arg(table.name));
+                throw failure(
+                    QCoreApplication::translate("Database", "Die Tabelle %1 fehlt.").arg(table.name));
     } catch (const AppError &e) {
         discard(db, name);
         if (e.text().contains(where.shown()))
