@@ -223,7 +223,8 @@ Translated toPostgres(const QString &sql)
             const bool afterRowid = prev->text == QLatin1String(",") && s >= 3 &&
                                     isWord(tokens.at(sig.at(s - 2)), "ROWID") &&
                                     isWord(tokens.at(sig.at(s - 3)), "SELECT");
-            if (!(afterSelect || afterRowid) || s + 2 >= sig.size() || !isWord(tokens.at(sig.at(s + 1)), "FROM"))
+            if (!(afterSelect || afterRowid) || s + 2 >= sig.size() ||
+                !isWord(tokens.at(sig.at(s + 1)), "FROM"))
                 break;
             if (const Tables::Table *table = tableOf(tokens.at(sig.at(s + 2))))
                 t.text = columnList(*table);

@@ -67,7 +67,8 @@ public:
     PgCursor(const QSqlDatabase &db, const QString &sql) : m_conn(postgresHandle(db))
     {
         if (!m_conn)
-            throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
+            throw Failure(SQLITE_MISUSE,
+                          QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
         Dialect::Translated t = Dialect::toPostgres(sql);
         m_text = t.sql.toUtf8();
         m_names = t.parameterNames;
@@ -201,9 +202,9 @@ private:
     void checkIndex(int index) const
     {
         if (index < 0 || index >= int(m_names.size()))
-            throw Failure(SQLITE_RANGE,
-                          QCoreApplication::translate("Sql", "Für den Platzhalter %1 ist kein Wert angegeben.")
-                              .arg(index + 1));
+            throw Failure(SQLITE_RANGE, QCoreApplication::translate(
+                                            "Sql", "Für den Platzhalter %1 ist kein Wert angegeben.")
+                                            .arg(index + 1));
     }
 
     void bindText(int index, QByteArray text)
@@ -286,7 +287,8 @@ private:
 Failure postgresFailure(pg_conn *conn, const pg_result *result)
 {
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
-    QString detail = QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+    QString detail =
+        QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
     if (detail.isEmpty())
         detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     if (PQstatus(conn) != CONNECTION_OK || state.startsWith("08"))

@@ -21,8 +21,9 @@ public:
         if (rc != SQLITE_OK)
             fail(rc);
         if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-            throw Failure(SQLITE_MISUSE, QCoreApplication::translate(
-                                             "Sql", "Es kann nur eine Anweisung auf einmal ausgeführt werden."));
+            throw Failure(SQLITE_MISUSE,
+                          QCoreApplication::translate(
+                              "Sql", "Es kann nur eine Anweisung auf einmal ausgeführt werden."));
     }
 
     bool next() override
