@@ -312,7 +312,7 @@ pg_conn *postgresHandle(const QSqlDatabase &db)
     if (backendOf(db) != Backend::PostgreSQL)
         return nullptr;
     const QVariant h = db.driver()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0)
+    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn *const *>(h.data());
     return nullptr;
 }
