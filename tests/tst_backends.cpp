@@ -1,0 +1,361 @@
+// The data layer on both of its backends: the local SQLite file and a PostgreSQL server.
+// Every case runs once per backend; the server's cases need the test run's cluster.
+#include "core/data/database.h"
+#include "core/data/dataset.h"
+#include "core/data/germancollation.h"
+#include "core/data/serverschema.h"
+#include "core/data/sql.h"
+#include "core/import/importfile.h"
+#include "core/import/importrun.h"
+#include "core/import/recipelineimporter.h"
+#include "core/text/apperror.h"
+#include "support/testserver.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+
+class TestBackends : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_serverDatabases;
+    int m_files = 0;
+
+    static void addBackends()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+
+    // A fresh, empty database with the program's tables; the program's connection unless
+    // another name is given. A second connection to the same database: same, with where.
+    Database::Location fresh(const QString &backend)
+    {
+        if (backend == QLatin1String("sqlite")) {
+            const QString path = m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_files));
+            TestSupport::createDatabaseFile(path);
+            return {Database::Location::Kind::File, path};
+        }
+        if (TestServer::conninfo().isEmpty())
+            return {};
+        QString error;
+        const QString conninfo = TestServer::createDatabase(QStringLiteral("backends"), &error);
+        if (conninfo.isEmpty())
+            qWarning("%s", qPrintable(error));
+        m_serverDatabases << conninfo;
+        return {Database::Location::Kind::Server, conninfo};
+    }
+
+#define OPEN_FRESH(where, backend)                                                                           \
+    const Database::Location where = fresh(backend);                                                         \
+    if (where.target.isEmpty())                                                                              \
+        QSKIP("no PostgreSQL server for this run (VELMORA_TEST_PG)");
+
+    static QStringList column(const QSqlDatabase &db, const QString &sql)
+    {
+        QStringList out;
+        Sql::Statement q(db, sql);
+        while (q.next())
+            out << (q.type(0) == Sql::Statement::Type::Null ? QStringLiteral("<null>")
+                                                            : q.value(0).toString());
+        return out;
+    }
+
+    static void openRecipes(DataSet &ds, const QSqlDatabase &db)
+    {
+        ds.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("order by Rezeptname")});
+        ds.open(db);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup()
+    {
+        Database::close(QStringLiteral("second station"));
+        Database::close();
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString &conninfo : std::as_const(m_serverDatabases))
+            if (!conninfo.isEmpty())
+                TestServer::dropDatabase(conninfo);
+    }
+
+    // What the windows write comes back exactly: apostrophes, umlauts, an empty text apart
+    // from a missing one, and shares whose sum has no short decimal form.
+    void valuesComeBackExactly_data()
+    {
+        addBackends();
+    }
+    void valuesComeBackExactly()
+    {
+        QFETCH(QString, backend);
+        OPEN_FRESH(where, backend);
+        QSqlDatabase db = Database::open(where);
+        {
+            DataSet ds;
+            openRecipes(ds, db);
+            ds.insert();
+            ds.fieldByName("Rezeptname").setAsString(QStringLiteral("Müller's Rot \"Spezial\""));
+            ds.fieldByName("Beschreibung").setValue(QStringLiteral(""));
+            ds.fieldByName("Farbe-1").setAsString(QStringLiteral("Weiß; ßÄÖÜ"));
+            ds.fieldByName("Anteil-1").setAsDouble(0.1 + 0.2);
+            ds.fieldByName("Anteil-2").setAsDouble(1e-300);
+            ds.fieldByName("Anteil gesamt").setAsDouble(100.0 / 3.0);
+            ds.post();
+        }
+        DataSet again;
+        openRecipes(again, db);
+        QCOMPARE(again.recordCount(), 1);
+        QCOMPARE(again.fieldByName("Rezeptname").asString(), QStringLiteral("Müller's Rot \"Spezial\""));
+        QVERIFY(!again.fieldByName("Beschreibung").isNull());
+        QCOMPARE(again.fieldByName("Beschreibung").asString(), QString());
+        QVERIFY(again.fieldByName("Bemerkung").isNull());
+        QCOMPARE(again.fieldByName("Farbe-1").asString(), QStringLiteral("Weiß; ßÄÖÜ"));
+        const double sum = again.fieldByName("Anteil-1").asDouble();
+        QVERIFY(std::memcmp(&sum, &(const double &)(0.1 + 0.2), sizeof sum) == 0);
+        QCOMPARE(again.fieldByName("Anteil-2").asDouble(), 1e-300);
+        QCOMPARE(again.fieldByName("Anteil gesamt").asDouble(), 100.0 / 3.0);
+        QVERIFY(again.fieldByName("Anteil-3").isNull());
+        // The row key of the server stays out of the fields, as SQLite's rowid does.
+        QCOMPARE(again.fieldCount(), 17);
+
+        // A second write to the row just written finds it (no false alarm).
+        again.edit();
+        again.fieldByName("Bemerkung").setAsString(QStringLiteral("geändert"));
+        again.post();
+        QCOMPARE(column(db, QStringLiteral("select Bemerkung from T_Farben")), QStringList{"geändert"});
+    }
+
+    // ORDER BY ... COLLATE GERMAN gives the order of the program's own collation, on the
+    // names of the starter recipes and on names that differ only in case and umlauts.
+    void germanOrder_data()
+    {
+        addBackends();
+    }
+    void germanOrder()
+    {
+        QFETCH(QString, backend);
+        OPEN_FRESH(where, backend);
+        QStringList names;
+        {
+            const QSqlDatabase starter =
+                Database::open(QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db"), QStringLiteral("starter"));
+            names = column(starter,
+                           QStringLiteral("select Rezeptname from T_Farben where Rezeptname is not null"));
+        }
+        Database::close(QStringLiteral("starter"));
+        QVERIFY(names.size() > 50);
+        names << QStringLiteral("Ärger") << QStringLiteral("arger") << QStringLiteral("Arger")
+              << QStringLiteral("Asche") << QStringLiteral("Straße") << QStringLiteral("Strasse")
+              << QStringLiteral("Öl") << QStringLiteral("Ol");
+
+        QSqlDatabase db = Database::open(where);
+        Sql::exec(db, QStringLiteral("begin"));
+        for (const QString &name : std::as_const(names))
+            Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values (?)"), {name});
+        Sql::exec(db, QStringLiteral("commit"));
+
+        QStringList expected = names;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString &a, const QString &b) { return GermanCollation::compare(a, b) < 0; });
+        QCOMPARE(
+            column(db, QStringLiteral("select Rezeptname from T_Farben order by Rezeptname COLLATE GERMAN")),
+            expected);
+    }
+
+    // A save of a row that another station changed or deleted meanwhile is refused with
+    // the stale-row message, writes nothing, and shows what the database holds now.
+    void staleSaveRefused_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("change");
+        for (const char *backend : {"sqlite", "postgres"})
+            for (const char *operation : {"post", "remove"})
+                for (const char *change :
+                     {"update T_Farben set Bemerkung = 'von nebenan' where Rezeptname = 'Bravo'",
+                      "update T_Farben set Rezeptname = 'BRAVO' where Rezeptname = 'Bravo'",
+                      "delete from T_Farben where Rezeptname = 'Bravo'"})
+                    QTest::addRow("%s, %s, %.24s", backend, operation, change)
+                        << QString::fromLatin1(backend) << QString::fromLatin1(operation)
+                        << QString::fromUtf8(change);
+    }
+    void staleSaveRefused()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, operation);
+        QFETCH(QString, change);
+        OPEN_FRESH(where, backend);
+        QSqlDatabase db = Database::open(where);
+        for (const char *name : {"Alpha", "Bravo", "Charlie"})
+            Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname, \"Anteil-1\") values (?, 0.1)"),
+                      {QString::fromLatin1(name)});
+        QSqlDatabase other = Database::open(where, QStringLiteral("second station"));
+
+        DataSet ds;
+        openRecipes(ds, db);
+        QVERIFY(ds.locate("Rezeptname", QStringLiteral("Bravo")));
+        if (operation == QLatin1String("post")) {
+            ds.edit();
+            ds.fieldByName("Beschreibung").setAsString(QStringLiteral("überschrieben"));
+        }
+        Sql::exec(other, change);
+        const QStringList before =
+            column(db, QStringLiteral("select coalesce(Rezeptname, '') || '|' || "
+                                      "coalesce(Beschreibung, '') || '|' || coalesce(Bemerkung, '') "
+                                      "from T_Farben order by rowid"));
+        QString raised;
+        try {
+            if (operation == QLatin1String("post"))
+                ds.post();
+            else
+                ds.remove();
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QCOMPARE(raised, DataSet::staleRowText());
+        QCOMPARE(
+            column(db, QStringLiteral("select coalesce(Rezeptname, '') || '|' || coalesce(Beschreibung, '') "
+                                      "|| '|' || coalesce(Bemerkung, '') from T_Farben order by rowid")),
+            before);
+        QCOMPARE(ds.state(), DataSet::State::Browse);
+        QCOMPARE(ds.recordCount(), change.startsWith(QLatin1String("delete")) ? 2 : 3);
+    }
+
+    // An import stops at a line the database refuses; the lines before it stay stored,
+    // also on a server, where a refused statement would spoil its whole transaction.
+    void importKeepsLinesBeforeRefusal_data()
+    {
+        addBackends();
+    }
+    void importKeepsLinesBeforeRefusal()
+    {
+        QFETCH(QString, backend);
+        OPEN_FRESH(where, backend);
+        QSqlDatabase db = Database::open(where);
+        if (backend == QLatin1String("sqlite")) {
+            Sql::exec(db, QStringLiteral(
+                              "create trigger refuse before insert on T_Farben when new.Rezeptname = 'Nein' "
+                              "begin select raise(abort, 'abgelehnt'); end"));
+        } else {
+            Sql::exec(
+                db, QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin "
+                                   "if new.\"Rezeptname\" = 'Nein' then raise exception 'abgelehnt'; end if; "
+                                   "return new; end $$"));
+            Sql::exec(db, QStringLiteral("create trigger refuse before insert on \"T_Farben\" for each row "
+                                         "execute function refuse()"));
+        }
+        const QByteArray header =
+            "Rezeptname;Farbe-1;Anteil-1;Farbe-2;Anteil-2;Farbe-3;Anteil-3;Farbe-4;Anteil-4;"
+            "Farbe-5;Anteil-5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\n";
+        RecipeLineImporter importer(db);
+        ImportRun run(ImportFile::fromBytes(
+                          header +
+                          "Eins;010;1;;;;;;;;;1;1K;;\nZwei;010;2;;;;;;;;;2;1K;;\nNein;010;3;;;;;;;;;3;1K;;\n"
+                          "Vier;010;4;;;;;;;;;4;1K;;\n"),
+                      importer);
+        QString raised;
+        try {
+            while (!run.atEnd())
+                run.step(std::chrono::milliseconds(10000));
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QVERIFY2(raised.contains(QStringLiteral("abgelehnt")), qPrintable(raised));
+        QCOMPARE(run.done(), 2);
+        QVERIFY(!Sql::inTransaction(db));
+        QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben order by rowid")),
+                 (QStringList{"Eins", "Zwei"}));
+
+        // The same importer goes on once the line is mended.
+        ImportRun rest(
+            ImportFile::fromBytes(
+                header + "Drei;010;3;;;;;;;;;3;1K;;\nVier;010;4;;;;;;;;;4;1K;;\nzwei;020;9;;;;;;;;;9;1K;;\n"),
+            importer);
+        while (!rest.atEnd())
+            rest.step(std::chrono::milliseconds(10000));
+        // "zwei" is the stored "Zwei" (names compare without regard to case): updated.
+        QCOMPARE(column(db, QStringLiteral("select \"Farbe-1\" from T_Farben order by rowid")),
+                 (QStringList{"010", "020", "010", "010"}));
+    }
+
+    // Names are compared without regard to case, umlauts included, on the server.
+    void serverNameLookupFoldsCase()
+    {
+        OPEN_FRESH(where, QStringLiteral("postgres"));
+        QSqlDatabase db = Database::open(where);
+        Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values ('Ätzgrün'), ('Atzgrun')"));
+        QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben where Rezeptname = ?")
+                                .replace(QLatin1Char('?'), QStringLiteral("'äTZGRÜN'"))),
+                 QStringList{"Ätzgrün"});
+        Sql::Statement q(db, QStringLiteral("select count(*) from T_Farben where Rezeptname = ?"),
+                         {QStringLiteral("ATZGRUN")});
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(0), 1);
+    }
+
+    // The server's tables are created once, by version; a second start changes nothing,
+    // and a database with tables of its own is not taken over.
+    void serverSchemaVersioned()
+    {
+        OPEN_FRESH(where, QStringLiteral("postgres"));
+        {
+            QSqlDatabase db = Database::open(where);
+            QCOMPARE(ServerSchema::version(db), ServerSchema::latestVersion());
+            Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values ('bleibt')"));
+        }
+        QSqlDatabase db = Database::open(where);
+        QCOMPARE(Database::migrate(db), Database::Migration::UpToDate);
+        QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben")), QStringList{"bleibt"});
+        QVERIFY(!Database::isReadOnly(db));
+        Database::close();
+
+        OPEN_FRESH(foreign, QStringLiteral("postgres"));
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("raw"));
+            raw.setConnectOptions(foreign.target);
+            QVERIFY(raw.open());
+            Sql::exec(raw, QStringLiteral("create table \"T_Farben\" (x text)"));
+        }
+        Database::close(QStringLiteral("raw"));
+        try {
+            Database::open(foreign);
+            QFAIL("a database of another program should not open");
+        } catch (const AppError &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("nicht von Velmora")), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QStringLiteral("password")), qPrintable(e.text()));
+        }
+    }
+
+    // An unreachable server is one clear message naming it, without a password given in
+    // the connection string.
+    void unreachableServer()
+    {
+        const QString conninfo = QStringLiteral("host=%1 dbname=nirgends password=geheim connect_timeout=2")
+                                     .arg(m_dir.filePath(QStringLiteral("kein-server")));
+        try {
+            Database::openServer(conninfo);
+            QFAIL("no server should open");
+        } catch (const AppError &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("dbname=nirgends")), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains(QStringLiteral("geheim")), qPrintable(e.text()));
+        }
+        QVERIFY(!Database::connection().isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackends)
+#include "tst_backends.moc"
