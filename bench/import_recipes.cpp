@@ -8,9 +8,16 @@
 //                                         same rows for the sqlite3 program, in one transaction)
 //   bench_import_recipes --import DIR     only import: copies DIR/rezepturen.db to DIR/import.db
 //                                         and imports DIR/rezepturen.csv into the copy
+//   bench_import_recipes --import DIR --server CONNINFO
+//                                         the same into a PostgreSQL database: its recipes are
+//                                         replaced by those of DIR/rezepturen.db first
+//   Generating also writes DIR/floor.tsv: the rows of the file as the import stores them, for
+//   psql's \copy (the server's floor, see bench/README.md).
 #include "benchsupport.h"
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/sql.h"
+#include "core/data/tables.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
@@ -34,6 +41,9 @@ const QString kDatabase = QStringLiteral("rezepturen.db");
 const QString kFile = QStringLiteral("rezepturen.csv");
 const QString kFloorScript = QStringLiteral("floor.sql");
 const QString kImported = QStringLiteral("import.db");
+const QString kFloorRows = QStringLiteral("floor.tsv");
+// --server: the PostgreSQL database to import into instead of a copy of the file.
+QString g_server;
 
 // A small deterministic spread, so every run generates the same data.
 quint32 mix(quint32 x)
@@ -195,6 +205,19 @@ QString floorStatement(Line l)
         .arg(assignments.join(','), sqlText(l.name));
 }
 
+// The row the import stores for the line, for psql's \copy: tab-separated, \N for null.
+QString floorRow(Line l)
+{
+    sortPairs(l);
+    QStringList values{l.name, l.description};
+    for (int p = 0; p < 6; ++p) {
+        values << (p < l.pairs ? l.colours[p] : QStringLiteral("\\N"));
+        values << (p < l.pairs ? sqlNumber(l.shares[p]) : QStringLiteral("\\N"));
+    }
+    values << sqlNumber(l.total) << (l.remark.isEmpty() ? QStringLiteral("\\N") : l.remark) << l.type;
+    return values.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -219,16 +242,19 @@ bool generate(const QString &dir, const QString &schema)
         QStringLiteral("Rezeptname;Farbe 1;Anteil 1;Farbe 2;Anteil 2;Farbe 3;Anteil 3;Farbe 4;"
                        "Anteil 4;Farbe 5;Anteil 5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\r\n");
     QString floor = QStringLiteral("BEGIN;\n");
+    QString floorRows;
     for (int j = 0; j < g_lines; ++j) {
         const Line l = makeLine(j);
         file += fileLine(l) + QStringLiteral("\r\n");
         floor += floorStatement(l);
+        floorRows += floorRow(l);
     }
     floor += QStringLiteral("COMMIT;\n");
     // Windows-1252, as such files come from Windows programs; every character here is in
     // the range it shares with Latin-1.
     if (!writeFile(QDir(dir).filePath(kFile), file.toLatin1()) ||
-        !writeFile(QDir(dir).filePath(kFloorScript), floor.toUtf8()))
+        !writeFile(QDir(dir).filePath(kFloorScript), floor.toUtf8()) ||
+        !writeFile(QDir(dir).filePath(kFloorRows), floorRows.toUtf8()))
         return false;
     std::printf("generated in %s (%lld ms): %s with %d recipes, %s with %d lines, %s\n", qPrintable(dir),
                 (long long)t.elapsed(), qPrintable(kDatabase), kStored, qPrintable(kFile), g_lines,
@@ -236,14 +262,46 @@ bool generate(const QString &dir, const QString &schema)
     return true;
 }
 
+// Replaces the server database's recipes with those of the generated file, in one transaction.
+bool fillServer(const QString &dir)
+{
+    const QSqlDatabase from = Database::open(QDir(dir).filePath(kDatabase), QStringLiteral("bench-source"));
+    const QSqlDatabase to = Database::openServer(g_server);
+    Sql::exec(to, QStringLiteral("begin"));
+    Sql::exec(to, QStringLiteral("truncate T_Farben"));
+    QStringList columns;
+    for (const Tables::Column &c : Tables::Recipe::columns())
+        columns << Sql::quoted(c.name);
+    Sql::Statement read(from, QStringLiteral("select * from T_Farben order by rowid"));
+    Sql::Statement write(to,
+                         QStringLiteral("insert into T_Farben (%1) values (%2)")
+                             .arg(columns.join(QLatin1Char(',')),
+                                  QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    while (read.next()) {
+        for (int c = 0; c < read.columnCount(); ++c)
+            write.bind(c, read.value(c));
+        write.run();
+        write.reset();
+    }
+    Sql::exec(to, QStringLiteral("commit"));
+    Sql::exec(to, QStringLiteral("vacuum analyze T_Farben"));
+    Database::close(QStringLiteral("bench-source"));
+    return true;
+}
+
 int import(const QString &dir)
 {
     const QString db = QDir(dir).filePath(kImported);
-    QFile::remove(db);
-    if (!QFile::copy(QDir(dir).filePath(kDatabase), db)) {
-        std::fprintf(stderr, "cannot copy %s to %s (generate first)\n", qPrintable(kDatabase),
-                     qPrintable(db));
-        return 1;
+    if (!g_server.isEmpty()) {
+        if (!fillServer(dir))
+            return 1;
+    } else {
+        QFile::remove(db);
+        if (!QFile::copy(QDir(dir).filePath(kDatabase), db)) {
+            std::fprintf(stderr, "cannot copy %s to %s (generate first)\n", qPrintable(kDatabase),
+                         qPrintable(db));
+            return 1;
+        }
     }
     QElapsedTimer t;
     t.start();
@@ -255,7 +313,7 @@ int import(const QString &dir)
     qint64 firstMs = 0;
     qint64 longestMs = 0;
     {
-        RecipeLineImporter importer(Database::open(db));
+        RecipeLineImporter importer(g_server.isEmpty() ? Database::open(db) : Database::openServer(g_server));
         ImportRun run(ImportFile::read(QDir(dir).filePath(kFile)), importer);
         readMs = t.elapsed();
         QElapsedTimer slice;
@@ -299,6 +357,14 @@ int main(int argc, char *argv[])
             return 2;
         }
         args = args.mid(2);
+    }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--server")); at >= 0) {
+        g_server = args.value(at + 1);
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+        if (g_server.isEmpty()) {
+            std::fprintf(stderr, "--server needs a libpq connection string\n");
+            return 2;
+        }
     }
     const QString mode = args.value(0);
     const bool onlyGenerate = mode == QLatin1String("--generate");

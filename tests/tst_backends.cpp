@@ -5,8 +5,10 @@
 #include "core/data/germancollation.h"
 #include "core/data/serverschema.h"
 #include "core/data/sql.h"
+#include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
+#include "core/import/pricelineimporter.h"
 #include "core/import/recipelineimporter.h"
 #include "core/text/apperror.h"
 #include "support/testserver.h"
@@ -65,6 +67,31 @@ private:
         while (q.next())
             out << (q.type(0) == Sql::Statement::Type::Null ? QStringLiteral("<null>")
                                                             : q.value(0).toString());
+        return out;
+    }
+
+    // Every row as its cells joined by "|": numbers as the shortest text, "-" for null, so
+    // that both backends' rows compare alike.
+    static QStringList rowsOf(const QSqlDatabase &db, const QString &sql)
+    {
+        QStringList out;
+        Sql::Statement q(db, sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.columnCount(); ++c) {
+                switch (q.type(c)) {
+                case Sql::Statement::Type::Null:
+                    cells << QStringLiteral("-");
+                    break;
+                case Sql::Statement::Type::Real:
+                    cells << QString::number(q.real(c), 'g', QLocale::FloatingPointShortest);
+                    break;
+                default:
+                    cells << q.value(c).toString();
+                }
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
         return out;
     }
 
@@ -288,8 +315,66 @@ private slots:
         while (!rest.atEnd())
             rest.step(std::chrono::milliseconds(10000));
         // "zwei" is the stored "Zwei" (names compare without regard to case): updated.
-        QCOMPARE(column(db, QStringLiteral("select \"Farbe-1\" from T_Farben order by rowid")),
-                 (QStringList{"010", "020", "010", "010"}));
+        QCOMPARE(
+            column(db, QStringLiteral("select Rezeptname || ' ' || \"Farbe-1\" from T_Farben order by 1")),
+            (QStringList{"Drei 010", "Eins 010", "Vier 010", "Zwei 020"}));
+    }
+
+    // Each kind of file leaves the same rows on both backends, also when a later line of the
+    // same file overwrites a row an earlier line added (on a server both are sent together).
+    void importsAlike_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QStringList>("rows");
+        const QString recipes = QStringLiteral("select Rezeptname, Beschreibung, \"Farbe-1\", \"Anteil-1\", "
+                                               "\"Farbe-2\", Farbtyp from T_Farben order by 1");
+        const QString meshes =
+            QStringLiteral("select Siebgewebe, Druckfläche, Farbverbrauch from T_Farbverbrauch order by 1");
+        const QString prices =
+            QStringLiteral("select Farbe, Bezeichnung, \"Preis je kg\" from T_Grundfarben order by 1");
+        for (const char *backend : {"sqlite", "postgres"}) {
+            QTest::addRow("%s, recipes", backend)
+                << QString::fromLatin1(backend) << QStringLiteral("recipes")
+                << QByteArray(
+                       "Rezeptname;Farbe-1;Anteil-1;Farbe-2;Anteil-2;Farbe-3;Anteil-3;Farbe-4;Anteil-4;"
+                       "Farbe-5;Anteil-5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\n"
+                       "Müller's Rot;010;1,5;;;;;;;;;1,5;1K;;\n"
+                       "Blau\t;020;2;030;0,5;;;;;;;2,5;2K;Tab am Ende;\n"
+                       "MÜLLER'S ROT;040;3;050;0,25;;;;;;;3,25;2K;Zweite Zeile;\n")
+                << recipes
+                << QStringList{"Blau|Tab am Ende|020|2|030|2K", "Müller's Rot|Zweite Zeile|040|3|050|2K"};
+            QTest::addRow("%s, consumption", backend)
+                << QString::fromLatin1(backend) << QStringLiteral("consumption")
+                << QByteArray("Siebgewebe;Fläche;Verbrauch\nA;1;1\nB;2,5;3\na;;8\n") << meshes
+                << QStringList{"A|-|8", "B|2.5|3"};
+            QTest::addRow("%s, prices", backend)
+                << QString::fromLatin1(backend) << QStringLiteral("prices")
+                << QByteArray("Farbe;Bezeichnung;Preis je kg\n072;Gelb;12,8\nWeiß;Deckweiß;9,75\n072;;13\n")
+                << prices << QStringList{"072|-|13", "Weiß|Deckweiß|9.75"};
+        }
+    }
+    void importsAlike()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, dump);
+        QFETCH(QStringList, rows);
+        OPEN_FRESH(where, backend);
+        QSqlDatabase db = Database::open(where);
+        std::unique_ptr<LineImporter> importer;
+        if (kind == QLatin1String("recipes"))
+            importer = std::make_unique<RecipeLineImporter>(db);
+        else if (kind == QLatin1String("consumption"))
+            importer = std::make_unique<ConsumptionLineImporter>(db);
+        else
+            importer = std::make_unique<PriceLineImporter>(db);
+        QCOMPARE(importAll(ImportFile::fromBytes(file), *importer), 3);
+        QCOMPARE(rowsOf(db, dump), rows);
+        QVERIFY(!Sql::inTransaction(db));
     }
 
     // Names are compared without regard to case, umlauts included, on the server.
@@ -321,6 +406,7 @@ private slots:
         QCOMPARE(Database::migrate(db), Database::Migration::UpToDate);
         QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben")), QStringList{"bleibt"});
         QVERIFY(!Database::isReadOnly(db));
+        db = QSqlDatabase();
         Database::close();
 
         OPEN_FRESH(foreign, QStringLiteral("postgres"));

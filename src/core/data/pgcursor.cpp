@@ -323,6 +323,30 @@ bool postgresInTransaction(const QSqlDatabase &db)
     return conn && PQtransactionStatus(conn) != PQTRANS_IDLE && PQtransactionStatus(conn) != PQTRANS_UNKNOWN;
 }
 
+void copyIn(const QSqlDatabase &db, const QString &sql, const QByteArray &data)
+{
+    PGconn *conn = postgresHandle(db);
+    if (!conn)
+        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
+    const QByteArray text = Dialect::toPostgres(sql).sql.toUtf8();
+    {
+        Result start(PQexec(conn, text.constData()));
+        if (PQresultStatus(start.get()) != PGRES_COPY_IN)
+            throw postgresFailure(conn, start.get());
+    }
+    constexpr qsizetype kChunk = 1 << 20;
+    bool sent = true;
+    for (qsizetype at = 0; sent && at < data.size(); at += kChunk)
+        sent = PQputCopyData(conn, data.constData() + at, int(std::min(kChunk, data.size() - at))) == 1;
+    const bool ended = PQputCopyEnd(conn, sent ? nullptr : "abgebrochen") == 1;
+    // The outcome, then whatever else the server has to say before it is ready again.
+    Result outcome(PQgetResult(conn));
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+    if (!ended || PQresultStatus(outcome.get()) != PGRES_COMMAND_OK)
+        throw postgresFailure(conn, outcome.get());
+}
+
 std::unique_ptr<Statement::Cursor> postgresCursor(const QSqlDatabase &db, const QString &sql)
 {
     return std::make_unique<PgCursor>(db, sql);

@@ -141,6 +141,9 @@ Statement::Type storageClass(const QVariant &value);
 // anything else as QVariant converts it.
 QByteArray storedText(const QVariant &value);
 
+// Runs a COPY ... FROM STDIN on a server with data in COPY's text format; raises Failure.
+void copyIn(const QSqlDatabase &db, const QString &sql, const QByteArray &data);
+
 // Prepares, binds and runs a statement that returns no rows; returns the rows changed.
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
          const QVariantMap &named = {});

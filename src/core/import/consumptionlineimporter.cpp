@@ -1,19 +1,25 @@
 #include "core/import/consumptionlineimporter.h"
 
+#include "core/data/batchwriter.h"
 #include "core/data/sql.h"
 #include "core/data/tables.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
-#include <QSqlRecord>
 
 ConsumptionLineImporter::ConsumptionLineImporter(const QSqlDatabase &db)
     : LineImporter(db, Tables::consumption().name, Tables::Consumption::mesh())
 {
     const QString table = Tables::consumption().name;
-    const QSqlRecord rec = m_db.record(table);
-    for (int i = 0; i < rec.count(); ++i)
-        m_columns << rec.fieldName(i);
+    // The table's columns as the database has them (a file may have gained some), without
+    // a server's row key.
+    try {
+        Sql::Statement columns(m_db, QStringLiteral("select * from %1 limit 0").arg(Sql::quoted(table)));
+        for (int i = 0; i < columns.columnCount(); ++i)
+            m_columns << columns.columnName(i);
+    } catch (const Sql::Failure &) {
+        m_columns.clear();
+    }
     if (m_columns.isEmpty())
         throw AppError(QCoreApplication::translate("ImportFile", "Die Tabelle %1 fehlt.").arg(table));
 }
@@ -36,6 +42,25 @@ LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
         consumptionText.isEmpty() ? QVariant() : QVariant(ImportText::toNumber(consumptionText));
 
     const std::optional<qint64> rowid = findRow(mesh);
+    if (BatchWriter *b = batch({C::mesh(), C::area(), C::consumption()}, m_columns.mid(1))) {
+        if (rowid) {
+            // Every column after the first is emptied; the two the file knows get its values.
+            QVariantList values;
+            for (int i = 1; i < m_columns.size(); ++i) {
+                const QString &c = m_columns.at(i);
+                if (c.compare(C::area(), Qt::CaseInsensitive) == 0)
+                    values << area;
+                else if (c.compare(C::consumption(), Qt::CaseInsensitive) == 0)
+                    values << consumption;
+                else
+                    values << QVariant();
+            }
+            b->update(*rowid, values);
+            return LineResult::Overwritten;
+        }
+        rowAdded(mesh, b->insert({mesh, area, consumption}));
+        return LineResult::Added;
+    }
     if (rowid) {
         // Every column after the first is emptied; the two the file knows get its values.
         if (!m_update) {

@@ -1,6 +1,7 @@
 #include "core/import/importrun.h"
 
 #include "core/data/sql.h"
+#include "core/import/lineimporter.h"
 
 #include <QElapsedTimer>
 
@@ -82,10 +83,33 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
     const bool ownTransaction = !Sql::inTransaction(db);
     if (ownTransaction)
         Sql::exec(db, QStringLiteral("begin immediate"));
-    // On a server a refused statement spoils its transaction: each line gets a savepoint,
-    // so that the lines before a refused one are still committed.
+    // On a server a refused statement spoils its transaction: the slice's lines are held
+    // and sent together at its end. When the server refuses them, the slice is rolled back
+    // and written again line by line, each with a savepoint, which stops at the refused line
+    // with the lines before it kept.
     const bool linePoints = Sql::refusalEndsTransaction(db);
+    m_importer.setBatching(linePoints && ownTransaction);
+    m_importer.mark();
     const int sliceStart = m_done;
+    struct EndBatching
+    {
+        LineImporter &importer;
+        ~EndBatching() { importer.setBatching(false); }
+    } endBatching{m_importer};
+    auto importOne = [&](int index) {
+        if (!linePoints || m_importer.batching()) {
+            m_importer.importLine(m_file.line(index));
+            return;
+        }
+        // A line is one statement: a refused one leaves nothing of itself behind.
+        Sql::exec(db, QStringLiteral("savepoint velmora_line"));
+        try {
+            m_importer.importLine(m_file.line(index));
+        } catch (...) {
+            Sql::exec(db, QStringLiteral("rollback to savepoint velmora_line"));
+            throw;
+        }
+    };
     // Commits the slice; when that fails, or SQLite already rolled it back after a fault
     // of the disk, none of it stays and the run stands where the slice began.
     auto finish = [&] {
@@ -99,11 +123,36 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             Sql::exec(db, QStringLiteral("commit"));
         } catch (...) {
             Sql::rollbackQuietly(db);
+            m_importer.discard();
             m_done = sliceStart;
             throw;
         }
     };
 
+    // Sends the held lines; a refusal sends the slice again line by line (which raises the
+    // refused line's error).
+    auto flush = [&] {
+        if (!m_importer.batching())
+            return;
+        try {
+            m_importer.flush();
+            return;
+        } catch (const AppError &) {
+        }
+        m_importer.discard();
+        m_importer.setBatching(false);
+        Sql::rollbackQuietly(db);
+        Sql::exec(db, QStringLiteral("begin"));
+        const int end = m_done;
+        m_done = sliceStart;
+        try {
+            for (; m_done < end; ++m_done)
+                importOne(m_done);
+        } catch (...) {
+            finish();
+            throw;
+        }
+    };
     try {
         // At least one line per slice, however small the budget.
         do {
@@ -112,23 +161,15 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
                 break;
             }
             asked = false;
-            // A line is one statement: a refused one leaves nothing of itself behind.
-            if (linePoints) {
-                Sql::exec(db, QStringLiteral("savepoint velmora_line"));
-                try {
-                    m_importer.importLine(m_file.line(m_done));
-                } catch (...) {
-                    Sql::exec(db, QStringLiteral("rollback to savepoint velmora_line"));
-                    throw;
-                }
-            } else {
-                m_importer.importLine(m_file.line(m_done));
-            }
+            importOne(m_done);
             ++m_done;
         } while (m_done < total && clock.elapsed() < budget.count());
     } catch (...) {
+        // The lines before the failing one are kept; held ones are sent first.
+        flush();
         finish();
         throw;
     }
+    flush();
     finish();
 }

@@ -1,6 +1,7 @@
 #include "core/import/lineimporter.h"
 
 #include "core/calc/numbertext.h"
+#include "core/data/batchwriter.h"
 #include "core/data/sql.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
@@ -79,4 +80,38 @@ void LineImporter::rowAdded(const QString &name, qint64 rowid)
 {
     if (m_index)
         m_index->added(name, rowid);
+}
+
+void LineImporter::setBatching(bool on)
+{
+    m_batching = on && Sql::refusalEndsTransaction(m_db);
+}
+
+BatchWriter *LineImporter::batch(const QStringList &insertColumns, const QStringList &updateColumns)
+{
+    if (!m_batching)
+        return nullptr;
+    if (!m_batch)
+        m_batch = std::make_unique<BatchWriter>(m_db, m_keyTable, insertColumns, updateColumns);
+    return m_batch.get();
+}
+
+void LineImporter::flush()
+{
+    if (m_batch)
+        m_batch->flush();
+}
+
+void LineImporter::discard()
+{
+    if (m_batch)
+        m_batch->discard();
+    if (m_index)
+        m_index->undo();
+}
+
+void LineImporter::mark()
+{
+    if (m_index)
+        m_index->mark();
 }

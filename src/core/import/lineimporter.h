@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class BatchWriter;
 class ImportFile;
 class NameIndex;
 
@@ -58,6 +59,18 @@ public:
     // a part of it; true once all is read. A line imported before reads the rest at once.
     bool prepare(const QDeadlineTimer &deadline);
 
+    // On a server, lines may be held and sent together (see BatchWriter) instead of each on
+    // its own: on turns that on where the backend gains from it; off sends nothing, see
+    // flush(). A run turns it on for a slice inside its transaction.
+    void setBatching(bool on);
+    bool batching() const { return m_batching; }
+    // Sends the held lines; raises AppError when the database refuses them.
+    void flush();
+    // Forgets the held lines and the rows they added to the name lookup since the last
+    // mark(), after their transaction was rolled back.
+    void discard();
+    void mark();
+
 protected:
     // Called with at least minimumFields() fields.
     virtual LineResult writeFields(const QStringList &fields) = 0;
@@ -69,12 +82,18 @@ protected:
     // To be called for every row a line adds, so that later lines find it.
     void rowAdded(const QString &name, qint64 rowid);
 
+    // While batching, the writer that holds the lines' rows (created with these columns at
+    // the first call); nullptr when lines are written at once.
+    BatchWriter *batch(const QStringList &insertColumns, const QStringList &updateColumns);
+
     QSqlDatabase m_db;
 
 private:
     QString m_keyTable;
     QString m_keyColumn;
     std::unique_ptr<NameIndex> m_index;
+    std::unique_ptr<BatchWriter> m_batch;
+    bool m_batching = false;
 };
 
 // Called before data line number (1-based) of total; returning false stops the run there.

@@ -58,6 +58,16 @@ void NameIndex::added(const QString &name, qint64 rowid)
 {
     const QString key = fold(name);
     // An earlier row of the same key stays the one found.
-    if (!m_rows.contains(key))
+    if (!m_rows.contains(key)) {
         m_rows.insert(key, rowid);
+        if (m_marking)
+            m_sinceMark << key;
+    }
+}
+
+void NameIndex::undo()
+{
+    for (const QString &key : std::as_const(m_sinceMark))
+        m_rows.remove(key);
+    m_sinceMark.clear();
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <memory>
@@ -36,8 +37,19 @@ public:
 
     static QString fold(const QString &name) { return name.toCaseFolded(); }
 
+    // Remembers the rows added from now on, so that undo() can forget them again (their
+    // transaction rolled back).
+    void mark()
+    {
+        m_sinceMark.clear();
+        m_marking = true;
+    }
+    void undo();
+
 private:
     QHash<QString, qint64> m_rows;
+    QStringList m_sinceMark;
+    bool m_marking = false;
     // The next batch: rows from rowid m_next down; none once every row is read.
     std::unique_ptr<Sql::Statement> m_batch;
     qint64 m_next = std::numeric_limits<qint64>::max();

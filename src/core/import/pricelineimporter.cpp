@@ -1,5 +1,6 @@
 #include "core/import/pricelineimporter.h"
 
+#include "core/data/batchwriter.h"
 #include "core/data/database.h"
 #include "core/data/tables.h"
 #include "core/text/apperror.h"
@@ -30,6 +31,14 @@ LineResult PriceLineImporter::writeFields(const QStringList &fields)
     const QVariant name = nameText.isEmpty() ? QVariant() : QVariant(nameText);
     const QVariant price = priceText.isEmpty() ? QVariant() : QVariant(ImportText::toNumber(priceText));
 
+    if (BatchWriter *b = batch({P::colour(), P::name(), P::price()}, {P::name(), P::price()})) {
+        if (const std::optional<qint64> rowid = findRow(colour)) {
+            b->update(*rowid, {name, price});
+            return LineResult::Overwritten;
+        }
+        rowAdded(colour, b->insert({colour, name, price}));
+        return LineResult::Added;
+    }
     if (const std::optional<qint64> rowid = findRow(colour)) {
         if (!m_update)
             m_update = std::make_unique<Sql::Statement>(

@@ -1,5 +1,6 @@
 #include "core/import/recipelineimporter.h"
 
+#include "core/data/batchwriter.h"
 #include "core/data/sql.h"
 #include "core/data/tables.h"
 
@@ -145,6 +146,56 @@ void bindNumber(Sql::Statement &s, int index, const std::optional<double> &numbe
         s.bindNull(index);
 }
 
+QVariant textValue(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+QVariant numberValue(const std::optional<double> &number)
+{
+    return number ? QVariant(*number) : QVariant();
+}
+
+// The written columns' values, as bindColumns() binds them.
+QVariantList columnValues(const Recipe &r)
+{
+    QVariantList out;
+    for (const ColumnSource &c : writtenColumns()) {
+        switch (c.source) {
+        case Source::Description:
+            out << textValue(r.description);
+            break;
+        case Source::Colour:
+            out << textValue(r.colours[c.pair]);
+            break;
+        case Source::Share:
+            out << numberValue(r.shares[c.pair]);
+            break;
+        case Source::Total:
+            out << numberValue(r.total);
+            break;
+        case Source::Remark:
+            out << textValue(r.remark);
+            break;
+        case Source::Type:
+            out << textValue(r.type);
+            break;
+        case Source::Nothing:
+            out << QVariant();
+            break;
+        }
+    }
+    return out;
+}
+
+QStringList writtenColumnNames()
+{
+    QStringList out;
+    for (const ColumnSource &c : writtenColumns())
+        out << c.column;
+    return out;
+}
+
 // Binds the written columns from index on.
 void bindColumns(Sql::Statement &s, int index, const Recipe &r)
 {
@@ -197,6 +248,14 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
 
     const QString table = Sql::quoted(Tables::standardRecipes().name);
     const std::optional<qint64> rowid = findRow(r.name);
+    if (BatchWriter *b = batch(QStringList{R::name()} + writtenColumnNames(), writtenColumnNames())) {
+        if (rowid) {
+            b->update(*rowid, columnValues(r));
+            return LineResult::Overwritten;
+        }
+        rowAdded(r.name, b->insert(QVariantList{r.name} + columnValues(r)));
+        return LineResult::Added;
+    }
     if (rowid) {
         if (!m_update) {
             QStringList assignments;
