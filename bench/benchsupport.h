@@ -3,6 +3,8 @@
 // an error into a message instead of an uncaught exception.
 
 #include "core/data/database.h"
+#include "core/data/sql.h"
+#include "core/data/tables.h"
 #include "core/text/apperror.h"
 
 #include <QDir>
@@ -62,6 +64,36 @@ inline bool makeRecipeDatabase(const QString &path, const QString &schemaFile, i
     }
     QSqlDatabase::removeDatabase(name);
     return done;
+}
+
+// Replaces the recipes of the server database conninfo with those of the SQLite file path,
+// in one transaction, and leaves the server open as the program's connection.
+inline void recipesToServer(const QString &path, const QString &conninfo)
+{
+    const QString source = QStringLiteral("bench-source");
+    {
+        const QSqlDatabase from = Database::open(path, source);
+        const QSqlDatabase to = Database::openServer(conninfo);
+        Sql::exec(to, QStringLiteral("begin"));
+        Sql::exec(to, QStringLiteral("truncate T_Farben"));
+        QStringList columns;
+        for (const Tables::Column &c : Tables::Recipe::columns())
+            columns << Sql::quoted(c.name);
+        Sql::Statement read(from, QStringLiteral("select * from T_Farben order by rowid"));
+        Sql::Statement write(
+            to, QStringLiteral("insert into T_Farben (%1) values (%2)")
+                    .arg(columns.join(QLatin1Char(',')),
+                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        while (read.next()) {
+            for (int c = 0; c < read.columnCount(); ++c)
+                write.bind(c, read.value(c));
+            write.run();
+            write.reset();
+        }
+        Sql::exec(to, QStringLiteral("commit"));
+        Sql::exec(to, QStringLiteral("vacuum analyze T_Farben"));
+    }
+    Database::close(source);
 }
 
 // Runs body; an error is printed and gives exit status 1.

@@ -16,8 +16,6 @@
 #include "benchsupport.h"
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
@@ -262,39 +260,11 @@ bool generate(const QString &dir, const QString &schema)
     return true;
 }
 
-// Replaces the server database's recipes with those of the generated file, in one transaction.
-bool fillServer(const QString &dir)
-{
-    const QSqlDatabase from = Database::open(QDir(dir).filePath(kDatabase), QStringLiteral("bench-source"));
-    const QSqlDatabase to = Database::openServer(g_server);
-    Sql::exec(to, QStringLiteral("begin"));
-    Sql::exec(to, QStringLiteral("truncate T_Farben"));
-    QStringList columns;
-    for (const Tables::Column &c : Tables::Recipe::columns())
-        columns << Sql::quoted(c.name);
-    Sql::Statement read(from, QStringLiteral("select * from T_Farben order by rowid"));
-    Sql::Statement write(to,
-                         QStringLiteral("insert into T_Farben (%1) values (%2)")
-                             .arg(columns.join(QLatin1Char(',')),
-                                  QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    while (read.next()) {
-        for (int c = 0; c < read.columnCount(); ++c)
-            write.bind(c, read.value(c));
-        write.run();
-        write.reset();
-    }
-    Sql::exec(to, QStringLiteral("commit"));
-    Sql::exec(to, QStringLiteral("vacuum analyze T_Farben"));
-    Database::close(QStringLiteral("bench-source"));
-    return true;
-}
-
 int import(const QString &dir)
 {
     const QString db = QDir(dir).filePath(kImported);
     if (!g_server.isEmpty()) {
-        if (!fillServer(dir))
-            return 1;
+        BenchSupport::recipesToServer(QDir(dir).filePath(kDatabase), g_server);
     } else {
         QFile::remove(db);
         if (!QFile::copy(QDir(dir).filePath(kDatabase), db)) {

@@ -1,6 +1,8 @@
 // The 1K recipe window over 100,000 recipes: time from the menu command to the window
 // shown, time per row move with recalculation over 1,000 moves, and peak memory.
 // Run by hand from the build folder: QT_QPA_PLATFORM=offscreen ./bench_recipe_window
+// With --server CONNINFO the same recipes are read from that PostgreSQL database (its
+// recipes are replaced first).
 #include "benchsupport.h"
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
@@ -47,7 +49,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     NumberText::setDecimalSeparator(QLatin1Char(','));
-    const QString schema = BenchSupport::schemaPath(app.arguments().value(1));
+    QStringList args = app.arguments().mid(1);
+    QString server;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--server")); at >= 0 && at + 1 < args.size()) {
+        server = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const QString schema = BenchSupport::schemaPath(args.value(0));
     if (schema.isEmpty())
         return 1;
     return BenchSupport::run([&] {
@@ -67,6 +75,8 @@ int main(int argc, char *argv[])
         main.state().MengeStartwert = 1000;
         main.show();
         QCoreApplication::processEvents();
+        if (!server.isEmpty())
+            BenchSupport::recipesToServer(program.filePath(QStringLiteral("Velmora.db")), server);
         const long before = peakKiB();
 
         QElapsedTimer t;
