@@ -426,6 +426,30 @@ private slots:
         }
     }
 
+    // A connection the server ended fails the statement that meets it, in plain words, and
+    // the next statement works on a new one.
+    void serverConnectionComesBack()
+    {
+        OPEN_FRESH(where, QStringLiteral("postgres"));
+        QSqlDatabase db = Database::open(where);
+        Sql::Statement pid(db, QStringLiteral("select pg_backend_pid()"));
+        QVERIFY(pid.next());
+        {
+            QSqlDatabase other = Database::open(where, QStringLiteral("second station"));
+            Sql::Statement end(other, QStringLiteral("select pg_terminate_backend(?)"), {pid.integer(0)});
+            QVERIFY(end.next());
+        }
+        QString raised;
+        try {
+            Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values ('eins')"));
+        } catch (const Sql::Failure &e) {
+            raised = e.text();
+        }
+        QVERIFY2(raised.contains(QStringLiteral("Verbindung zum Datenbankserver")), qPrintable(raised));
+        Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values ('zwei')"));
+        QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben")), QStringList{"zwei"});
+    }
+
     // An unreachable server is one clear message naming it, without a password given in
     // the connection string.
     void unreachableServer()

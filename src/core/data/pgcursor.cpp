@@ -69,6 +69,16 @@ public:
         if (!m_conn)
             throw Failure(SQLITE_MISUSE,
                           QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
+        // A connection the server dropped (a restart, a network fault) is made again for the
+        // next statement; the statement that met the fault is not repeated, as the server
+        // may have done it before the answer was lost.
+        if (PQstatus(m_conn) == CONNECTION_BAD) {
+            PQreset(m_conn);
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                throw postgresFailure(m_conn, nullptr);
+            PQsetNoticeProcessor(
+                m_conn, [](void *, const char *) {}, nullptr);
+        }
         Dialect::Translated t = Dialect::toPostgres(sql);
         m_text = t.sql.toUtf8();
         m_names = t.parameterNames;

@@ -84,13 +84,17 @@ Failure failure(const QSqlError &error)
 
 Backend backendOf(const QSqlDatabase &db)
 {
-    if (!db.isValid() || !db.isOpen())
+    if (!db.isValid())
         return Backend::None;
     const QString driver = db.driverName();
     if (driver == QLatin1String("QSQLITE"))
-        return Backend::SQLite;
-    if (driver == QLatin1String("QPSQL"))
-        return Backend::PostgreSQL;
+        return db.isOpen() ? Backend::SQLite : Backend::None;
+    // The driver counts a connection the server dropped as closed; it is still ours to make
+    // again (see the server's cursor).
+    if (driver == QLatin1String("QPSQL")) {
+        const QVariant h = db.driver()->handle();
+        return h.isValid() && *static_cast<void *const *>(h.data()) ? Backend::PostgreSQL : Backend::None;
+    }
     return Backend::None;
 }
 
