@@ -315,9 +315,9 @@ private slots:
                 TestServer::dropDatabase(conninfo);
     }
 
-    // The starter database copied from hop to hop comes back with every cell as it was; it
-    // is only read, so its file stays byte for byte as the build wrote it, without the
-    // price table it lacks.
+    // The starter database copied from hop to hop comes back with every cell as it was. The
+    // file is only read: it stays byte for byte as it was, without the price table of later
+    // builds, which arrives empty.
     void starterDatabaseSurvivesTheRoundTrip_data()
     {
         QTest::addColumn<QStringList>("hops");
@@ -329,7 +329,18 @@ private slots:
     {
         QFETCH(QStringList, hops);
         SKIP_WITHOUT_SERVER(hops);
-        const QString starter = QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db");
+        // A copy of the build's file, as makedb writes it: other tests open that one as the
+        // program's, which adds the price table.
+        const QString starter = m_dir.filePath(QStringLiteral("starter%1.db").arg(++m_files));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db"), starter));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            db.setDatabaseName(starter);
+            QVERIFY(db.open());
+            execOn(db, QStringLiteral("DROP TABLE IF EXISTS T_Grundfarben"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
         const QByteArray before = fileHash(starter);
         QVERIFY(!before.isEmpty());
 
@@ -351,6 +362,7 @@ private slots:
             QVERIFY(!Sql::inTransaction(to));
             from = to;
         }
+        QCOMPARE(countList(expectedCounts).last(), QStringLiteral("T_Grundfarben: 0"));
         Database::close(QStringLiteral("starter"));
         QCOMPARE(fileHash(starter), before);
     }
