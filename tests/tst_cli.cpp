@@ -1,3 +1,5 @@
+#include "core/data/serverschema.h"
+#include "support/testserver.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -85,6 +87,38 @@ QStringList rowsOf(const QString &path, const QString &sql)
     return rows;
 }
 
+// Every row of the program's tables in a file, each cell with its type and a double to
+// its last digit.
+QStringList dump(const QString &path)
+{
+    QStringList rows;
+    for (const char *table : {"T_Farben", "T_FarbenEigen", "T_Farbverbrauch", "T_Grundfarben"}) {
+        rows << QStringLiteral("== %1").arg(QString::fromLatin1(table));
+        const QString name = QStringLiteral("tst_cli-dump");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(QStringLiteral("select * from %1 order by rowid").arg(QString::fromLatin1(table)),
+                        db);
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    cells << (v.isNull() ? QStringLiteral("NULL")
+                              : v.typeId() == QMetaType::Double
+                                  ? QStringLiteral("R:%1").arg(v.toDouble(), 0, 'g', 17)
+                                  : QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName()),
+                                                                v.toString()));
+                }
+                rows << cells.join(QLatin1Char('|'));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return rows;
+}
+
 } // namespace
 
 // velmora-cli run as a process, without a display, on a copy of a small fixture database.
@@ -96,6 +130,7 @@ class TestCli : public QObject
     QString m_fixture;
     QString m_db;   // the copy a case works on
     QString m_home; // the data home the process sees
+    QStringList m_serverDatabases;
 
     Run cli(const QStringList &args)
     {
@@ -116,6 +151,24 @@ class TestCli : public QObject
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
+
+    // A new empty database on the run's server, as a location for --db; empty without one.
+    QString serverLocation()
+    {
+        if (TestServer::conninfo().isEmpty())
+            return {};
+        QString error;
+        const QString conninfo = TestServer::createDatabase(QStringLiteral("cli"), &error);
+        if (conninfo.isEmpty())
+            qWarning("%s", qPrintable(error));
+        m_serverDatabases << conninfo;
+        return QStringLiteral("postgres:") + conninfo;
+    }
+
+#define SERVER_LOCATION(name)                                                                                \
+    const QString name = serverLocation();                                                                   \
+    if (name.isEmpty())                                                                                      \
+        QSKIP("no PostgreSQL server for this run (VELMORA_TEST_PG)");
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -141,6 +194,13 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_fixture = m_dir.filePath(QStringLiteral("fixture.db"));
         TestSupport::createDatabaseFile(m_fixture, fillFixture);
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString &conninfo : std::as_const(m_serverDatabases))
+            if (!conninfo.isEmpty())
+                TestServer::dropDatabase(conninfo);
     }
 
     void init()
@@ -542,6 +602,251 @@ private slots:
         QCOMPARE(
             rowsOf(m_db, QStringLiteral("select Rezeptname from T_Farben where rowid > 3 order by rowid")),
             (QStringList{QStringLiteral("Fremd"), QStringLiteral("Neu"), QStringLiteral("Lang")}));
+    }
+
+    // The fixture onto a server and from there into a new file: each table's rows counted
+    // on stdout, the file's rows those of the fixture; on the server the commands answer as
+    // on the file.
+    void copiesOntoAServerAndBack()
+    {
+        SERVER_LOCATION(server);
+        const QString counts = QStringLiteral("T_Farben: 3 Zeile(n)\n"
+                                              "T_FarbenEigen: 1 Zeile(n)\n"
+                                              "T_Farbverbrauch: 2 Zeile(n)\n"
+                                              "T_Grundfarben: 0 Zeile(n)\n");
+        Run r =
+            cli({QStringLiteral("copy-db"), QStringLiteral("--from"), m_db, QStringLiteral("--to"), server});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        QVERIFY2(r.out.startsWith(counts), qPrintable(r.out));
+        QVERIFY2(r.out.endsWith(QStringLiteral(" kopiert.\n")), qPrintable(r.out));
+
+        const QString back = m_dir.filePath(QStringLiteral("zurück.db"));
+        QFile::remove(back);
+        r = cli({QStringLiteral("copy-db"), QStringLiteral("--from=") + server, QStringLiteral("--to"),
+                 QStringLiteral("sqlite:") + back});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, counts + QStringLiteral("Die Daten sind nach %1 kopiert.\n").arg(back));
+        QCOMPARE(dump(back), dump(m_db));
+
+        using L = QStringList;
+        for (const QStringList &args :
+             {L{QStringLiteral("amounts"), QStringLiteral("alpha rot"), QStringLiteral("1000")},
+              L{QStringLiteral("amounts"), QStringLiteral("Alpha Rot"), QStringLiteral("2,5"),
+                QStringLiteral("--2k")},
+              L{QStringLiteral("amounts"), QStringLiteral("Hausblau"), QStringLiteral("10"),
+                QStringLiteral("--own")},
+              L{QStringLiteral("consumption"), QStringLiteral("32-100 W"), QStringLiteral("20")},
+              L{QStringLiteral("amounts"), QStringLiteral("Nirgends"), QStringLiteral("1")}}) {
+            const Run onFile = cli(args + L{QStringLiteral("--db"), m_db});
+            const Run onServer = cli(args + L{QStringLiteral("--db"), server});
+            QCOMPARE(onServer.status, onFile.status);
+            QCOMPARE(onServer.out, onFile.out);
+            QCOMPARE(onServer.err, onFile.err);
+        }
+        r = cli({QStringLiteral("amounts"), QStringLiteral("Alpha Rot"), QStringLiteral("1000"),
+                 QStringLiteral("--db"), server});
+        QCOMPARE(r.out, QStringLiteral("040           62,500   625,000\n010           37,500   375,000\n"));
+
+        // An import onto the server, and the amounts of what it stored.
+        r = cli({QStringLiteral("import-recipes"),
+                 write(QStringLiteral("server.csv"), "Kopf\nM\xfcnze;050;75;010;25;;;;;;;100;1K\n"),
+                 QStringLiteral("--db"), server});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = cli({QStringLiteral("amounts"), QStringLiteral("münze"), QStringLiteral("10"),
+                 QStringLiteral("--db"), server});
+        QCOMPARE(r.out, QStringLiteral("050           75,000     7,500\n010           25,000     2,500\n"));
+    }
+
+    // A target holding rows is refused with status 1 and left as it was.
+    void copyRefusesATargetWithRows_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("file") << "file";
+        QTest::newRow("server") << "server";
+    }
+    void copyRefusesATargetWithRows()
+    {
+        QFETCH(QString, target);
+        const QStringList copy{QStringLiteral("copy-db"), QStringLiteral("--from"), m_db,
+                               QStringLiteral("--to")};
+        QString to;
+        if (target == QLatin1String("file")) {
+            to = m_dir.filePath(QStringLiteral("voll.db"));
+            QFile::remove(to);
+            QVERIFY(QFile::copy(m_fixture, to));
+        } else {
+            SERVER_LOCATION(server);
+            to = server;
+            QCOMPARE(cli(copy + QStringList{to}).status, 0);
+        }
+        const Run r = cli(copy + QStringList{to});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("Die Zieldatenbank ist nicht leer: die Tabelle T_Farben enthält 3")),
+                 qPrintable(r.err));
+        // What the target holds is the fixture, once.
+        const QString look = m_dir.filePath(QStringLiteral("nachher.db"));
+        QFile::remove(look);
+        QCOMPARE(cli({QStringLiteral("copy-db"), QStringLiteral("--from"), to, QStringLiteral("--to"), look})
+                     .status,
+                 0);
+        QCOMPARE(dump(look), dump(m_fixture));
+    }
+
+    // Locations that cannot be used: one clear message, never a password, and no new file.
+    void refusesBadLocations_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("has");
+        using L = QStringList;
+        const QString unreachable =
+            QStringLiteral("postgres:host=@dir/kein-server dbname=velmora password=geheim123");
+        const QString refused = QStringLiteral("postgres:host=127.0.0.1 port=1 password=geheim123");
+        QTest::newRow("unreachable server")
+            << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
+                 QStringLiteral("--db"), unreachable}
+            << 1
+            << L{QStringLiteral("Die Datenbank auf dem Server ("), QStringLiteral("host=@dir/kein-server"),
+                 QStringLiteral("kann nicht geöffnet werden")};
+        QTest::newRow("server refusing connections")
+            << L{QStringLiteral("consumption"), QStringLiteral("x"), QStringLiteral("1"),
+                 QStringLiteral("--db"), refused}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
+        QTest::newRow("server by a URI with a password")
+            << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
+                 QStringLiteral("--db"), QStringLiteral("postgresql://velmora:geheim123@127.0.0.1:1/velmora")}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden"), QStringLiteral("port=1")};
+        QTest::newRow("unreadable connection string")
+            << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
+                 QStringLiteral("--db"), QStringLiteral("postgres:password=geheim123 dbname")}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden"), QStringLiteral("password=***")};
+        QTest::newRow("copy from an unreachable server")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), unreachable, QStringLiteral("--to"),
+                 QStringLiteral("@dir/neu.db")}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
+        QTest::newRow("copy to an unreachable server")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), QStringLiteral("@db"),
+                 QStringLiteral("--to"), refused}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
+        QTest::newRow("copy from a missing file") << L{QStringLiteral("copy-db"), QStringLiteral("--from"),
+                                                       QStringLiteral("sqlite:@dir/nirgends.db"),
+                                                       QStringLiteral("--to"), QStringLiteral("@dir/neu.db")}
+                                                  << 2 << L{QStringLiteral("Die Datei ist nicht vorhanden.")};
+        QTest::newRow("copy into a folder that is not there")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), QStringLiteral("@db"),
+                 QStringLiteral("--to"), QStringLiteral("@dir/fehlt/neu.db")}
+            << 1 << L{QStringLiteral("kann nicht angelegt werden")};
+        QTest::newRow("copy without a target")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), QStringLiteral("@db")} << 2
+            << L{QStringLiteral("--to")};
+        QTest::newRow("copy onto itself")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), QStringLiteral("@db"),
+                 QStringLiteral("--to"),
+                 QStringLiteral("sqlite:@dir/../") + QStringLiteral("@dirname/work.db")}
+            << 2 << L{QStringLiteral("dieselbe Datei")};
+        QTest::newRow("copy with --db")
+            << L{QStringLiteral("copy-db"),    QStringLiteral("--db"), QStringLiteral("@db"),
+                 QStringLiteral("--from"),     QStringLiteral("@db"),  QStringLiteral("--to"),
+                 QStringLiteral("@dir/neu.db")}
+            << 2 << L{QStringLiteral("--from und --to")};
+        QTest::newRow("create without --db")
+            << L{QStringLiteral("create-db")} << 2 << L{QStringLiteral("--db")};
+    }
+    void refusesBadLocations()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QStringList, has);
+        const QString fixtureBefore = dump(m_db).join(QLatin1Char('\n'));
+        for (QString &arg : args) {
+            arg.replace(QStringLiteral("@dirname"), QFileInfo(m_dir.path()).fileName());
+            arg.replace(QStringLiteral("@db"), m_db);
+            arg.replace(QStringLiteral("@dir"), m_dir.path());
+        }
+        const Run r = cli(args);
+        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(r.err)));
+        QCOMPARE(r.out, QString());
+        for (QString text : has)
+            QVERIFY2(r.err.contains(text.replace(QStringLiteral("@dir"), m_dir.path())), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("geheim123")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("neu.db"))));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("fehlt"))));
+        QCOMPARE(dump(m_db).join(QLatin1Char('\n')), fixtureBefore);
+    }
+
+    // A copy that fails part-way takes the file it made with it: a source whose consumption
+    // table lacks a column.
+    void failedCopyLeavesNoNewFile()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("schief.db"));
+        QFile::remove(source);
+        TestSupport::createDatabaseFile(source, [](QSqlDatabase &db) {
+            fillFixture(db);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("alter table T_Farbverbrauch drop column Farbverbrauch")));
+        });
+        const QString target = m_dir.filePath(QStringLiteral("neu.db"));
+        const Run r = cli(
+            {QStringLiteral("copy-db"), QStringLiteral("--from"), source, QStringLiteral("--to"), target});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("T_Farbverbrauch: Der Quelldatenbank fehlt die Spalte Farbverbrauch.")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("Es wurde nichts kopiert.")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("neu.db*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // create-db sets the tables up on a server, makes a new file, brings an older file up to
+    // date, and leaves any other file as it is.
+    void createsTheTables()
+    {
+        const QString created = m_dir.filePath(QStringLiteral("neu-leer.db"));
+        QFile::remove(created);
+        const QStringList create{QStringLiteral("create-db"), QStringLiteral("--db")};
+        Run r = cli(create + QStringList{QStringLiteral("sqlite:") + created});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("Die Datenbank %1 ist angelegt.\n").arg(created));
+        r = cli(create + QStringList{created});
+        QCOMPARE(r.out, QStringLiteral("Die Datenbank %1 ist auf dem neuesten Stand.\n").arg(created));
+        r = cli({QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
+                 QStringLiteral("--db"), created});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Die Rezeptur Zitrone gibt es nicht.")), qPrintable(r.err));
+
+        const QString older = m_dir.filePath(QStringLiteral("alt.db"));
+        QFile::remove(older);
+        TestSupport::createOlderDatabaseFile(older);
+        r = cli(create + QStringList{older});
+        QCOMPARE(r.out, QStringLiteral("Die Datenbank %1 ist auf dem neuesten Stand.\n").arg(older));
+        QCOMPARE(dump(older).last(), QStringLiteral("== T_Grundfarben"));
+        QCOMPARE(rowsOf(older, QStringLiteral("select name from sqlite_master where name = 'T_Grundfarben'")),
+                 QStringList{QStringLiteral("T_Grundfarben")});
+
+        const QByteArray notes("Rezepturen: siehe Ordner\n");
+        const QString other = write(QStringLiteral("notizen.db"), notes);
+        r = cli(create + QStringList{other});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("keine Velmora-Datenbank")), qPrintable(r.err));
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), notes);
+
+        SERVER_LOCATION(server);
+        const QString done = QStringLiteral("Die Tabellen von Velmora sind eingerichtet (Version %1).\n")
+                                 .arg(ServerSchema::latestVersion());
+        for (int i = 0; i < 2; ++i) {
+            r = cli(create + QStringList{server});
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QCOMPARE(r.out, done);
+        }
+        r = cli({QStringLiteral("copy-db"), QStringLiteral("--from"), m_db, QStringLiteral("--to"), server});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
     }
 };
 

@@ -1163,7 +1163,7 @@ Quit anyway?</translation>
 <context>
     <name>VelmoraCli</name>
     <message>
-        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db DATEI] [--lang de|en]
+        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]
 
 Befehle:
   import-recipes DATEI              Rezepturen aus einer Datei einlesen
@@ -1171,14 +1171,18 @@ Befehle:
   amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
   consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
   print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
+  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten
+  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren
 
 Für jeden Befehl:
-  --db DATEI     diese Datenbank statt der des Programms (%1)
+  --db ORT       diese Datenbank statt der des Programms (%1)
   --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte
   --help         Hilfe zum Befehl
 
+Ein ORT ist eine Datei (DATEI oder sqlite:DATEI) oder eine Datenbank auf einem PostgreSQL-Server (postgres:VERBINDUNG, etwa postgres:service=velmora oder &quot;postgres:host=server dbname=velmora&quot;); das Kennwort steht in ~/.pgpass.
+
 Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, fehlende Datei oder Datenbank.</source>
-        <translation>Usage: velmora-cli COMMAND [VALUES] [--db FILE] [--lang de|en]
+        <translation>Usage: velmora-cli COMMAND [VALUES] [--db LOCATION] [--lang de|en]
 
 Commands:
   import-recipes FILE               Import recipes from a file
@@ -1186,38 +1190,43 @@ Commands:
   amounts NAME TOTAL                Quantity of each colour of a recipe for a total
   consumption MESH AREA             Ink consumption in litres for a print area in m²
   print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file
+  create-db --db LOCATION           Set up the program&apos;s tables in a database
+  copy-db --from LOCATION --to LOCATION
+                                    Copy all data into an empty database
 
 For every command:
-  --db FILE      this database instead of the program&apos;s (%1)
+  --db LOCATION  this database instead of the program&apos;s (%1)
   --lang de|en   language of the messages; otherwise the one chosen in the program
   --help         help on the command
+
+A LOCATION is a file (FILE or sqlite:FILE) or a database on a PostgreSQL server (postgres:CONNECTION, such as postgres:service=velmora or &quot;postgres:host=server dbname=velmora&quot;); the password is kept in ~/.pgpass.
 
 Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli import-recipes DATEI [--db DATEI]
+        <source>Aufruf: velmora-cli import-recipes DATEI [--db ORT]
 
 Liest Standard-Rezepturen ein wie das Fenster &quot;Import Rezepturen&quot;: Felder durch Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf einem Terminal zeigt eine Zeile den Fortschritt.</source>
-        <translation>Usage: velmora-cli import-recipes FILE [--db FILE]
+        <translation>Usage: velmora-cli import-recipes FILE [--db LOCATION]
 
 Imports standard recipes as the window &quot;Import Recipes&quot; does: fields separated by semicolons, the first line is the header, numbers with a decimal comma; a recipe with a stored name is overwritten. A faulty line stops the import, the lines before it stay stored (exit status 1). On a terminal a line shows the progress.</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli import-consumption DATEI [--db DATEI]
+        <source>Aufruf: velmora-cli import-consumption DATEI [--db ORT]
 
 Liest den Farbverbrauch je Siebgewebe ein wie das Fenster &quot;Import Farbverbrauch&quot;: Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die Überschrift; ein gespeichertes Siebgewebe wird überschrieben. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1).</source>
-        <translation>Usage: velmora-cli import-consumption FILE [--db FILE]
+        <translation>Usage: velmora-cli import-consumption FILE [--db LOCATION]
 
 Imports the ink consumption per screen mesh as the window &quot;Import Ink Consumption&quot; does: screen mesh; print area in m²; ink consumption in litres, the first line is the header; a stored screen mesh is overwritten. A faulty line stops the import, the lines before it stay stored (exit status 1).</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json] [--db DATEI]
+        <source>Aufruf: velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json] [--db ORT]
 
 Zeigt für die Rezeptur NAME und die Gesamtmenge MENGE je verwendeter Farbe eine Zeile: Farbe, Anteil und Menge, so wie das Rezepturfenster sie zeigt.
   --1k, --2k   Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)
   --own        eigene Rezepturen
   --json       Ausgabe für Programme</source>
-        <translation>Usage: velmora-cli amounts NAME TOTAL [--own] [--1k|--2k] [--json] [--db FILE]
+        <translation>Usage: velmora-cli amounts NAME TOTAL [--own] [--1k|--2k] [--json] [--db LOCATION]
 
 Shows one line per colour used in the recipe NAME for the total quantity TOTAL: colour, share and quantity, as the recipe window shows them.
   --1k, --2k   standard recipes of this ink system (1K when not given)
@@ -1225,21 +1234,21 @@ Shows one line per colour used in the recipe NAME for the total quantity TOTAL: 
   --json       output for programs</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db DATEI]
+        <source>Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db ORT]
 
 Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten Siebgewebe, so wie das Fenster &quot;Farbverbrauch&quot; ihn zeigt.</source>
-        <translation>Usage: velmora-cli consumption MESH AREA [--db FILE]
+        <translation>Usage: velmora-cli consumption MESH AREA [--db LOCATION]
 
 Shows the ink consumption in litres for a print area in m² with the stored screen mesh, as the window &quot;Ink Consumption&quot; shows it.</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total MENGE] --pdf AUSGABE.pdf [--db DATEI]
+        <source>Aufruf: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total MENGE] --pdf AUSGABE.pdf [--db ORT]
 
 Schreibt das Rezepturblatt als PDF-Datei, dieselben Seiten wie die Druckvorschau: die Rezeptur NAME oder mit --all jede Rezeptur des Fensters in seiner Reihenfolge.
   --1k, --2k     Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)
   --own          eigene Rezepturen
   --total MENGE  mit den Mengen für diese Gesamtmenge</source>
-        <translation>Usage: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total TOTAL] --pdf OUTPUT.pdf [--db FILE]
+        <translation>Usage: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total TOTAL] --pdf OUTPUT.pdf [--db LOCATION]
 
 Writes the recipe sheet as a PDF file, the same pages as the print preview: the recipe NAME, or with --all every recipe of the window in its order.
   --1k, --2k     standard recipes of this ink system (1K when not given)

@@ -4,8 +4,10 @@
 #include "core/calc/inkconsumption.h"
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/databasecopy.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
+#include "core/data/serverschema.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
 #include "core/import/consumptionlineimporter.h"
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -98,7 +101,7 @@ const QStringList kCommonValueOptions{QStringLiteral("--db"), QStringLiteral("--
 QString overallHelp()
 {
     return VelmoraCli::tr(
-               "Aufruf: velmora-cli BEFEHL [ANGABEN] [--db DATEI] [--lang de|en]\n"
+               "Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]\n"
                "\n"
                "Befehle:\n"
                "  import-recipes DATEI              Rezepturen aus einer Datei einlesen\n"
@@ -106,11 +109,17 @@ QString overallHelp()
                "  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge\n"
                "  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²\n"
                "  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei\n"
+               "  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten\n"
+               "  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren\n"
                "\n"
                "Für jeden Befehl:\n"
-               "  --db DATEI     diese Datenbank statt der des Programms (%1)\n"
+               "  --db ORT       diese Datenbank statt der des Programms (%1)\n"
                "  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte\n"
                "  --help         Hilfe zum Befehl\n"
+               "\n"
+               "Ein ORT ist eine Datei (DATEI oder sqlite:DATEI) oder eine Datenbank auf einem "
+               "PostgreSQL-Server (postgres:VERBINDUNG, etwa postgres:service=velmora oder "
+               "\"postgres:host=server dbname=velmora\"); das Kennwort steht in ~/.pgpass.\n"
                "\n"
                "Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, "
                "fehlende Datei oder Datenbank.")
@@ -127,7 +136,7 @@ const QList<Command> &commands()
          {},
          [] {
              return VelmoraCli::tr(
-                 "Aufruf: velmora-cli import-recipes DATEI [--db DATEI]\n"
+                 "Aufruf: velmora-cli import-recipes DATEI [--db ORT]\n"
                  "\n"
                  "Liest Standard-Rezepturen ein wie das Fenster \"Import Rezepturen\": Felder durch "
                  "Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; "
@@ -142,7 +151,7 @@ const QList<Command> &commands()
          {},
          [] {
              return VelmoraCli::tr(
-                 "Aufruf: velmora-cli import-consumption DATEI [--db DATEI]\n"
+                 "Aufruf: velmora-cli import-consumption DATEI [--db ORT]\n"
                  "\n"
                  "Liest den Farbverbrauch je Siebgewebe ein wie das Fenster \"Import Farbverbrauch\": "
                  "Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die "
@@ -156,7 +165,7 @@ const QList<Command> &commands()
          {},
          [] {
              return VelmoraCli::tr(
-                 "Aufruf: velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json] [--db DATEI]\n"
+                 "Aufruf: velmora-cli amounts NAME MENGE [--own] [--1k|--2k] [--json] [--db ORT]\n"
                  "\n"
                  "Zeigt für die Rezeptur NAME und die Gesamtmenge MENGE je verwendeter Farbe eine "
                  "Zeile: Farbe, Anteil und Menge, so wie das Rezepturfenster sie zeigt.\n"
@@ -171,7 +180,7 @@ const QList<Command> &commands()
          {},
          [] {
              return VelmoraCli::tr(
-                 "Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db DATEI]\n"
+                 "Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db ORT]\n"
                  "\n"
                  "Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten "
                  "Siebgewebe, so wie das Fenster \"Farbverbrauch\" ihn zeigt.");
@@ -184,13 +193,46 @@ const QList<Command> &commands()
          [] {
              return VelmoraCli::tr(
                  "Aufruf: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total MENGE] "
-                 "--pdf AUSGABE.pdf [--db DATEI]\n"
+                 "--pdf AUSGABE.pdf [--db ORT]\n"
                  "\n"
                  "Schreibt das Rezepturblatt als PDF-Datei, dieselben Seiten wie die Druckvorschau: "
                  "die Rezeptur NAME oder mit --all jede Rezeptur des Fensters in seiner Reihenfolge.\n"
                  "  --1k, --2k     Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)\n"
                  "  --own          eigene Rezepturen\n"
                  "  --total MENGE  mit den Mengen für diese Gesamtmenge");
+         }},
+        {QStringLiteral("create-db"),
+         0,
+         0,
+         {},
+         {},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli create-db --db ORT\n"
+                 "\n"
+                 "Richtet die Tabellen des Programms ein. Auf einem PostgreSQL-Server "
+                 "(--db postgres:VERBINDUNG) in einer Datenbank, die der Verwalter des Servers leer "
+                 "angelegt hat; sind sie von einem früheren Programmstand schon da, werden sie auf den "
+                 "neuesten Stand gebracht. Mit --db DATEI entsteht eine neue Datei ohne Rezepturen; "
+                 "eine Datei des Programms wird auf den neuesten Stand gebracht, jede andere bleibt "
+                 "unberührt.");
+         }},
+        {QStringLiteral("copy-db"),
+         0,
+         0,
+         {},
+         {QStringLiteral("--from"), QStringLiteral("--to")},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli copy-db --from ORT --to ORT\n"
+                 "\n"
+                 "Kopiert die Standard-Rezepturen, die eigenen Rezepturen, den Farbverbrauch und die "
+                 "Preise aus der Datenbank --from in die Datenbank --to, Zeile für Zeile und jeden Wert "
+                 "unverändert, etwa von der Datei eines Mischplatzes auf den Server, den sich mehrere "
+                 "teilen. Das Ziel muss leer sein: eine Datei, die es noch nicht gibt, wird angelegt, "
+                 "eine leere Datenbank auf dem Server eingerichtet. Es wird alles auf einmal kopiert "
+                 "oder nichts; die Quelle wird nur gelesen. Zum Schluss steht je Tabelle die Zahl der "
+                 "kopierten Zeilen da.");
          }},
     };
     return all;
@@ -304,18 +346,31 @@ void setLanguage(Dictionary &dictionary, const QString &option)
     }
 }
 
-// Opens the database the way the program does (its checks, its busy timeout), never
-// creating one: a missing file is a wrong call.
-QSqlDatabase openDatabase(const Call &call)
+// Opens the database at where the way the program does (its checks, its busy timeout),
+// never creating a file: a missing one is a wrong call. A server that cannot be reached or
+// refuses is a failure; its message shows no password.
+QSqlDatabase openAt(const Database::Location &where, const QString &name, bool reading)
 {
-    const QString path = call.options.value(QStringLiteral("--db"),
-                                            Provisioning::dataFolder() + QStringLiteral("/Velmora.db"));
-    const bool missing = !QFileInfo::exists(path);
+    const bool missing = where.kind == Database::Location::Kind::File && !QFileInfo::exists(where.target);
     try {
-        return Database::open(path);
+        return reading ? Database::openForReading(where, name) : Database::open(where, name);
     } catch (const AppError &e) {
         throw Stop{missing ? Usage : Failed, e.text()};
     }
+}
+
+// The --db of the call, else the program's own file.
+Database::Location locationOf(const Call &call)
+{
+    const auto db = call.options.constFind(QStringLiteral("--db"));
+    if (db != call.options.cend())
+        return Database::Location::parse(*db);
+    return {Database::Location::Kind::File, Provisioning::dataFolder() + QStringLiteral("/Velmora.db")};
+}
+
+QSqlDatabase openDatabase(const Call &call)
+{
+    return openAt(locationOf(call), Database::connectionName(), false);
 }
 
 double totalOf(const QString &text)
@@ -529,6 +584,130 @@ int print(const Call &call)
     return Done;
 }
 
+int createDb(const Call &call)
+{
+    if (!call.options.contains(QStringLiteral("--db")))
+        throw usageError(
+            VelmoraCli::tr("Bitte mit --db angeben, wo die Tabellen eingerichtet werden sollen."),
+            call.command);
+    const Database::Location where = locationOf(call);
+    if (where.kind == Database::Location::Kind::Server) {
+        // Opening a server's database sets its tables up or brings them up to date.
+        const QSqlDatabase db = openAt(where, Database::connectionName(), false);
+        say(VelmoraCli::tr("Die Tabellen von Velmora sind eingerichtet (Version %1).")
+                .arg(ServerSchema::version(db)));
+        return Done;
+    }
+    const QString shown = QDir::toNativeSeparators(where.shown());
+    if (!QFileInfo::exists(where.target)) {
+        try {
+            Database::createFile(where.target);
+        } catch (const AppError &e) {
+            throw Stop{Failed, e.text()};
+        }
+        say(VelmoraCli::tr("Die Datenbank %1 ist angelegt.").arg(shown));
+        return Done;
+    }
+    // Any file but one of the program's is refused as it is when opened.
+    QSqlDatabase db = openAt(where, Database::connectionName(), false);
+    switch (Database::migrate(db)) {
+    case Database::Migration::UpToDate:
+    case Database::Migration::Done:
+        say(VelmoraCli::tr("Die Datenbank %1 ist auf dem neuesten Stand.").arg(shown));
+        return Done;
+    case Database::Migration::ReadOnly:
+        throw Stop{Failed, VelmoraCli::tr("Die Datenbank %1 ist schreibgeschützt; die Tabellen, die ihr "
+                                          "fehlen, können nicht eingerichtet werden.")
+                               .arg(shown)};
+    case Database::Migration::Damaged:
+        throw Stop{Failed, VelmoraCli::tr("Die Datenbank %1 ist beschädigt.").arg(shown)};
+    case Database::Migration::Failed:
+        break;
+    }
+    throw Stop{Failed, VelmoraCli::tr("Die Tabellen, die der Datenbank %1 fehlen, können nicht eingerichtet "
+                                      "werden; sie ist vielleicht von einem anderen Programm gesperrt.")
+                           .arg(shown)};
+}
+
+// The connections of a copy, closed whichever way it ends.
+class CopyConnections
+{
+public:
+    static QString source() { return QStringLiteral("velmora-copy-source"); }
+    static QString target() { return QStringLiteral("velmora-copy-target"); }
+    ~CopyConnections()
+    {
+        Database::close(source());
+        Database::close(target());
+    }
+};
+
+int copyDb(const Call &call)
+{
+    if (call.options.contains(QStringLiteral("--db")))
+        throw usageError(VelmoraCli::tr("copy-db nimmt --from und --to statt --db."), call.command);
+    const QString fromText = call.options.value(QStringLiteral("--from"));
+    const QString toText = call.options.value(QStringLiteral("--to"));
+    if (fromText.isEmpty() || toText.isEmpty())
+        throw usageError(VelmoraCli::tr("Bitte mit --from die Quelle und mit --to das Ziel angeben."),
+                         call.command);
+    const Database::Location from = Database::Location::parse(fromText);
+    const Database::Location to = Database::Location::parse(toText);
+    using Kind = Database::Location::Kind;
+    const bool toNewFile = to.kind == Kind::File && !QFileInfo::exists(to.target);
+    if (from.kind == Kind::File && to.kind == Kind::File && !toNewFile &&
+        QFileInfo(from.target).canonicalFilePath() == QFileInfo(to.target).canonicalFilePath())
+        throw usageError(VelmoraCli::tr("Quelle und Ziel sind dieselbe Datei."), call.command);
+
+    CopyConnections connections;
+    // The source first: a source that is not there leaves no new file behind.
+    const QSqlDatabase source = openAt(from, CopyConnections::source(), true);
+    if (toNewFile) {
+        try {
+            Database::createFile(to.target);
+        } catch (const AppError &e) {
+            throw Stop{Failed, e.text()};
+        }
+    }
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const auto clearProgress = [terminal] {
+        if (terminal)
+            write(stderr, QStringLiteral("\r\033[K"));
+    };
+    // A file made for the copy goes again with a copy that failed: the next try starts anew.
+    const auto dropNewFile = [&to, toNewFile] {
+        if (!toNewFile)
+            return;
+        Database::close(CopyConnections::target());
+        QFile::remove(to.target);
+    };
+    QList<DatabaseCopy::Copied> copied;
+    try {
+        const QSqlDatabase target = openAt(to, CopyConnections::target(), false);
+        copied =
+            DatabaseCopy::copy(source, target, [terminal](const QString &table, qint64 done, qint64 total) {
+                // Not for every row: the terminal would be slower than the copy.
+                if (terminal && (done % 250 == 0 || done == total))
+                    write(stderr, QStringLiteral("\r") +
+                                      VelmoraCli::tr("%1: %2 von %3 Zeilen").arg(table).arg(done).arg(total) +
+                                      QStringLiteral("\033[K"));
+            });
+    } catch (const Stop &) {
+        clearProgress();
+        dropNewFile();
+        throw;
+    } catch (const AppError &e) {
+        clearProgress();
+        dropNewFile();
+        throw Stop{Failed, e.text()};
+    }
+    clearProgress();
+    for (const DatabaseCopy::Copied &c : std::as_const(copied))
+        say(VelmoraCli::tr("%1: %2 Zeile(n)").arg(c.table).arg(c.rows));
+    say(VelmoraCli::tr("Die Daten sind nach %1 kopiert.").arg(QDir::toNativeSeparators(to.shown())));
+    return Done;
+}
+
 int dispatch(const QStringList &args)
 {
     // The language first, so that even a wrong call is answered in it.
@@ -566,6 +745,10 @@ int dispatch(const QStringList &args)
         return amounts(call);
     if (name == QLatin1String("consumption"))
         return consumption(call);
+    if (name == QLatin1String("create-db"))
+        return createDb(call);
+    if (name == QLatin1String("copy-db"))
+        return copyDb(call);
     return print(call);
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -119,8 +120,8 @@ void leaveWal(QSqlDatabase &db)
     }
 }
 
-// The statement creating a table added since, as schema.sql would write it: text compares
-// without regard to case.
+// The statement creating one of the program's tables as schema.sql writes it: text
+// compares without regard to case.
 QString createStatement(const Tables::Table &table)
 {
     QStringList columns;
@@ -188,7 +189,11 @@ void registerGermanCollation(QSqlDatabase &db)
             "Database", "Die Sortierung für die Datenbank kann nicht eingerichtet werden."));
 }
 
-QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
+namespace {
+
+// open() and openForReading(): reading never writes to the file, so it neither leaves WAL
+// mode nor adds the tables added since.
+QSqlDatabase openFile(const QString &path, const QString &name, int busyTimeoutMs, bool reading)
 {
     close(name);
     const QString shown = QFileInfo(path).absoluteFilePath();
@@ -204,7 +209,7 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
     if (!looksLikeSqlite(path, reason, wal))
         throw failure(reason);
 
-    const Access access = folderAcceptsFiles(path) ? Access::ReadWrite : Access::ReadOnly;
+    const Access access = !reading && folderAcceptsFiles(path) ? Access::ReadWrite : Access::ReadOnly;
     QSqlDatabase db;
     try {
         db = openConnection(path, name, access, busyTimeoutMs);
@@ -236,9 +241,23 @@ QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
     return db;
 }
 
+} // namespace
+
+QSqlDatabase open(const QString &path, const QString &name, int busyTimeoutMs)
+{
+    return openFile(path, name, busyTimeoutMs, false);
+}
+
 Location Location::parse(const QString &text)
 {
     Location out;
+    // libpq's URI form names the server by its scheme and is passed on whole.
+    for (const char *scheme : {"postgres://", "postgresql://"})
+        if (text.startsWith(QLatin1String(scheme))) {
+            out.kind = Kind::Server;
+            out.target = text.trimmed();
+            return out;
+        }
     for (const char *prefix : {"postgres:", "postgresql:"})
         if (text.startsWith(QLatin1String(prefix))) {
             out.kind = Kind::Server;
@@ -256,8 +275,16 @@ QString Location::shown() const
     // A password written into the connection string stays out of every message.
     QString out;
     PQconninfoOption *options = PQconninfoParse(target.toUtf8().constData(), nullptr);
-    if (!options)
-        return target;
+    if (!options) {
+        // Unreadable as a whole, yet a password in it stays hidden all the same.
+        static const QRegularExpression password(
+            QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression userinfo(QStringLiteral("(://[^:/@\\s]*):[^@/\\s]*@"));
+        QString out = target;
+        out.replace(password, QStringLiteral("\\1***")).replace(userinfo, QStringLiteral("\\1:***@"));
+        return out;
+    }
     QStringList parts;
     for (PQconninfoOption *o = options; o->keyword; ++o)
         if (o->val && *o->val && qstrcmp(o->keyword, "password") != 0)
@@ -275,7 +302,9 @@ void ignoreNotice(void *, const char *)
 
 } // namespace
 
-QSqlDatabase openServer(const QString &conninfo, const QString &name)
+namespace {
+
+QSqlDatabase connectServer(const QString &conninfo, const QString &name, bool reading)
 {
     close(name);
     Location where{Location::Kind::Server, conninfo};
@@ -294,11 +323,22 @@ QSqlDatabase openServer(const QString &conninfo, const QString &name)
         PQfreemem(error);
         throw failure(reason);
     }
+    // The driver adds its connect options to a connection string of its own, where libpq
+    // would no longer take a URI for one (and would quote it, password and all, in its
+    // refusal): it is given the options one by one.
+    QStringList parts;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        QString value = QString::fromUtf8(o->val);
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('\''), QLatin1String("\\'"));
+        parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(o->keyword), value);
+    }
     PQconninfoFree(options);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    // The driver adds its connect options to the connection string as they stand.
-    db.setConnectOptions(conninfo);
+    db.setConnectOptions(parts.join(QLatin1Char(' ')));
     try {
         if (!db.open()) {
             const QString reason = db.lastError().databaseText().trimmed().isEmpty()
@@ -307,7 +347,18 @@ QSqlDatabase openServer(const QString &conninfo, const QString &name)
             throw failure(reason);
         }
         PQsetNoticeProcessor(Sql::postgresHandle(db), ignoreNotice, nullptr);
-        ServerSchema::upgrade(db);
+        // Doubles are read from the server's text: only this setting makes it the shortest
+        // text that reads back as the same double, whatever the server's own setting is.
+        Sql::exec(db, QStringLiteral("SET extra_float_digits = 3"));
+        if (reading) {
+            if (ServerSchema::version(db) == 0)
+                throw failure(QCoreApplication::translate(
+                    "Database", "Die Datenbank enthält keine Tabellen von Velmora."));
+            // The server itself refuses any change on this connection.
+            Sql::exec(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        } else {
+            ServerSchema::upgrade(db);
+        }
         const QStringList found = tableNames(db);
         for (const Tables::Table &table : Tables::all())
             if (!found.contains(table.name))
@@ -322,9 +373,62 @@ QSqlDatabase openServer(const QString &conninfo, const QString &name)
     return db;
 }
 
+} // namespace
+
+QSqlDatabase openServer(const QString &conninfo, const QString &name)
+{
+    return connectServer(conninfo, name, false);
+}
+
 QSqlDatabase open(const Location &where, const QString &name)
 {
     return where.kind == Location::Kind::Server ? openServer(where.target, name) : open(where.target, name);
+}
+
+QSqlDatabase openForReading(const Location &where, const QString &name)
+{
+    return where.kind == Location::Kind::Server ? connectServer(where.target, name, true)
+                                                : openFile(where.target, name, defaultBusyTimeoutMs, true);
+}
+
+void createFile(const QString &path)
+{
+    const QString shown = QFileInfo(path).absoluteFilePath();
+    const auto failure = [&shown](const QString &reason) {
+        return AppError(
+            QCoreApplication::translate("Database", "Die Datenbank %1 kann nicht angelegt werden: %2")
+                .arg(shown, reason));
+    };
+    {
+        // Made here, in one step, never over a file that is there: SQLite takes an empty
+        // file for an empty database.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw failure(QFileInfo::exists(path)
+                              ? QCoreApplication::translate("Database", "Die Datei ist schon vorhanden.")
+                              : file.errorString());
+    }
+    const QString name = QStringLiteral("velmora-create-%1").arg(QFileInfo(path).absoluteFilePath());
+    try {
+        QSqlDatabase db = openConnection(path, name, Access::ReadWrite, defaultBusyTimeoutMs);
+        try {
+            QList<Tables::Table> tables = Tables::all();
+            tables += Tables::added();
+            Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+            for (const Tables::Table &table : std::as_const(tables)) {
+                Sql::exec(db, createStatement(table));
+                Sql::exec(db, indexStatement(table));
+            }
+            Sql::exec(db, QStringLiteral("COMMIT"));
+        } catch (const AppError &) {
+            discard(db, name);
+            throw;
+        }
+        discard(db, name);
+    } catch (const AppError &e) {
+        QFile::remove(path);
+        throw failure(e.text());
+    }
 }
 
 bool isReadOnly(const QSqlDatabase &db)

@@ -48,6 +48,17 @@ QSqlDatabase openServer(const QString &conninfo, const QString &name = connectio
 // Either of the two.
 QSqlDatabase open(const Location &where, const QString &name = connectionName());
 
+// Opens where under name only to read it: nothing is written, not even the tables added
+// since (see hasTable()), and a server database without the program's tables is refused
+// instead of set up. Raises AppError as open() does.
+QSqlDatabase openForReading(const Location &where, const QString &name);
+
+// Creates path as a new SQLite database with the program's tables, those of Tables::all()
+// and Tables::added(), each with its key index, as schema.sql and migrate() make them. A
+// path that exists is refused and left alone; a file begun and not finished is removed.
+// Raises AppError naming the file.
+void createFile(const QString &path);
+
 // Whether db refuses every change (file or folder write-protected); false for a connection
 // that is not open.
 bool isReadOnly(const QSqlDatabase &db);
