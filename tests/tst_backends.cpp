@@ -178,8 +178,9 @@ private slots:
         OPEN_FRESH(where, backend);
         QStringList names;
         {
-            const QSqlDatabase starter =
-                Database::open(QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db"), QStringLiteral("starter"));
+            const QSqlDatabase starter = Database::openForReading(
+                {Database::Location::Kind::File, QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db")},
+                QStringLiteral("starter"));
             names = column(starter,
                            QStringLiteral("select Rezeptname from T_Farben where Rezeptname is not null"));
         }
