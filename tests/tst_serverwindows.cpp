@@ -1,0 +1,134 @@
+// The program's windows over a PostgreSQL server show what they show over the SQLite file:
+// the same rows in the same order, and an own recipe saved in the window lands on the server.
+#include "core/data/database.h"
+#include "core/data/databasecopy.h"
+#include "core/data/dataset.h"
+#include "core/data/sql.h"
+#include "gui/app/tfmain.h"
+#include "gui/recipes/tfrezeptureigen.h"
+#include "support/framefixture.h"
+#include "support/testserver.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+class TestServerWindows : public QObject
+{
+    Q_OBJECT
+
+    FrameFixture *m_frame = nullptr;
+    QString m_server;
+
+    // The rows of the active window, as it lists them: every cell of each row joined.
+    static QStringList rowsOf(QWidget *window)
+    {
+        QStringList out;
+        auto *rows = window ? window->findChild<DataSet *>() : nullptr;
+        if (!rows)
+            return {QStringLiteral("no data set")};
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rows->fieldCount(); ++c)
+                cells << rows->valueAt(r, rows->field(c)).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void closeWindows() { m_frame->main->mdiArea()->closeAllSubWindows(); }
+
+private slots:
+    void initTestCase()
+    {
+        if (TestServer::conninfo().isEmpty())
+            QSKIP("no PostgreSQL server for this run (VELMORA_TEST_PG)");
+        QString error;
+        m_server = TestServer::createDatabase(QStringLiteral("windows"), &error);
+        QVERIFY2(!m_server.isEmpty(), qPrintable(error));
+        {
+            const QSqlDatabase from = Database::openForReading(
+                {Database::Location::Kind::File, QStringLiteral(VELMORA_BUILD_DIR "/Velmora.db")},
+                QStringLiteral("starter"));
+            const QSqlDatabase to = Database::openServer(m_server, QStringLiteral("server"));
+            DatabaseCopy::copy(from, to);
+            // A price, so that the price window has a row to show.
+            Sql::exec(to, QStringLiteral("insert into T_Grundfarben (Farbe, Bezeichnung, \"Preis je kg\") "
+                                         "values ('072', 'Gelb', 12.8)"));
+        }
+        Database::close(QStringLiteral("starter"));
+        Database::close(QStringLiteral("server"));
+        FrameFixture::clearDataFolder();
+    }
+
+    void init()
+    {
+        m_frame = new FrameFixture;
+        m_frame->start();
+    }
+
+    void cleanup()
+    {
+        delete m_frame;
+        m_frame = nullptr;
+        FrameFixture::clearDataFolder();
+    }
+
+    void cleanupTestCase()
+    {
+        if (!m_server.isEmpty())
+            TestServer::dropDatabase(m_server);
+    }
+
+    void sameRowsInTheSameOrder_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : {"Rezeptur1K1", "Rezeptur2K1", "EigeneRezeptur1", "Farbverbrauch1"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void sameRowsInTheSameOrder()
+    {
+        QFETCH(QString, command);
+        const QStringList onFile = rowsOf(m_frame->openChild(command.toLatin1().constData()));
+        closeWindows();
+        Database::openServer(m_server);
+        const QStringList onServer = rowsOf(m_frame->openChild(command.toLatin1().constData()));
+        QCOMPARE(onServer, onFile);
+        if (command != QLatin1String("EigeneRezeptur1"))
+            QVERIFY(onServer.size() > 5);
+    }
+
+    void priceWindowOnTheServer()
+    {
+        Database::openServer(m_server);
+        QCOMPARE(rowsOf(m_frame->openChild("Grundfarben1")), QStringList{"072|Gelb|12.8|"});
+    }
+
+    // A recipe saved in the own-recipe window is on the server, exactly as typed.
+    void ownRecipeSavedOnTheServer()
+    {
+        Database::openServer(m_server);
+        auto *w = m_frame->open<TFRezepturEigen>("EigeneRezeptur1");
+        QVERIFY(w);
+        DataSet *rows = w->ADOQuery1;
+        rows->insert();
+        rows->fieldByName("Rezeptname").setAsString(QStringLiteral("Müller's \"Rot\" 0,1"));
+        rows->fieldByName("Farbe-1").setAsString(QStringLiteral("072"));
+        rows->fieldByName("Anteil-1").setAsDouble(62.5);
+        rows->fieldByName("Farbe-2").setAsString(QStringLiteral("Weiß"));
+        rows->fieldByName("Anteil-2").setAsDouble(37.5);
+        rows->fieldByName("Anteil gesamt").setAsDouble(100);
+        rows->fieldByName("Farbtyp").setAsString(QStringLiteral("1K"));
+        rows->post();
+        Sql::Statement q(Database::connection(),
+                         QStringLiteral("select \"Anteil-1\" from T_FarbenEigen where Rezeptname = ?"),
+                         {QStringLiteral("Müller's \"Rot\" 0,1")});
+        QVERIFY(q.next());
+        QCOMPARE(q.real(0), 62.5);
+        closeWindows();
+        Sql::exec(Database::connection(), QStringLiteral("delete from T_FarbenEigen"));
+    }
+};
+
+QTEST_MAIN(TestServerWindows)
+#include "tst_serverwindows.moc"
