@@ -1,8 +1,11 @@
 #include "core/settings/appstate.h"
+#include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/text/apperror.h"
 
 #include <QTest>
+
+#include <libpq-fe.h>
 
 // The frame's settings as AppState reads and writes them, without a window.
 class TestAppState : public QObject
@@ -72,6 +75,142 @@ private slots:
         QVERIFY(state.WaagenwerteAnzeigen);
         state.writeSettings(store, QStringLiteral("Test\\"));
         QCOMPARE(store.readString(QStringLiteral("Test\\Waagenwerte anzeigen")), QStringLiteral("TRUE"));
+    }
+
+    // The section [Datenbank]: absent from a file until a value is set, and a file written by
+    // hand comes back as it was.
+    void databaseKeys_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("set"); // Treiber, Dienst, Verbindung; null: as read
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray frame("[Test]\nMenge Startwert=250\n\n");
+        QTest::newRow("never set: nothing written") << frame << QStringList{{}, {}, {}} << frame;
+        QTest::newRow("server chosen: the keys set, no more")
+            << frame << QStringList{"QPSQL", "velmora", {}}
+            << frame + "[Datenbank]\nTreiber=QPSQL\nDienst=velmora\n\n";
+        const QByteArray byHand =
+            frame + "[Datenbank]\nTreiber = qpsql \nVerbindung= host=db dbname=velmora\n\n";
+        QTest::newRow("written by hand, read back: unchanged") << byHand << QStringList{{}, {}, {}} << byHand;
+        QTest::newRow("back to the local file")
+            << frame + "[Datenbank]\nTreiber=QPSQL\nDienst=velmora\n\n"
+            << QStringList{"QSQLITE", {}, {}} << frame + "[Datenbank]\nTreiber=QSQLITE\nDienst=velmora\n\n";
+    }
+
+    void databaseKeys()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, set);
+        QFETCH(QByteArray, after);
+        IniStore store;
+        store.parse(before);
+        DatabaseSettings settings;
+        settings.read(store);
+        QString *const members[] = {&settings.Treiber, &settings.Dienst, &settings.Verbindung};
+        for (int i = 0; i < 3; ++i)
+            if (!set[i].isNull())
+                *members[i] = set[i];
+        settings.write(store);
+        QCOMPARE(store.toBytes(), after);
+    }
+
+    // Which database the settings choose, and the connection string the server is opened
+    // with; settings that cannot be used say why, never with a password in the text.
+    void databaseChoice_data()
+    {
+        QTest::addColumn<QString>("treiber");
+        QTest::addColumn<QString>("dienst");
+        QTest::addColumn<QString>("verbindung");
+        QTest::addColumn<int>("driver");
+        QTest::addColumn<QString>("conninfo"); // empty with a refusal
+        QTest::addColumn<QString>("refusal");  // a part of the refusal's text
+        const int local = int(DatabaseSettings::Driver::Local);
+        const int server = int(DatabaseSettings::Driver::Server);
+        const int unknown = int(DatabaseSettings::Driver::Unknown);
+        QTest::newRow("nothing set") << ""
+                                     << ""
+                                     << "" << local << ""
+                                     << "";
+        QTest::newRow("local, named") << " qsqlite "
+                                      << "velmora"
+                                      << "" << local << "service=velmora"
+                                      << "";
+        QTest::newRow("service") << "QPSQL"
+                                 << " velmora "
+                                 << "" << server << "service=velmora"
+                                 << "";
+        QTest::newRow("service with a blank") << "QPSQL"
+                                              << "mein dienst"
+                                              << "" << server << "service='mein dienst'"
+                                              << "";
+        // A service name cannot smuggle in keywords of its own.
+        QTest::newRow("service with quote and keyword") << "QPSQL"
+                                                        << "x' host=fremd"
+                                                        << "" << server << "service='x\\' host=fremd'"
+                                                        << "";
+        QTest::newRow("libpq's defaults (PGSERVICE)") << "QPSQL"
+                                                      << ""
+                                                      << "" << server << ""
+                                                      << "";
+        QTest::newRow("connection over service")
+            << "QPSQL"
+            << "velmora"
+            << " host=db dbname=velmora " << server << "host=db dbname=velmora"
+            << "";
+        QTest::newRow("password") << "QPSQL"
+                                  << ""
+                                  << "host=db password=geheim" << server << ""
+                                  << "enthält ein Passwort";
+        QTest::newRow("password in a URI") << "QPSQL"
+                                           << ""
+                                           << "postgresql://ich:geheim@db/velmora" << server << ""
+                                           << "enthält ein Passwort";
+        QTest::newRow("unreadable, a password in it") << "QPSQL"
+                                                      << ""
+                                                      << "host=db password geheim" << server << ""
+                                                      << "enthält ein Passwort";
+        QTest::newRow("unreadable") << "QPSQL"
+                                    << ""
+                                    << "host=db 'dbname" << server << ""
+                                    << "kann nicht gelesen werden";
+        QTest::newRow("unknown driver") << "QMYSQL"
+                                        << "velmora"
+                                        << "" << unknown << ""
+                                        << "Der Datenbanktreiber \"QMYSQL\"";
+    }
+
+    void databaseChoice()
+    {
+        QFETCH(QString, treiber);
+        QFETCH(QString, dienst);
+        QFETCH(QString, verbindung);
+        QFETCH(int, driver);
+        QFETCH(QString, conninfo);
+        QFETCH(QString, refusal);
+        const DatabaseSettings settings{treiber, dienst, verbindung};
+        QCOMPARE(int(settings.driver()), driver);
+        QString raised;
+        QString made;
+        try {
+            made = settings.conninfo();
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QVERIFY2(refusal.isEmpty() ? raised.isEmpty() : raised.contains(refusal), qPrintable(raised));
+        QVERIFY2(!raised.contains(QLatin1String("geheim")), qPrintable(raised));
+        QCOMPARE(made, conninfo);
+        // libpq reads the service back exactly as it was named.
+        if (made.startsWith(QLatin1String("service="))) {
+            PQconninfoOption *options = PQconninfoParse(made.toUtf8().constData(), nullptr);
+            QVERIFY(options);
+            QStringList given;
+            for (const PQconninfoOption *o = options; o->keyword; ++o)
+                if (o->val && *o->val)
+                    given << QStringLiteral("%1=%2").arg(QLatin1String(o->keyword),
+                                                         QString::fromUtf8(o->val));
+            PQconninfoFree(options);
+            QCOMPARE(given, QStringList{QStringLiteral("service=") + dienst.trimmed()});
+        }
     }
 };
 

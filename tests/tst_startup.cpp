@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/sql.h"
 #include "core/settings/appstate.h"
 #include "gui/app/tfmain.h"
 #include "gui/platform/dialogs.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QProcess>
 #include <QScopeGuard>
@@ -75,6 +77,8 @@ private slots:
         m_home = new QTemporaryDir;
         m_program = new QTemporaryDir;
         qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        // libpq's services are the test's own: none of the machine's.
+        qputenv("PGSERVICEFILE", m_home->filePath(QStringLiteral("pg_service.conf")).toLocal8Bit());
         TFMain::setProgramFolder(m_program->path());
     }
 
@@ -397,6 +401,95 @@ private slots:
         if (what != QLatin1String("stay"))
             QCOMPARE(readAll(iniFile), before);
         QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+    }
+
+    // Settings that choose a server the program cannot use: one question, whether to go on
+    // with the local database. Yes opens it as ever and the status line says so; No ends the
+    // run having written nothing, neither the local copy nor the settings.
+    void serverUnavailableAsksOnce_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<bool>("goOn");
+        QTest::addColumn<QString>("starts"); // how the question starts
+        QTest::addColumn<QString>("reason"); // a part of the reason it gives
+        const QString server =
+            QStringLiteral("Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: ");
+        const QString settings =
+            QStringLiteral("Die in den Einstellungen gewählte Datenbank kann nicht geöffnet werden: ");
+        for (bool goOn : {true, false}) {
+            const char *answer = goOn ? "yes" : "no";
+            QTest::addRow("no such service, %s", answer)
+                << QByteArray("[Datenbank]\nTreiber=QPSQL\nDienst=gibtsnicht\n\n") << goOn
+                << server.arg(QStringLiteral("service=gibtsnicht")) << QStringLiteral("gibtsnicht");
+            QTest::addRow("password in the settings, %s", answer)
+                << QByteArray("[Datenbank]\nTreiber=QPSQL\nVerbindung=host=localhost password=geheim\n\n")
+                << goOn << settings << QStringLiteral("enthält ein Passwort");
+            QTest::addRow("unknown driver, %s", answer)
+                << QByteArray("[Datenbank]\nTreiber=QODBC\n\n") << goOn << settings
+                << QStringLiteral("Der Datenbanktreiber \"QODBC\"");
+        }
+    }
+
+    void serverUnavailableAsksOnce()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(bool, goOn);
+        QFETCH(QString, starts);
+        QFETCH(QString, reason);
+        QVERIFY(writeFile(m_home->filePath(QStringLiteral("pg_service.conf")),
+                          "[anderer]\nhost=/nowhere\ndbname=velmora\n"));
+        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
+        QDir().mkpath(dataFolder());
+        const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
+        const QByteArray ini = "[Test]\nMenge Startwert=250\n\n" + section;
+        QVERIFY(writeFile(iniFile, ini));
+        ScriptedDialogs dialogs;
+        dialogs.confirmAnswers << goOn;
+        {
+            TFMain w;
+            QCOMPARE(dialogs.shown.size(), 1);
+            const ScriptedDialogs::Shown asked = dialogs.shown.first();
+            QCOMPARE(asked.kind, DialogKind::Confirm);
+            QCOMPARE(asked.buttons, Dialogs::ConfirmButtons::YesNoDefaultYes);
+            QVERIFY2(asked.text.startsWith(starts) && asked.text.contains(reason) &&
+                         asked.text.endsWith(QStringLiteral("\n\nMit der lokalen Datenbank weiterarbeiten?")),
+                     qPrintable(asked.text));
+            QVERIFY2(!asked.text.contains(QStringLiteral("geheim")), qPrintable(asked.text));
+            QCOMPARE(w.isConnected(), goOn);
+            QCOMPARE(w.endsAtStart(), !goOn);
+            auto *label = w.findChild<QLabel *>(QStringLiteral("DatabaseLabel"));
+            if (goOn) {
+                QCOMPARE(Sql::backendOf(Database::connection()), Sql::Backend::SQLite);
+                QCOMPARE(firstRecipe(), QStringLiteral("shipped"));
+                w.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&w));
+                QCOMPARE(w.state().MengeStartwert, 250);
+                QVERIFY(label->isVisible());
+                QCOMPARE(label->text(), QStringLiteral("Lokale Datenbank (Server nicht erreichbar)"));
+                QVERIFY(!w.state().changeListener());
+            } else {
+                QVERIFY(!Database::connection().isValid());
+            }
+            QCOMPARE(dialogs.shown.size(), 1);
+        }
+        if (!goOn) {
+            QCOMPARE(readAll(iniFile), ini);
+            QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("Velmora.ini")});
+        }
+    }
+
+    // The local file by default: no question, nothing named in the status line.
+    void localDatabaseIsNotNamed()
+    {
+        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
+        ScriptedDialogs dialogs;
+        TFMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(dialogs.shown.size(), 0);
+        QVERIFY(!w.findChild<QLabel *>(QStringLiteral("DatabaseLabel"))->isVisible());
+        QVERIFY(!w.state().changeListener());
     }
 
     // The program started while it already runs for this user: the second start says so, in

@@ -1,5 +1,7 @@
 #include "core/settings/appstate.h"
 
+#include "core/data/changelistener.h"
+#include "core/data/database.h"
 #include "core/settings/inistore.h"
 
 namespace {
@@ -16,11 +18,21 @@ constexpr BenchOption kBenchOptions[] = {
 };
 } // namespace
 
-AppState::AppState() : m_store(std::make_unique<IniStore>())
+AppState::AppState() : connectionName(Database::connectionName()), m_store(std::make_unique<IniStore>())
 {
 }
 
 AppState::~AppState() = default;
+
+QSqlDatabase AppState::database() const
+{
+    return Database::connection(connectionName);
+}
+
+void AppState::setChangeListener(std::unique_ptr<ChangeListener> listener)
+{
+    m_changes = std::move(listener);
+}
 
 const AppState::Setting (&AppState::settings())[4]
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 #include <variant>
 
+class ChangeListener;
 class IniStore;
 
 // What the windows share, without any window: the settings held in memory, the default
@@ -18,6 +20,15 @@ public:
     AppState &operator=(const AppState &) = delete;
 
     IniStore &store() const { return *m_store; }
+
+    // The connection the windows work on: the program's own, or another one where a
+    // second station runs in the same process.
+    QString connectionName;
+    QSqlDatabase database() const;
+    // The notices of the changes other stations make to that database; none for the local
+    // file. The state owns it.
+    ChangeListener *changeListener() const { return m_changes.get(); }
+    void setChangeListener(std::unique_ptr<ChangeListener> listener);
 
     QString DataFolder;
     QString IniFileName;
@@ -55,4 +66,5 @@ public:
 
 private:
     std::unique_ptr<IniStore> m_store;
+    std::unique_ptr<ChangeListener> m_changes;
 };

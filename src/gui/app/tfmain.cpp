@@ -1,9 +1,11 @@
 #include "gui/app/tfmain.h"
 
 #include "core/calc/amountcalculation.h"
+#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/settings/appstate.h"
+#include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
@@ -35,6 +37,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -105,7 +108,12 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     createMenus();
-    statusBar();
+    // Hints come and go on the left; which database is in use stays on the right.
+    m_databaseLabel = new QLabel(this);
+    m_databaseLabel->setObjectName(QStringLiteral("DatabaseLabel"));
+    m_databaseLabel->setTextFormat(Qt::PlainText);
+    m_databaseLabel->hide();
+    statusBar()->addPermanentWidget(m_databaseLabel);
     resize(914, 740);
 
     m_clipboardActions = new ClipboardActions(EditCut1, EditCopy1, EditPaste1, this);
@@ -132,7 +140,7 @@ TFMain::~TFMain()
 
 void TFMain::FormCreate()
 {
-    // 1. to 3. The per-user data folder, with the database copied once, never replaced.
+    // 1. The per-user data folder.
     m_state->DataFolder = Provisioning::dataFolder();
     // A second run stops here, before it opens the database or reads the settings it would
     // write over the first run's at its end.
@@ -140,33 +148,94 @@ void TFMain::FormCreate()
         m_runLock = Provisioning::lockDataFolder(m_state->DataFolder);
     } catch (const Provisioning::AlreadyRunning &) {
         m_secondRun = true;
-        // Said in the language the user works in, German where that cannot be had; the
-        // running program's settings are only read.
-        try {
-            const int stored = IniStore::readOnly(Provisioning::iniFile(m_state->DataFolder))
-                                   ->readInteger(QStringLiteral("Test\\Sprache"), -1);
-            if (stored > 0)
-                IvResDllDictionary1->setLanguage(stored);
-        } catch (const AppError &) {
-        }
+        // Said in the language the user works in, German where that cannot be had.
+        speakStoredLanguage();
         throw Provisioning::AlreadyRunning();
     }
-    const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
     // 4.
     m_state->IniFileName = Provisioning::iniFile(m_state->DataFolder);
-    // 5.
-    const QSqlDatabase db = Database::open(dbFile);
+    // 2., 3. and 5.
+    openDatabase();
     m_connected = true;
+    showDatabaseInUse();
+    // 6. The settings file is read into memory once; it is written at the end of the run.
+    m_state->store().setFileName(m_state->IniFileName);
+    // 8. navigator texts for the language in force; German before any is chosen.
+    SwitchInfoPowerTexts(m_state->languageIndex);
+}
+
+void TFMain::openDatabase()
+{
+    // Read before the settings are loaded for the run: a run that ends here writes nothing.
+    DatabaseSettings chosen;
+    chosen.read(*IniStore::readOnly(m_state->IniFileName));
+    if (chosen.driver() != DatabaseSettings::Driver::Local) {
+        QString reason;
+        try {
+            QString conninfo;
+            try {
+                conninfo = chosen.conninfo();
+            } catch (const AppError &e) {
+                throw AppError(
+                    tr("Die in den Einstellungen gewählte Datenbank kann nicht geöffnet werden: %1")
+                        .arg(e.text()));
+            }
+            const QSqlDatabase db = Database::openServer(conninfo);
+            m_state->setChangeListener(std::make_unique<ChangeListener>(db));
+            m_serverShown = Database::Location{Database::Location::Kind::Server, conninfo}.shown();
+            // Nothing set: libpq's own defaults (PGSERVICE and the like) chose the server.
+            if (m_serverShown.isEmpty())
+                m_serverShown = tr("Standardverbindung");
+            if (Database::isReadOnly(db))
+                m_startupNotice = tr("Die Datenbank auf dem Server (%1) ist schreibgeschützt. Sie können "
+                                     "Rezepturen ansehen und berechnen, Änderungen können aber nicht "
+                                     "gespeichert werden.")
+                                      .arg(m_serverShown);
+            return;
+        } catch (const AppError &e) {
+            reason = e.text();
+        }
+        // One question, in the user's language, before anything is shown or written.
+        speakStoredLanguage();
+        if (!Dialogs::instance().confirm(nullptr,
+                                         tr("%1\n\nMit der lokalen Datenbank weiterarbeiten?").arg(reason),
+                                         Dialogs::ConfirmButtons::YesNoDefaultYes)) {
+            m_declined = true;
+            throw SilentAbort();
+        }
+        m_serverMissed = true;
+    }
+    // 2. and 3. The local file, copied once into the data folder, never replaced.
+    const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
+    const QSqlDatabase db = Database::open(dbFile);
     // Said once, over the shown frame, rather than by every window that later cannot save.
     if (Database::isReadOnly(db))
         m_startupNotice = tr("Die Datenbank %1 ist schreibgeschützt. Sie können Rezepturen "
                              "ansehen und berechnen, Änderungen können aber nicht "
                              "gespeichert werden.")
                               .arg(QDir::toNativeSeparators(dbFile));
-    // 6. The settings file is read into memory once; it is written at the end of the run.
-    m_state->store().setFileName(m_state->IniFileName);
-    // 8. navigator texts for the language in force; German before any is chosen.
-    SwitchInfoPowerTexts(m_state->languageIndex);
+}
+
+void TFMain::speakStoredLanguage()
+{
+    // The settings are only read: they may be the running program's, or not yet in force.
+    try {
+        const int stored = IniStore::readOnly(Provisioning::iniFile(m_state->DataFolder))
+                               ->readInteger(QStringLiteral("Test\\Sprache"), -1);
+        if (stored > 0)
+            IvResDllDictionary1->setLanguage(stored);
+    } catch (const AppError &) {
+    }
+}
+
+void TFMain::showDatabaseInUse()
+{
+    const QString text = !m_serverShown.isEmpty() ? tr("Server: %1").arg(m_serverShown)
+                         : m_serverMissed         ? tr("Lokale Datenbank (Server nicht erreichbar)")
+                                                  : QString();
+    m_databaseLabel->setText(text);
+    m_databaseLabel->setToolTip(text);
+    m_databaseLabel->setVisible(!text.isEmpty());
 }
 
 void TFMain::CalculateAmounts(const DataSet &recipe, double total, QString &amount1, QString &amount2,
@@ -417,6 +486,8 @@ void TFMain::translateTexts()
     }
     // A hint still showing would stay in the language it was shown in.
     statusBar()->clearMessage();
+    if (m_databaseLabel)
+        showDatabaseInUse();
 }
 
 void TFMain::fillWindowMenu()

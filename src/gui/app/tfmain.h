@@ -16,6 +16,7 @@ class Dictionary;
 class FormStorage;
 class IniStore;
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 
@@ -71,6 +72,9 @@ public:
     // Whether start-up found the program already running on the same data folder; this run
     // then has said so and should end without showing anything.
     bool isSecondRun() const { return m_secondRun; }
+    // Whether start-up ended the run: a second run, or the server could not be opened and
+    // the user chose not to go on with the local database. Nothing is shown or written then.
+    bool endsAtStart() const { return m_secondRun || m_declined; }
 
 public slots:
     void Rezeptur1K1Click();
@@ -100,6 +104,13 @@ private:
     void fillWindowMenu();
     void tileLinear(bool sideBySide);
     void openRecipeWindow(Slot slot, int inkSystem);
+    // Opens the database of the settings: the local file, or a server with the local file as
+    // the fallback the user may choose. Raises SilentAbort when the user declines it.
+    void openDatabase();
+    // The language the user chose, for what is said before the settings are read.
+    void speakStoredLanguage();
+    // The status line names the server in use, or says the local file stands in for it.
+    void showDatabaseInUse();
 
     QMdiArea *m_mdiArea = nullptr;
     QMenu *m_windowMenu = nullptr;
@@ -111,6 +122,10 @@ private:
     ClipboardActions *m_clipboardActions = nullptr;
     bool m_connected = false;
     bool m_secondRun = false;
+    bool m_declined = false;
+    QString m_serverShown;       // the server's connection as the status line names it
+    bool m_serverMissed = false; // the settings name a server, but the local file is in use
+    QLabel *m_databaseLabel = nullptr;
     std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
     QString m_startupNotice;              // shown once the frame is first on the screen
     // The translators of the language in force; they go after every window.

@@ -9,6 +9,7 @@
 #include "gui/app/windowregistry.h"
 #include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
+#include "gui/platform/changefollower.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
@@ -79,8 +80,10 @@ TFFarbverbrauch::~TFFarbverbrauch() = default;
 
 void TFFarbverbrauch::FormCreate()
 {
-    ADOQuery1->open(); // its after-scroll finds the area box still empty
+    ADOQuery1->open(m_state.database()); // its after-scroll finds the area box still empty
     wwDBLookupCombo1->bind(ADOQuery1, Tables::Consumption::mesh());
+    new ChangeFollower(*ADOQuery1, Tables::consumption().name, Tables::Consumption::mesh(),
+                       m_state.changeListener());
     // The placement comes back at the first show, once the window sits in its MDI frame.
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
     JvBitBtn1Click();

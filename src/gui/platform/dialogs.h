@@ -19,8 +19,9 @@ public:
     virtual ~Dialogs() = default;
 
     // The answer buttons of a confirmation; the second one of each pair is the default
-    // and the escape button, so Enter or Escape never confirms by accident.
-    enum class ConfirmButtons { YesNo, OkCancel };
+    // and the escape button, so Enter or Escape never confirms by accident. Where Yes is the
+    // safe way on, YesNoDefaultYes makes it the default; Escape still answers No.
+    enum class ConfirmButtons { YesNo, OkCancel, YesNoDefaultYes };
 
     // Message boxes, caption "Velmora". confirm() returns true for Yes or OK.
     virtual void error(QWidget *parent, const QString &text) = 0;

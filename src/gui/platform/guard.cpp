@@ -7,6 +7,33 @@
 
 namespace Guard {
 
+namespace {
+
+int g_quiet = 0;
+
+void show(QWidget *parent, const QString &text)
+{
+    if (!isQuiet())
+        Dialogs::instance().error(parent, text);
+}
+
+} // namespace
+
+Quiet::Quiet()
+{
+    ++g_quiet;
+}
+
+Quiet::~Quiet()
+{
+    --g_quiet;
+}
+
+bool isQuiet()
+{
+    return g_quiet > 0;
+}
+
 bool run(const std::function<void()> &fn, QWidget *parent)
 {
     try {
@@ -15,12 +42,11 @@ bool run(const std::function<void()> &fn, QWidget *parent)
     } catch (const SilentAbort &) {
         return false;
     } catch (const AppError &e) {
-        Dialogs::instance().error(parent, e.text());
+        show(parent, e.text());
     } catch (const std::bad_alloc &) {
-        Dialogs::instance().error(parent,
-                                  QCoreApplication::translate("Guard", "Nicht genügend Arbeitsspeicher."));
+        show(parent, QCoreApplication::translate("Guard", "Nicht genügend Arbeitsspeicher."));
     } catch (const std::exception &e) {
-        Dialogs::instance().error(parent, QString::fromUtf8(e.what()));
+        show(parent, QString::fromUtf8(e.what()));
     }
     return false;
 }

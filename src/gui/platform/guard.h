@@ -11,4 +11,19 @@ namespace Guard {
 // Runs fn; returns true when it completed without an error.
 bool run(const std::function<void()> &fn, QWidget *parent = nullptr);
 
+// While one lives, run() shows no error: for work the program does on its own, such as
+// reading rows again that another station changed. The user asked for nothing then, and a
+// box out of the blue would take the keyboard from whatever they are doing.
+class Quiet
+{
+public:
+    Quiet();
+    ~Quiet();
+    Quiet(const Quiet &) = delete;
+    Quiet &operator=(const Quiet &) = delete;
+};
+
+// Whether a Quiet lives.
+bool isQuiet();
+
 } // namespace Guard

@@ -10,6 +10,7 @@
 #include "gui/app/windowregistry.h"
 #include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
+#include "gui/platform/changefollower.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
@@ -83,8 +84,9 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
     JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
     JvFormStorage1->addLayoutTarget(ADOQuery1);
 
-    ADOQuery1->open();
+    ADOQuery1->open(m_state.database());
     showPrice();
+    new ChangeFollower(*ADOQuery1, Tables::prices().name, P::colour(), m_state.changeListener());
 }
 
 TFGrundfarben::~TFGrundfarben() = default;
@@ -146,7 +148,7 @@ void TFGrundfarben::ADOQuery1BeforePost(DataSet &rows)
         refusal = verdict.refusal;
         if (!code.trimmed().isEmpty())
             offending = DBEditPreis;
-    } else if (PriceCheck::codeTaken(Database::connection(), code, rows.bookmark().rowid)) {
+    } else if (PriceCheck::codeTaken(m_state.database(), code, rows.bookmark().rowid)) {
         refusal = PriceCheck::codeTakenText(code);
     }
     if (!refusal.isEmpty()) {

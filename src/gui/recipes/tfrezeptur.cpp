@@ -2,16 +2,19 @@
 
 #include "core/calc/amountcalculation.h"
 #include "core/calc/numbertext.h"
+#include "core/data/changelistener.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
+#include "core/text/apperror.h"
 #include "core/text/messages.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
+#include "gui/platform/changefollower.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
@@ -132,6 +135,15 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
 
     connect(ADOQuery1, &DataSet::afterScroll, this,
             [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
+
+    // What the other stations change shows here too; prices they change, in the cost line.
+    new ChangeFollower(*ADOQuery1, Tables::standardRecipes().name, Tables::Recipe::name(),
+                       m_state.changeListener());
+    if (ChangeListener *changes = m_state.changeListener())
+        connect(changes, &ChangeListener::tableChanged, this, [this](const QString &table) {
+            if (m_state.KostenAnzeigen && table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0)
+                Guard::run([this] { recalculateQuietly(); }, this);
+        });
 }
 
 TFRezeptur::~TFRezeptur() = default;
@@ -194,7 +206,7 @@ void TFRezeptur::setup(int inkSystem)
 
 void TFRezeptur::OpenRecipes()
 {
-    ADOQuery1->open(); // its after-scroll shows the first recipe
+    ADOQuery1->open(m_state.database()); // its after-scroll shows the first recipe
     if (JvFormStorage1)
         JvFormStorage1->restore();
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
@@ -228,7 +240,20 @@ void TFRezeptur::JvBitBtn1Click()
 
 void TFRezeptur::ADOQuery1AfterScroll()
 {
-    JvBitBtn1Click();
+    if (Guard::isQuiet())
+        recalculateQuietly();
+    else
+        JvBitBtn1Click();
+}
+
+void TFRezeptur::recalculateQuietly()
+{
+    try {
+        JvBitBtn1Click();
+    } catch (const AppError &) {
+        // Not said now, so the next time the user enters the box it is.
+        m_failedTotal.reset();
+    }
 }
 
 void TFRezeptur::JvEdit1Enter()

@@ -65,6 +65,9 @@ private:
     void sizeBoxes();
     // The texts the form does not hold: caption, custom navigator buttons, field captions.
     void translateTexts();
+    // The amounts again after another station changed the recipe or the prices: a total
+    // the user is still typing raises nothing then; they hear of it as they go on.
+    void recalculateQuietly();
 
     std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;

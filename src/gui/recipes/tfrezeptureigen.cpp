@@ -3,6 +3,7 @@
 #include "core/calc/amountcalculation.h"
 #include "core/calc/numbertext.h"
 #include "core/calc/sharecheck.h"
+#include "core/data/changelistener.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
 #include "core/data/tables.h"
@@ -13,6 +14,7 @@
 #include "gui/app/windowregistry.h"
 #include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
+#include "gui/platform/changefollower.h"
 #include "gui/platform/datagrid.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
@@ -155,9 +157,20 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     // Also after a refresh or a refused write that leaves the insert by another way.
     connect(ADOQuery1, &DataSet::stateChanged, this, [this] { updateTotalControls(); });
 
-    ADOQuery1->open(); // the total box is still empty: nothing is computed yet
+    ADOQuery1->open(m_state.database()); // the total box is still empty: nothing is computed yet
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
     JvBitBtn1Click();
+
+    // What the other stations change shows here too; prices they change, in the cost line.
+    new ChangeFollower(*ADOQuery1, Tables::ownRecipes().name, Tables::Recipe::name(),
+                       m_state.changeListener());
+    if (ChangeListener *changes = m_state.changeListener())
+        connect(changes, &ChangeListener::tableChanged, this, [this](const QString &table) {
+            if (m_state.KostenAnzeigen && table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0) {
+                const Guard::Quiet quiet;
+                Guard::run([this] { recalculate(false); }, this);
+            }
+        });
 }
 
 TFRezepturEigen::~TFRezepturEigen() = default;
@@ -224,7 +237,9 @@ void TFRezepturEigen::recalculate(bool fromButton)
         // one click; the button always says it.
         if (!fromButton && m_reportedTotal == text)
             return;
-        m_reportedTotal = text;
+        // A recalculation the user did not cause (another station's change) tells nothing.
+        if (!Guard::isQuiet())
+            m_reportedTotal = text;
         throw;
     }
     AmountCalculation::Amounts amounts;

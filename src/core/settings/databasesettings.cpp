@@ -1,0 +1,112 @@
+#include "core/settings/databasesettings.h"
+
+#include "core/settings/inistore.h"
+#include "core/text/apperror.h"
+
+#include <QCoreApplication>
+
+#include <libpq-fe.h>
+
+namespace {
+
+const char *const kKeys[] = {"Treiber", "Dienst", "Verbindung"};
+
+QString path(const char *key)
+{
+    return DatabaseSettings::section() + QLatin1Char('\\') + QLatin1String(key);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("DatabaseSettings", text);
+}
+
+// A value in libpq's keyword=value form: as it is when it has nothing libpq would read
+// otherwise, else between single quotes with quote and backslash escaped, so that a
+// service name can never add keywords of its own.
+QString conninfoValue(const QString &value)
+{
+    bool plain = !value.isEmpty();
+    for (const QChar c : value)
+        plain = plain && !c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('\\');
+    if (plain)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+AppError passwordRefused()
+{
+    return AppError(tr("Die Verbindung in den Einstellungen (Abschnitt [Datenbank], Schlüssel Verbindung) "
+                       "enthält ein Passwort. Passwörter gehören in die Datei .pgpass oder pg_service.conf, "
+                       "nicht in die Einstellungen; diese Verbindung wird nicht verwendet."));
+}
+
+} // namespace
+
+QString DatabaseSettings::section()
+{
+    return QStringLiteral("Datenbank");
+}
+
+DatabaseSettings::Driver DatabaseSettings::driver() const
+{
+    const QString name = Treiber.trimmed();
+    if (name.isEmpty() || name.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0)
+        return Driver::Local;
+    if (name.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0)
+        return Driver::Server;
+    return Driver::Unknown;
+}
+
+QString DatabaseSettings::conninfo() const
+{
+    if (driver() == Driver::Unknown)
+        throw AppError(tr("Der Datenbanktreiber \"%1\" in den Einstellungen ist unbekannt (Abschnitt "
+                          "[Datenbank], Schlüssel Treiber); möglich sind QSQLITE und QPSQL.")
+                           .arg(Treiber.trimmed()));
+    const QString given = Verbindung.trimmed();
+    if (given.isEmpty()) {
+        const QString service = Dienst.trimmed();
+        return service.isEmpty() ? QString() : QStringLiteral("service=") + conninfoValue(service);
+    }
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(given.toUtf8().constData(), &error);
+    if (!options) {
+        const QString reason = QString::fromUtf8(error).trimmed();
+        PQfreemem(error);
+        // libpq's reason may quote the words around the fault, a password among them.
+        if (given.contains(QLatin1String("password"), Qt::CaseInsensitive))
+            throw passwordRefused();
+        throw AppError(tr("Die Verbindung in den Einstellungen (Abschnitt [Datenbank], Schlüssel "
+                          "Verbindung) kann nicht gelesen werden: %1")
+                           .arg(reason));
+    }
+    bool password = false;
+    for (const PQconninfoOption *o = options; o->keyword; ++o)
+        password = password || (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val);
+    PQconninfoFree(options);
+    if (password)
+        throw passwordRefused();
+    return given;
+}
+
+void DatabaseSettings::read(const IniStore &store)
+{
+    QString *const members[] = {&Treiber, &Dienst, &Verbindung};
+    for (size_t i = 0; i < std::size(kKeys); ++i)
+        *members[i] = store.readString(path(kKeys[i]));
+}
+
+void DatabaseSettings::write(IniStore &store) const
+{
+    const QString *const members[] = {&Treiber, &Dienst, &Verbindung};
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        const QString key = path(kKeys[i]);
+        const QString &value = *members[i];
+        const bool stored = store.valueExists(key);
+        if ((!value.isEmpty() || stored) && (!stored || store.readString(key).trimmed() != value.trimmed()))
+            store.writeString(key, value);
+    }
+}
