@@ -576,6 +576,33 @@ private slots:
                  (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.ini")}));
     }
 
+    // Without --db on stations that share a server (the program's settings choose it), the
+    // command works on the server, not on a local file; settings it cannot use are status 1.
+    void followsTheProgramsServer()
+    {
+        SERVER_LOCATION(server);
+        Run r =
+            cli({QStringLiteral("copy-db"), QStringLiteral("--from"), m_db, QStringLiteral("--to"), server});
+        QCOMPARE(r.status, 0);
+        const QString folder = m_home + QStringLiteral("/Velmora");
+        QVERIFY(QDir().mkpath(folder));
+        const QString conninfo = server.mid(QStringLiteral("postgres:").size());
+        write(QStringLiteral("home/Velmora/Velmora.ini"),
+              "[Datenbank]\r\nTreiber=QPSQL\r\nVerbindung=" + conninfo.toUtf8() + "\r\n");
+        const QStringList args{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                               QStringLiteral("10")};
+        r = cli(args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("0,730\n"));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Velmora.db")));
+
+        write(QStringLiteral("home/Velmora/Velmora.ini"), "[Datenbank]\r\nTreiber=Foo\r\n");
+        r = cli(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Foo")), qPrintable(r.err));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/Velmora.ini")));
+    }
+
     // Another program writing: a short write is waited for, a lock that outlasts the busy
     // timeout is reported with status 1, and nothing is damaged either way.
     void waitsForAnotherWriter()

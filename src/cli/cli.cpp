@@ -15,6 +15,7 @@
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
 #include "core/report/trrezeptur.h"
+#include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
@@ -359,12 +360,21 @@ QSqlDatabase openAt(const Database::Location &where, const QString &name, bool r
     }
 }
 
-// The --db of the call, else the program's own file.
+// The --db of the call, else the program's own database: the server its settings choose
+// (a nightly import goes where the stations read), else its file.
 Database::Location locationOf(const Call &call)
 {
     const auto db = call.options.constFind(QStringLiteral("--db"));
     if (db != call.options.cend())
         return Database::Location::parse(*db);
+    DatabaseSettings chosen;
+    try {
+        chosen.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
+        if (chosen.driver() != DatabaseSettings::Driver::Local)
+            return {Database::Location::Kind::Server, chosen.conninfo()};
+    } catch (const AppError &e) {
+        throw Stop{Failed, e.text()};
+    }
     return {Database::Location::Kind::File, Provisioning::dataFolder() + QStringLiteral("/Velmora.db")};
 }
 
