@@ -66,6 +66,82 @@
         <source>Datei %1 kann nicht geöffnet werden. %2</source>
         <translation>Cannot open the file %1. %2</translation>
     </message>
+    <message>
+        <source>Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: %2</source>
+        <translation>The database on the server (%1) cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Der PostgreSQL-Treiber für Qt ist nicht installiert (Paket libqt6sql6-psql).</source>
+        <translation>Qt&apos;s PostgreSQL driver is not installed (package libqt6sql6-psql).</translation>
+    </message>
+    <message>
+        <source>Die Datenbank enthält keine Tabellen von Velmora.</source>
+        <translation>The database contains no Velmora tables.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 kann nicht angelegt werden: %2</source>
+        <translation>The database %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schon vorhanden.</source>
+        <translation>The file already exists.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank enthält Tabellen, die nicht von Velmora eingerichtet wurden.</source>
+        <translation>The database contains tables that were not set up by Velmora.</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseCopy</name>
+    <message>
+        <source>Die Spalte %1 enthält Binärdaten, die der Server nicht unverändert speichern kann.</source>
+        <translation>The column %1 holds binary data the server cannot store unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Spalte %1 enthält den Text &quot;%2&quot; statt einer Zahl; der Server nimmt dort nur Zahlen an.</source>
+        <translation>The column %1 holds the text &quot;%2&quot; instead of a number; the server only takes numbers there.</translation>
+    </message>
+    <message>
+        <source>Der Quelldatenbank fehlt die Spalte %1.</source>
+        <translation>The source database lacks the column %1.</translation>
+    </message>
+    <message>
+        <source>%1: %2
+Es wurde nichts kopiert.</source>
+        <translation>%1: %2
+Nothing was copied.</translation>
+    </message>
+    <message>
+        <source>%1, Zeile %2</source>
+        <translation>%1, row %2</translation>
+    </message>
+    <message>
+        <source>%1, Zeile %2 (%3)</source>
+        <translation>%1, row %2 (%3)</translation>
+    </message>
+    <message>
+        <source>In der Zieldatenbank fehlt die Tabelle %1.</source>
+        <translation>The target database lacks the table %1.</translation>
+    </message>
+    <message>
+        <source>In der Quelldatenbank fehlt die Tabelle %1.</source>
+        <translation>The source database lacks the table %1.</translation>
+    </message>
+    <message>
+        <source>Die Zieldatenbank ist nicht leer: die Tabelle %1 enthält %2 Zeile(n). Kopiert wird nur in eine leere Datenbank; es wurde nichts kopiert.</source>
+        <translation>The target database is not empty: the table %1 holds %2 row(s). Copying is only done into an empty database; nothing was copied.</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseSettings</name>
+    <message>
+        <source>Der Datenbanktreiber &quot;%1&quot; in den Einstellungen ist unbekannt (Abschnitt [Datenbank], Schlüssel Treiber); möglich sind QSQLITE und QPSQL.</source>
+        <translation>The database driver &quot;%1&quot; in the settings is unknown (section [Datenbank], key Treiber); possible are QSQLITE and QPSQL.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung in den Einstellungen (Abschnitt [Datenbank], Schlüssel Verbindung) kann nicht gelesen werden: %1</source>
+        <translation>The connection in the settings (section [Datenbank], key Verbindung) cannot be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -474,6 +550,10 @@ The records before it are stored.</translation>
         <source>Die Datenbankdatei kann nicht geöffnet werden.</source>
         <translation>The database file cannot be opened.</translation>
     </message>
+    <message>
+        <source>Die Verbindung zum Datenbankserver ist unterbrochen. (%1)</source>
+        <translation>The connection to the database server was lost. (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>
@@ -788,6 +868,34 @@ Quit anyway?</translation>
     <message>
         <source>Import Preise|Preise je kg der Grundfarben aus einer Datei einlesen (Farbe;Bezeichnung;Preis je kg)</source>
         <translation>Import prices|Read the base colours&apos; prices per kg from a file (Farbe;Bezeichnung;Preis je kg)</translation>
+    </message>
+    <message>
+        <source>Die in den Einstellungen gewählte Datenbank kann nicht geöffnet werden: %1</source>
+        <translation>The database chosen in the settings cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Standardverbindung</source>
+        <translation>Default connection</translation>
+    </message>
+    <message>
+        <source>Die Datenbank auf dem Server (%1) ist schreibgeschützt. Sie können Rezepturen ansehen und berechnen, Änderungen können aber nicht gespeichert werden.</source>
+        <translation>The database on the server (%1) is read-only. You can view and calculate recipes, but changes cannot be saved.</translation>
+    </message>
+    <message>
+        <source>%1
+
+Mit der lokalen Datenbank weiterarbeiten?</source>
+        <translation>%1
+
+Continue with the local database?</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>Server: %1</translation>
+    </message>
+    <message>
+        <source>Lokale Datenbank (Server nicht erreichbar)</source>
+        <translation>Local database (server not reachable)</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1422,74 @@ Writes the recipe sheet as a PDF file, the same pages as the print preview: the 
     <message>
         <source>%1 Seite(n) nach %2 geschrieben.</source>
         <translation>%1 page(s) written to %2.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli create-db --db ORT
+
+Richtet die Tabellen des Programms ein. Auf einem PostgreSQL-Server (--db postgres:VERBINDUNG) in einer Datenbank, die der Verwalter des Servers leer angelegt hat; sind sie von einem früheren Programmstand schon da, werden sie auf den neuesten Stand gebracht. Mit --db DATEI entsteht eine neue Datei ohne Rezepturen; eine Datei des Programms wird auf den neuesten Stand gebracht, jede andere bleibt unberührt.</source>
+        <translation>Usage: velmora-cli create-db --db LOCATION
+
+Sets up the program&apos;s tables. On a PostgreSQL server (--db postgres:CONNECTION) in a database the server&apos;s administrator created empty; tables an earlier version of the program made are brought up to date. With --db FILE a new file without recipes is made; a file of the program is brought up to date, any other is left untouched.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli copy-db --from ORT --to ORT
+
+Kopiert die Standard-Rezepturen, die eigenen Rezepturen, den Farbverbrauch und die Preise aus der Datenbank --from in die Datenbank --to, Zeile für Zeile und jeden Wert unverändert, etwa von der Datei eines Mischplatzes auf den Server, den sich mehrere teilen. Das Ziel muss leer sein: eine Datei, die es noch nicht gibt, wird angelegt, eine leere Datenbank auf dem Server eingerichtet. Es wird alles auf einmal kopiert oder nichts; die Quelle wird nur gelesen. Zum Schluss steht je Tabelle die Zahl der kopierten Zeilen da.</source>
+        <translation>Usage: velmora-cli copy-db --from LOCATION --to LOCATION
+
+Copies the standard recipes, the own recipes, the ink consumption and the prices from the database --from into the database --to, row by row and every value unchanged, for example from one mixing station&apos;s file to the server several share. The target must be empty: a file that does not exist yet is created, an empty database on the server is set up. Everything is copied at once or nothing; the source is only read. At the end the number of copied rows of each table is shown.</translation>
+    </message>
+    <message>
+        <source>Bitte mit --db angeben, wo die Tabellen eingerichtet werden sollen.</source>
+        <translation>Please give with --db where the tables are to be set up.</translation>
+    </message>
+    <message>
+        <source>Die Tabellen von Velmora sind eingerichtet (Version %1).</source>
+        <translation>The Velmora tables are set up (version %1).</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 ist angelegt.</source>
+        <translation>The database %1 has been created.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 ist auf dem neuesten Stand.</source>
+        <translation>The database %1 is up to date.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 ist schreibgeschützt; die Tabellen, die ihr fehlen, können nicht eingerichtet werden.</source>
+        <translation>The database %1 is read-only; the tables it lacks cannot be set up.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 ist beschädigt.</source>
+        <translation>The database %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Die Tabellen, die der Datenbank %1 fehlen, können nicht eingerichtet werden; sie ist vielleicht von einem anderen Programm gesperrt.</source>
+        <translation>The tables the database %1 lacks cannot be set up; it may be locked by another program.</translation>
+    </message>
+    <message>
+        <source>copy-db nimmt --from und --to statt --db.</source>
+        <translation>copy-db takes --from and --to instead of --db.</translation>
+    </message>
+    <message>
+        <source>Bitte mit --from die Quelle und mit --to das Ziel angeben.</source>
+        <translation>Please give the source with --from and the target with --to.</translation>
+    </message>
+    <message>
+        <source>Quelle und Ziel sind dieselbe Datei.</source>
+        <translation>Source and target are the same file.</translation>
+    </message>
+    <message>
+        <source>%1: %2 von %3 Zeilen</source>
+        <translation>%1: %2 of %3 rows</translation>
+    </message>
+    <message>
+        <source>%1: %2 Zeile(n)</source>
+        <translation>%1: %2 row(s)</translation>
+    </message>
+    <message>
+        <source>Die Daten sind nach %1 kopiert.</source>
+        <translation>The data has been copied to %1.</translation>
     </message>
 </context>
 </TS>
