@@ -412,6 +412,7 @@ private slots:
         QTest::addColumn<bool>("goOn");
         QTest::addColumn<QString>("starts"); // how the question starts
         QTest::addColumn<QString>("reason"); // a part of the reason it gives
+        QTest::addColumn<bool>("english");
         const QString server =
             QStringLiteral("Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: ");
         const QString settings =
@@ -420,14 +421,19 @@ private slots:
             const char *answer = goOn ? "yes" : "no";
             QTest::addRow("no such service, %s", answer)
                 << QByteArray("[Datenbank]\nTreiber=QPSQL\nDienst=gibtsnicht\n\n") << goOn
-                << server.arg(QStringLiteral("service=gibtsnicht")) << QStringLiteral("gibtsnicht");
+                << server.arg(QStringLiteral("service=gibtsnicht")) << QStringLiteral("gibtsnicht") << false;
             QTest::addRow("password in the settings, %s", answer)
                 << QByteArray("[Datenbank]\nTreiber=QPSQL\nVerbindung=host=localhost password=geheim\n\n")
-                << goOn << settings << QStringLiteral("enthält ein Passwort");
+                << goOn << settings << QStringLiteral("enthält ein Passwort") << false;
             QTest::addRow("unknown driver, %s", answer)
                 << QByteArray("[Datenbank]\nTreiber=QODBC\n\n") << goOn << settings
-                << QStringLiteral("Der Datenbanktreiber \"QODBC\"");
+                << QStringLiteral("Der Datenbanktreiber \"QODBC\"") << false;
         }
+        // The reason too is in the language the user chose, not only the question.
+        QTest::addRow("no such service, English, no")
+            << QByteArray("[Datenbank]\nTreiber=QPSQL\nDienst=gibtsnicht\n\n") << false
+            << QStringLiteral("The database on the server (service=gibtsnicht) cannot be opened: ")
+            << QStringLiteral("gibtsnicht") << true;
     }
 
     void serverUnavailableAsksOnce()
@@ -436,12 +442,17 @@ private slots:
         QFETCH(bool, goOn);
         QFETCH(QString, starts);
         QFETCH(QString, reason);
+        QFETCH(bool, english);
+        QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("resdll")));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"),
+                            m_program->filePath(QStringLiteral("resdll/velmora_en.qm"))));
         QVERIFY(writeFile(m_home->filePath(QStringLiteral("pg_service.conf")),
                           "[anderer]\nhost=/nowhere\ndbname=velmora\n"));
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
         QDir().mkpath(dataFolder());
         const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
-        const QByteArray ini = "[Test]\nMenge Startwert=250\n\n" + section;
+        const QByteArray ini =
+            QByteArray("[Test]\nMenge Startwert=250\n") + (english ? "Sprache=1\n" : "") + "\n" + section;
         QVERIFY(writeFile(iniFile, ini));
         ScriptedDialogs dialogs;
         dialogs.confirmAnswers << goOn;
@@ -452,7 +463,9 @@ private slots:
             QCOMPARE(asked.kind, DialogKind::Confirm);
             QCOMPARE(asked.buttons, Dialogs::ConfirmButtons::YesNoDefaultYes);
             QVERIFY2(asked.text.startsWith(starts) && asked.text.contains(reason) &&
-                         asked.text.endsWith(QStringLiteral("\n\nMit der lokalen Datenbank weiterarbeiten?")),
+                         asked.text.endsWith(
+                             english ? QStringLiteral("\n\nContinue with the local database?")
+                                     : QStringLiteral("\n\nMit der lokalen Datenbank weiterarbeiten?")),
                      qPrintable(asked.text));
             QVERIFY2(!asked.text.contains(QStringLiteral("geheim")), qPrintable(asked.text));
             QCOMPARE(w.isConnected(), goOn);

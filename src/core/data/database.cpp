@@ -341,9 +341,10 @@ QSqlDatabase connectServer(const QString &conninfo, const QString &name, bool re
     db.setConnectOptions(parts.join(QLatin1Char(' ')));
     try {
         if (!db.open()) {
+            // libpq words a refusal over several indented lines; a message box wants one.
             const QString reason = db.lastError().databaseText().trimmed().isEmpty()
-                                       ? db.lastError().text()
-                                       : db.lastError().databaseText().trimmed();
+                                       ? db.lastError().text().simplified()
+                                       : db.lastError().databaseText().simplified();
             throw failure(reason);
         }
         PQsetNoticeProcessor(Sql::postgresHandle(db), ignoreNotice, nullptr);

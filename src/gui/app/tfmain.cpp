@@ -170,6 +170,8 @@ void TFMain::openDatabase()
     DatabaseSettings chosen;
     chosen.read(*IniStore::readOnly(m_state->IniFileName));
     if (chosen.driver() != DatabaseSettings::Driver::Local) {
+        // Why the server cannot be had is said in the user's language too.
+        speakStoredLanguage();
         QString reason;
         try {
             QString conninfo;
@@ -195,8 +197,7 @@ void TFMain::openDatabase()
         } catch (const AppError &e) {
             reason = e.text();
         }
-        // One question, in the user's language, before anything is shown or written.
-        speakStoredLanguage();
+        // One question, before anything is shown or written.
         if (!Dialogs::instance().confirm(nullptr,
                                          tr("%1\n\nMit der lokalen Datenbank weiterarbeiten?").arg(reason),
                                          Dialogs::ConfirmButtons::YesNoDefaultYes)) {
