@@ -24,21 +24,6 @@ namespace {
 
 using Type = Sql::Statement::Type;
 
-QList<Tables::Table> programTables()
-{
-    QList<Tables::Table> tables = Tables::all();
-    tables += Tables::added();
-    return tables;
-}
-
-QString columnList(const Tables::Table &table)
-{
-    QStringList columns;
-    for (const Tables::Column &c : table.columns)
-        columns << Sql::quoted(c.name);
-    return columns.join(QStringLiteral(", "));
-}
-
 QString realCell(double d)
 {
     quint64 bits = 0;
@@ -96,9 +81,8 @@ QStringList contents(const QSqlDatabase &db, const Tables::Table &table)
     QStringList rows;
     if (!Database::hasTable(db, table.name))
         return rows;
-    Sql::Statement q(
-        db,
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columnList(table), Sql::quoted(table.name)));
+    Sql::Statement q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                             .arg(Tables::quotedColumns(table), Sql::quoted(table.name)));
     while (q.next()) {
         QStringList cells;
         for (int c = 0; c < q.columnCount(); ++c)
@@ -112,7 +96,7 @@ QStringList contents(const QSqlDatabase &db, const Tables::Table &table)
 QStringList everything(const QSqlDatabase &db)
 {
     QStringList out;
-    for (const Tables::Table &table : programTables()) {
+    for (const Tables::Table &table : Tables::every()) {
         out << QStringLiteral("== ") + table.name;
         out += contents(db, table);
     }
@@ -180,11 +164,11 @@ void insertRows(const QSqlDatabase &db, const QList<FixtureRow> &rows)
         QStringList marks;
         for (qsizetype i = 0; i < row.values.size(); ++i)
             marks << QStringLiteral("?");
-        Sql::exec(
-            db,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(Sql::quoted(row.table->name), columnList(*row.table), marks.join(QStringLiteral(", "))),
-            row.values);
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Sql::quoted(row.table->name), Tables::quotedColumns(*row.table),
+                           marks.join(QStringLiteral(", "))),
+                  row.values);
     }
 }
 
@@ -192,7 +176,7 @@ void insertRows(const QSqlDatabase &db, const QList<FixtureRow> &rows)
 QStringList expectedOf(const QList<FixtureRow> &rows)
 {
     QStringList out;
-    for (const Tables::Table &table : programTables()) {
+    for (const Tables::Table &table : Tables::every()) {
         out << QStringLiteral("== ") + table.name;
         for (const FixtureRow &row : rows) {
             if (row.table->name != table.name)
@@ -209,7 +193,7 @@ QStringList expectedOf(const QList<FixtureRow> &rows)
 QList<DatabaseCopy::Copied> countsOf(const QList<FixtureRow> &rows)
 {
     QList<DatabaseCopy::Copied> out;
-    for (const Tables::Table &table : programTables()) {
+    for (const Tables::Table &table : Tables::every()) {
         qint64 n = 0;
         for (const FixtureRow &row : rows)
             n += row.table->name == table.name ? 1 : 0;
@@ -349,7 +333,7 @@ private slots:
         QVERIFY(!Database::hasTable(from, Tables::prices().name));
         const QStringList original = everything(from);
         QList<DatabaseCopy::Copied> expectedCounts;
-        for (const Tables::Table &table : programTables())
+        for (const Tables::Table &table : Tables::every())
             expectedCounts.append({table.name, qint64(contents(from, table).size())});
         QVERIFY(expectedCounts.at(0).rows > 50);
 
@@ -655,7 +639,7 @@ private slots:
                 if (!db.open())
                     return out;
                 sqlite3 *h = Sql::handle(db);
-                for (const Tables::Table &table : programTables()) {
+                for (const Tables::Table &table : Tables::every()) {
                     Sql::Statement info(db,
                                         QStringLiteral("PRAGMA table_info(%1)").arg(Sql::quoted(table.name)));
                     while (info.next()) {

@@ -1,5 +1,7 @@
 #include "support/testserver.h"
 
+#include "core/data/database.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -85,23 +87,11 @@ std::optional<Conninfo> parseConninfo(const QString &text, QString *error)
     }
 }
 
-QString quoteValue(const QString &value)
-{
-    bool plain = !value.isEmpty();
-    for (const QChar c : value)
-        plain = plain && !c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('\\');
-    if (plain)
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 QString composeConninfo(const Conninfo &params)
 {
     QStringList parts;
     for (const auto &[key, value] : params)
-        parts.append(key + QLatin1Char('=') + quoteValue(value));
+        parts.append(key + QLatin1Char('=') + Database::conninfoValue(value));
     return parts.join(QLatin1Char(' '));
 }
 

@@ -133,8 +133,9 @@ QString createStatement(const Tables::Table &table)
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
 }
 
-// Rows are found by their first column, as in schema.sql.
-QString indexStatement(const Tables::Table &table)
+} // namespace
+
+QString keyIndexStatement(const Tables::Table &table)
 {
     QString name = table.name;
     if (name.startsWith(QLatin1String("T_")))
@@ -143,6 +144,8 @@ QString indexStatement(const Tables::Table &table)
         .arg(Sql::quoted(QStringLiteral("IX_%1_%2").arg(name, table.columns.first().name)),
              Sql::quoted(table.name), Sql::quoted(table.columns.first().name));
 }
+
+namespace {
 
 QList<Tables::Table> missingTables(QSqlDatabase &db)
 {
@@ -266,6 +269,18 @@ Location Location::parse(const QString &text)
         }
     out.target = text.startsWith(QLatin1String("sqlite:")) ? text.mid(7) : text;
     return out;
+}
+
+QString conninfoValue(const QString &value)
+{
+    bool plain = !value.isEmpty();
+    for (const QChar c : value)
+        plain = plain && !c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('\\');
+    if (plain)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 QString Location::shown() const
@@ -418,7 +433,7 @@ void createFile(const QString &path)
             Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
             for (const Tables::Table &table : std::as_const(tables)) {
                 Sql::exec(db, createStatement(table));
-                Sql::exec(db, indexStatement(table));
+                Sql::exec(db, keyIndexStatement(table));
             }
             Sql::exec(db, QStringLiteral("COMMIT"));
         } catch (const AppError &) {
@@ -481,7 +496,7 @@ Migration migrate(QSqlDatabase &db)
         }
         for (const Tables::Table &table : missing) {
             Sql::exec(db, createStatement(table));
-            Sql::exec(db, indexStatement(table));
+            Sql::exec(db, keyIndexStatement(table));
         }
         Sql::exec(db, QStringLiteral("COMMIT"));
         return missing.isEmpty() ? Migration::UpToDate : Migration::Done;

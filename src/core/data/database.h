@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringView>
 
+namespace Tables {
+struct Table;
+}
+
 // The program's one connection and what comes with it: an SQLite file (the default) or a
 // PostgreSQL server that several mixing stations share.
 namespace Database {
@@ -38,6 +42,11 @@ struct Location
     // For messages: the path, or the connection string with any password left out.
     QString shown() const;
 };
+
+// A value in libpq's keyword=value form: as it is when it has nothing libpq would read
+// otherwise, else between single quotes with quote and backslash escaped, so that a value
+// (a service name, say) can never add keywords of its own.
+QString conninfoValue(const QString &value);
 
 // Opens the connection of a server's database (libpq's connection string: a service of
 // pg_service.conf, host, dbname ...; passwords come from .pgpass, never from the program's
@@ -76,6 +85,10 @@ enum class Migration {
 // transaction; the existing tables and their rows stay as they are. Raises nothing: a
 // database that cannot be brought up to date is still usable for everything else.
 Migration migrate(QSqlDatabase &db);
+
+// The index that finds a table's rows by their first column ("IX_Farben_Rezeptname"), as
+// data/schema.sql names it.
+QString keyIndexStatement(const Tables::Table &table);
 
 // Whether db has the table (name compared without regard to case).
 bool hasTable(const QSqlDatabase &db, const QString &table);

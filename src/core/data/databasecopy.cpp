@@ -15,21 +15,6 @@ namespace {
 
 using Type = Sql::Statement::Type;
 
-QList<Tables::Table> programTables()
-{
-    QList<Tables::Table> tables = Tables::all();
-    tables += Tables::added();
-    return tables;
-}
-
-QString columnList(const Tables::Table &table)
-{
-    QStringList columns;
-    for (const Tables::Column &c : table.columns)
-        columns << Sql::quoted(c.name);
-    return columns.join(QStringLiteral(", "));
-}
-
 bool onServer(const QSqlDatabase &db)
 {
     return Sql::backendOf(db) == Sql::Backend::PostgreSQL;
@@ -181,15 +166,17 @@ qint64 copyTable(const QSqlDatabase &from, const QSqlDatabase &to, const Tables:
     try {
         requireColumns(from, table);
         total = rowsOf(from, table);
-        read = std::make_unique<Sql::Statement>(from, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                                          .arg(columnList(table), Sql::quoted(table.name)));
+        read = std::make_unique<Sql::Statement>(
+            from, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                      .arg(Tables::quotedColumns(table), Sql::quoted(table.name)));
         QStringList marks;
         for (qsizetype i = 0; i < table.columns.size(); ++i)
             marks << QStringLiteral("?");
         // Prepared once for every row of the table.
-        insert = std::make_unique<Sql::Statement>(
-            to, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(Sql::quoted(table.name), columnList(table), marks.join(QStringLiteral(", "))));
+        insert = std::make_unique<Sql::Statement>(to, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(Sql::quoted(table.name),
+                                                               Tables::quotedColumns(table),
+                                                               marks.join(QStringLiteral(", "))));
     } catch (const AppError &e) {
         throw failure(table.name, e.text());
     }
@@ -204,7 +191,7 @@ QList<Copied> copy(const QSqlDatabase &from, const QSqlDatabase &to, const Progr
 {
     Sql::requireOpen(from);
     Sql::requireOpen(to);
-    const QList<Tables::Table> tables = programTables();
+    const QList<Tables::Table> tables = Tables::every();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const Tables::Table &table = tables.at(i);
         if (!Database::hasTable(to, table.name))

@@ -106,15 +106,10 @@ const Names &names()
 {
     static const Names n = [] {
         Names out;
-        QList<const Tables::Table *> all;
-        for (const Tables::Table &t : Tables::all())
-            all << &t;
-        for (const Tables::Table &t : Tables::added())
-            all << &t;
-        for (const Tables::Table *t : all) {
-            out.exact.insert(t->name.toUpper(), t->name);
-            out.tables.insert(t->name.toUpper(), t);
-            for (const Tables::Column &c : t->columns)
+        for (const Tables::Table &t : Tables::every()) {
+            out.exact.insert(t.name.toUpper(), t.name);
+            out.tables.insert(t.name.toUpper(), &t);
+            for (const Tables::Column &c : t.columns)
                 out.exact.insert(c.name.toUpper(), c.name);
         }
         return out;
@@ -133,14 +128,6 @@ const Tables::Table *tableOf(const Token &t)
     else
         return nullptr;
     return names().tables.value(name.toUpper(), nullptr);
-}
-
-QString columnList(const Tables::Table &table)
-{
-    QStringList columns;
-    for (const Tables::Column &c : table.columns)
-        columns << Sql::quoted(c.name);
-    return columns.join(QLatin1String(", "));
 }
 
 } // namespace
@@ -227,7 +214,7 @@ Translated toPostgres(const QString &sql)
                 !isWord(tokens.at(sig.at(s + 1)), "FROM"))
                 break;
             if (const Tables::Table *table = tableOf(tokens.at(sig.at(s + 2))))
-                t.text = columnList(*table);
+                t.text = Tables::quotedColumns(*table);
             break;
         }
         default:

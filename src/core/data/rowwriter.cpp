@@ -19,12 +19,11 @@ namespace {
 // on a number).
 bool isNumberColumn(const QString &table, const QString &column)
 {
-    for (const QList<Tables::Table> *list : {&Tables::all(), &Tables::added()})
-        for (const Tables::Table &t : *list)
-            if (t.name.compare(table, Qt::CaseInsensitive) == 0)
-                for (const Tables::Column &c : t.columns)
-                    if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-                        return c.kind == Tables::Kind::Real;
+    for (const Tables::Table &t : Tables::every())
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+            for (const Tables::Column &c : t.columns)
+                if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                    return c.kind == Tables::Kind::Real;
     return false;
 }
 

@@ -27,16 +27,6 @@ QString createTable(const Tables::Table &table)
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
 }
 
-QString createIndex(const Tables::Table &table)
-{
-    QString name = table.name;
-    if (name.startsWith(QLatin1String("T_")))
-        name.remove(0, 2);
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(Sql::quoted(QStringLiteral("IX_%1_%2").arg(name, table.columns.first().name)),
-             Sql::quoted(table.name), Sql::quoted(table.columns.first().name));
-}
-
 QString createTrigger(const Tables::Table &table)
 {
     return QStringLiteral("CREATE TRIGGER velmora_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
@@ -76,10 +66,8 @@ QStringList step(int from)
                    "BEGIN PERFORM pg_notify('%1', TG_TABLE_NAME || ' ' || pg_backend_pid()); "
                    "RETURN NULL; END $$")
                    .arg(changeChannel());
-        QList<Tables::Table> tables = Tables::all();
-        tables += Tables::added();
-        for (const Tables::Table &t : std::as_const(tables))
-            out << createTable(t) << createIndex(t) << createTrigger(t);
+        for (const Tables::Table &t : Tables::every())
+            out << createTable(t) << Database::keyIndexStatement(t) << createTrigger(t);
         out << QStringLiteral("INSERT INTO velmora_schema (version) VALUES (0)");
         break;
     }

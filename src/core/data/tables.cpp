@@ -1,5 +1,7 @@
 #include "core/data/tables.h"
 
+#include "core/data/sql.h"
+
 namespace Tables {
 
 namespace Recipe {
@@ -143,6 +145,20 @@ const QList<Table> &added()
 {
     static const QList<Table> list{prices()};
     return list;
+}
+
+const QList<Table> &every()
+{
+    static const QList<Table> list = all() + added();
+    return list;
+}
+
+QString quotedColumns(const Table &table)
+{
+    QStringList columns;
+    for (const Column &c : table.columns)
+        columns << Sql::quoted(c.name);
+    return columns.join(QStringLiteral(", "));
 }
 
 } // namespace Tables

@@ -79,4 +79,10 @@ const QList<Table> &all();
 // a write-protected database of an earlier build still opens.
 const QList<Table> &added();
 
+// all() and then added(): every table the program keeps.
+const QList<Table> &every();
+
+// The table's columns, quoted and separated by ", ", in the table's order.
+QString quotedColumns(const Table &table);
+
 } // namespace Tables

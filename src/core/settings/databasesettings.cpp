@@ -1,5 +1,7 @@
 #include "core/settings/databasesettings.h"
 
+#include "core/data/database.h"
+
 #include "core/settings/inistore.h"
 #include "core/text/apperror.h"
 
@@ -19,21 +21,6 @@ QString path(const char *key)
 QString tr(const char *text)
 {
     return QCoreApplication::translate("DatabaseSettings", text);
-}
-
-// A value in libpq's keyword=value form: as it is when it has nothing libpq would read
-// otherwise, else between single quotes with quote and backslash escaped, so that a
-// service name can never add keywords of its own.
-QString conninfoValue(const QString &value)
-{
-    bool plain = !value.isEmpty();
-    for (const QChar c : value)
-        plain = plain && !c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('\\');
-    if (plain)
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 AppError passwordRefused()
@@ -69,7 +56,7 @@ QString DatabaseSettings::conninfo() const
     const QString given = Verbindung.trimmed();
     if (given.isEmpty()) {
         const QString service = Dienst.trimmed();
-        return service.isEmpty() ? QString() : QStringLiteral("service=") + conninfoValue(service);
+        return service.isEmpty() ? QString() : QStringLiteral("service=") + Database::conninfoValue(service);
     }
     char *error = nullptr;
     PQconninfoOption *options = PQconninfoParse(given.toUtf8().constData(), &error);
