@@ -40,6 +40,9 @@ const QString kFile = QStringLiteral("rezepturen.csv");
 const QString kFloorScript = QStringLiteral("floor.sql");
 const QString kImported = QStringLiteral("import.db");
 const QString kFloorRows = QStringLiteral("floor.tsv");
+// The same rows split as the import writes them: added, and overwriting a stored recipe.
+const QString kFloorAdded = QStringLiteral("floor-added.tsv");
+const QString kFloorOverwritten = QStringLiteral("floor-overwritten.tsv");
 // --server: the PostgreSQL database to import into instead of a copy of the file.
 QString g_server;
 
@@ -240,19 +243,22 @@ bool generate(const QString &dir, const QString &schema)
         QStringLiteral("Rezeptname;Farbe 1;Anteil 1;Farbe 2;Anteil 2;Farbe 3;Anteil 3;Farbe 4;"
                        "Anteil 4;Farbe 5;Anteil 5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\r\n");
     QString floor = QStringLiteral("BEGIN;\n");
-    QString floorRows;
+    QString floorRows, floorAdded, floorOverwritten;
     for (int j = 0; j < g_lines; ++j) {
         const Line l = makeLine(j);
         file += fileLine(l) + QStringLiteral("\r\n");
         floor += floorStatement(l);
         floorRows += floorRow(l);
+        (l.overwrites ? floorOverwritten : floorAdded) += floorRow(l);
     }
     floor += QStringLiteral("COMMIT;\n");
     // Windows-1252, as such files come from Windows programs; every character here is in
     // the range it shares with Latin-1.
     if (!writeFile(QDir(dir).filePath(kFile), file.toLatin1()) ||
         !writeFile(QDir(dir).filePath(kFloorScript), floor.toUtf8()) ||
-        !writeFile(QDir(dir).filePath(kFloorRows), floorRows.toUtf8()))
+        !writeFile(QDir(dir).filePath(kFloorRows), floorRows.toUtf8()) ||
+        !writeFile(QDir(dir).filePath(kFloorAdded), floorAdded.toUtf8()) ||
+        !writeFile(QDir(dir).filePath(kFloorOverwritten), floorOverwritten.toUtf8()))
         return false;
     std::printf("generated in %s (%lld ms): %s with %d recipes, %s with %d lines, %s\n", qPrintable(dir),
                 (long long)t.elapsed(), qPrintable(kDatabase), kStored, qPrintable(kFile), g_lines,
