@@ -223,6 +223,32 @@ private slots:
                                       QStringLiteral("T_Grundfarben")}));
     }
 
+    // The station's connection made again after the server dropped it has another server
+    // process: what the station changes then is still its own.
+    void listenerKnowsItsStationAfterReconnect()
+    {
+        NEED_SERVER();
+        const QSqlDatabase own = Database::openServer(m_conninfo, QStringLiteral("station A"));
+        const QSqlDatabase other = Database::openServer(m_conninfo, kStationB);
+        ChangeListener listener(own);
+        QVERIFY(listener.isListening());
+        QSignalSpy spy(&listener, &ChangeListener::tableChanged);
+        {
+            Sql::Statement pid(own, QStringLiteral("select pg_backend_pid()"));
+            QVERIFY(pid.next());
+            Sql::Statement end(other, QStringLiteral("select pg_terminate_backend(?)"), {pid.integer(0)});
+            QVERIFY(end.next());
+        }
+        // The first statement meets the dropped connection; the next one makes it again.
+        QVERIFY_THROWS_EXCEPTION(Sql::Failure, Sql::exec(own, QStringLiteral("select 1")));
+        Sql::exec(own, QStringLiteral("insert into T_Farben (Rezeptname) values ('eigen')"));
+        Sql::exec(other, QStringLiteral("delete from T_Grundfarben"));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWithinASecond);
+        QTest::qWait(ChangeListener::gatherMs * 2);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toString(), QStringLiteral("T_Grundfarben"));
+    }
+
     // On the local file there is no one else: no connection of its own, no signal.
     void listenerDoesNothingOnTheLocalFile()
     {

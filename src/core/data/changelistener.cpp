@@ -246,9 +246,19 @@ void ChangeListener::received(const QString &channel, QSqlDriver::NotificationSo
             table = text.left(blank).trimmed();
         }
     }
-    if (table.isEmpty() || (process >= 0 && process == m_stationProcess))
+    if (table.isEmpty() || (process >= 0 && process == stationProcess()))
         return;
     note(table);
+}
+
+// The station's server process now: its connection may have been made again since the
+// listener began (a new process), which libpq knows without asking the server.
+qint64 ChangeListener::stationProcess() const
+{
+    if (PGconn *handle = Sql::postgresHandle(Database::connection(m_stationName)))
+        if (const int pid = PQbackendPID(handle); pid > 0)
+            return pid;
+    return m_stationProcess;
 }
 
 void ChangeListener::note(const QString &table)

@@ -54,6 +54,7 @@ private:
     void probed(bool reachable);
     void received(const QString &channel, QSqlDriver::NotificationSource, const QVariant &payload);
     void note(const QString &table);
+    qint64 stationProcess() const;
     void flush();
 
     const QString m_stationName; // the station's own connection
