@@ -2,6 +2,7 @@
 // Shared by the benchmarks: finding the data files from any working folder, and turning
 // an error into a message instead of an uncaught exception.
 
+#include "core/data/batchwriter.h"
 #include "core/data/database.h"
 #include "core/data/sql.h"
 #include "core/data/tables.h"
@@ -78,18 +79,18 @@ inline void recipesToServer(const QString &path, const QString &conninfo)
         Sql::exec(to, QStringLiteral("truncate T_Farben"));
         QStringList columns;
         for (const Tables::Column &c : Tables::Recipe::columns())
-            columns << Sql::quoted(c.name);
+            columns << c.name;
+        // Sent with COPY, as the import sends its lines: row by row this took longer than
+        // the import it prepares.
         Sql::Statement read(from, QStringLiteral("select * from T_Farben order by rowid"));
-        Sql::Statement write(
-            to, QStringLiteral("insert into T_Farben (%1) values (%2)")
-                    .arg(columns.join(QLatin1Char(',')),
-                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        BatchWriter write(to, Tables::standardRecipes().name, columns, {});
         while (read.next()) {
+            QVariantList values;
             for (int c = 0; c < read.columnCount(); ++c)
-                write.bind(c, read.value(c));
-            write.run();
-            write.reset();
+                values << read.value(c);
+            write.insert(values);
         }
+        write.flush();
         Sql::exec(to, QStringLiteral("commit"));
         Sql::exec(to, QStringLiteral("vacuum analyze T_Farben"));
     }

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +268,19 @@ bool generate(const QString &dir, const QString &schema)
     return true;
 }
 
+// CPU seconds the server process pid has used so far, when it runs on this machine (Linux):
+// on a machine shared with other work the wall time varies more than this.
+double serverCpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return 0;
+    // utime and stime, the 14th and 15th fields, in clock ticks (the command in field 2
+    // holds no blank: "postgres").
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return (fields.value(13).toDouble() + fields.value(14).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
 int import(const QString &dir)
 {
     const QString db = QDir(dir).filePath(kImported);
@@ -279,6 +294,9 @@ int import(const QString &dir)
             return 1;
         }
     }
+    qint64 serverPid = 0;
+    double serverCpu = 0;
+    const std::clock_t cpuStart = std::clock();
     QElapsedTimer t;
     t.start();
     int done = 0;
@@ -290,6 +308,11 @@ int import(const QString &dir)
     qint64 longestMs = 0;
     {
         RecipeLineImporter importer(g_server.isEmpty() ? Database::open(db) : Database::openServer(g_server));
+        if (!g_server.isEmpty()) {
+            Sql::Statement q(importer.database(), QStringLiteral("select pg_backend_pid()"));
+            serverPid = q.next() ? q.integer(0) : 0;
+            serverCpu = -serverCpuSeconds(serverPid);
+        }
         ImportRun run(ImportFile::read(QDir(dir).filePath(kFile)), importer);
         readMs = t.elapsed();
         QElapsedTimer slice;
@@ -305,6 +328,7 @@ int import(const QString &dir)
             longestMs = std::max(longestMs, ms);
         }
         done = run.done();
+        serverCpu += serverCpuSeconds(serverPid);
         total = run.total();
     }
     const double seconds = t.nsecsElapsed() / 1e9;
@@ -314,6 +338,10 @@ int import(const QString &dir)
                 "slices of 25 ms: %d, the first took %lld ms, the longest %lld ms\n",
                 done, total, shown, seconds, (long long)readMs, done / seconds, slices, (long long)firstMs,
                 (long long)longestMs);
+    std::printf("processor time: this process %.2f s", double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    if (serverPid > 0)
+        std::printf(", the server's process %.2f s", serverCpu);
+    std::printf("\n");
     return done == total ? 0 : 1;
 }
 

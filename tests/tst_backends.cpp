@@ -264,37 +264,65 @@ private slots:
     }
 
     // An import stops at a line the database refuses; the lines before it stay stored,
-    // also on a server, where a refused statement would spoil its whole transaction.
+    // also on a server, where a refused statement would spoil its whole transaction and
+    // lines are sent while later ones are read: in a long file the refusal comes back only
+    // after more lines were read and sent. The refused line adds a recipe, or overwrites the
+    // first line's.
     void importKeepsLinesBeforeRefusal_data()
     {
-        addBackends();
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("overwrite");
+        for (const char *backend : {"sqlite", "postgres"}) {
+            for (const bool overwrite : {false, true}) {
+                const char *kind = overwrite ? "overwrite" : "new";
+                QTest::addRow("%s, short file, %s", backend, kind)
+                    << QString::fromLatin1(backend) << 2 << 1 << overwrite;
+                QTest::addRow("%s, long file, %s", backend, kind)
+                    << QString::fromLatin1(backend) << 1500 << 1200 << overwrite;
+            }
+        }
     }
     void importKeepsLinesBeforeRefusal()
     {
         QFETCH(QString, backend);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, overwrite);
         OPEN_FRESH(where, backend);
         QSqlDatabase db = Database::open(where);
+        // Refused: a recipe named "Nein", or one overwritten with share 666.
         if (backend == QLatin1String("sqlite")) {
             Sql::exec(db, QStringLiteral(
                               "create trigger refuse before insert on T_Farben when new.Rezeptname = 'Nein' "
                               "begin select raise(abort, 'abgelehnt'); end"));
+            Sql::exec(db, QStringLiteral(
+                              "create trigger refuse2 before update on T_Farben when new.\"Anteil-1\" = 666 "
+                              "begin select raise(abort, 'abgelehnt'); end"));
         } else {
-            Sql::exec(
-                db, QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin "
-                                   "if new.\"Rezeptname\" = 'Nein' then raise exception 'abgelehnt'; end if; "
-                                   "return new; end $$"));
-            Sql::exec(db, QStringLiteral("create trigger refuse before insert on \"T_Farben\" for each row "
-                                         "execute function refuse()"));
+            Sql::exec(db,
+                      QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin "
+                                     "if new.\"Rezeptname\" = 'Nein' or new.\"Anteil-1\" = 666 then "
+                                     "raise exception 'abgelehnt'; end if; return new; end $$"));
+            Sql::exec(db, QStringLiteral("create trigger refuse before insert or update on \"T_Farben\" "
+                                         "for each row execute function refuse()"));
         }
         const QByteArray header =
             "Rezeptname;Farbe-1;Anteil-1;Farbe-2;Anteil-2;Farbe-3;Anteil-3;Farbe-4;Anteil-4;"
             "Farbe-5;Anteil-5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\n";
+        QByteArray lines = header;
+        QStringList kept;
+        for (int i = 1; i <= before; ++i) {
+            const QByteArray name = "Rot " + QByteArray::number(i);
+            lines += name + ";010;1;;;;;;;;;1;1K;;\n";
+            kept << QString::fromLatin1(name);
+        }
+        lines += overwrite ? "rot 1;010;666;;;;;;;;;3;1K;;\n" : "Nein;010;3;;;;;;;;;3;1K;;\n";
+        for (int i = 1; i <= after; ++i)
+            lines += "Danach " + QByteArray::number(i) + ";010;4;;;;;;;;;4;1K;;\n";
         RecipeLineImporter importer(db);
-        ImportRun run(ImportFile::fromBytes(
-                          header +
-                          "Eins;010;1;;;;;;;;;1;1K;;\nZwei;010;2;;;;;;;;;2;1K;;\nNein;010;3;;;;;;;;;3;1K;;\n"
-                          "Vier;010;4;;;;;;;;;4;1K;;\n"),
-                      importer);
+        ImportRun run(ImportFile::fromBytes(lines), importer);
         QString raised;
         try {
             while (!run.atEnd())
@@ -303,22 +331,26 @@ private slots:
             raised = e.text();
         }
         QVERIFY2(raised.contains(QStringLiteral("abgelehnt")), qPrintable(raised));
-        QCOMPARE(run.done(), 2);
+        QCOMPARE(run.done(), before);
         QVERIFY(!Sql::inTransaction(db));
-        QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben order by rowid")),
-                 (QStringList{"Eins", "Zwei"}));
+        QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben order by rowid")), kept);
+        QCOMPARE(column(db, QStringLiteral("select \"Anteil-1\" from T_Farben where Rezeptname = 'Rot 1'")),
+                 QStringList{QStringLiteral("1")});
 
         // The same importer goes on once the line is mended.
         ImportRun rest(
             ImportFile::fromBytes(
-                header + "Drei;010;3;;;;;;;;;3;1K;;\nVier;010;4;;;;;;;;;4;1K;;\nzwei;020;9;;;;;;;;;9;1K;;\n"),
+                header +
+                "Drei;010;3;;;;;;;;;3;1K;;\nrot 1;020;9;;;;;;;;;9;1K;;\nDanach;010;4;;;;;;;;;4;1K;;\n"),
             importer);
         while (!rest.atEnd())
             rest.step(std::chrono::milliseconds(10000));
-        // "zwei" is the stored "Zwei" (names compare without regard to case): updated.
-        QCOMPARE(
-            column(db, QStringLiteral("select Rezeptname || ' ' || \"Farbe-1\" from T_Farben order by 1")),
-            (QStringList{"Drei 010", "Eins 010", "Vier 010", "Zwei 020"}));
+        // "rot 1" is the stored "Rot 1" (names compare without regard to case): updated.
+        QCOMPARE(column(db, QStringLiteral("select count(*) from T_Farben")),
+                 QStringList{QString::number(before + 2)});
+        QCOMPARE(column(db, QStringLiteral("select Rezeptname || ' ' || \"Farbe-1\" from T_Farben "
+                                           "where Rezeptname in ('Rot 1', 'Drei', 'Danach') order by 1")),
+                 (QStringList{"Danach 010", "Drei 010", "Rot 1 020"}));
     }
 
     // Each kind of file leaves the same rows on both backends, also when a later line of the

@@ -3,40 +3,22 @@
 #include "core/data/sql.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
 // Keys taken from the sequence at a time: one round trip for this many new rows.
 constexpr int kKeysAhead = 4096;
+// Rows held before sendSome() sends them: enough that the round trips of a send are small
+// beside them, few enough that the server's part of one is short (the last send of an
+// import slice is waited for).
+constexpr qsizetype kSendRows = 512;
+// The first send after a flush goes sooner: until it, the server has nothing to do.
+constexpr qsizetype kFirstSendRows = 64;
 
-QString joinedQuoted(const QStringList &names, const QString &prefix = {})
+void appendText(QByteArray &out, const QByteArray &utf8)
 {
-    QStringList out;
-    for (const QString &n : names)
-        out << prefix + Sql::quoted(n);
-    return out.join(QLatin1String(", "));
-}
-
-// One field of COPY's text format: \N for null; backslash, tab and line ends escaped.
-void appendField(QByteArray &out, const QVariant &value)
-{
-    switch (Sql::storageClass(value)) {
-    case Sql::Statement::Type::Null:
-        out += "\\N";
-        return;
-    case Sql::Statement::Type::Integer:
-        out += QByteArray::number(value.toLongLong());
-        return;
-    case Sql::Statement::Type::Real:
-        out += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return;
-    case Sql::Statement::Type::Blob:
-        out += "\\\\x" + value.toByteArray().toHex();
-        return;
-    case Sql::Statement::Type::Text:
-        break;
-    }
-    for (const char c : Sql::storedText(value)) {
+    for (const char c : utf8) {
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -56,21 +38,66 @@ void appendField(QByteArray &out, const QVariant &value)
     }
 }
 
-QByteArray copyData(const QList<QVariantList> &rows)
+QString joinedQuoted(const QStringList &names, const QString &prefix = {})
+{
+    QStringList out;
+    for (const QString &n : names)
+        out << prefix + Sql::quoted(n);
+    return out.join(QLatin1String(", "));
+}
+
+// One field of COPY's text format: \N for null; backslash, tab and line ends escaped.
+void appendField(QByteArray &out, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        // The common case, read in place: no copy of the text through QVariant.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (text.isNull()) {
+            out += "\\N";
+            return;
+        }
+        appendText(out, text.toUtf8());
+        return;
+    }
+    switch (Sql::storageClass(value)) {
+    case Sql::Statement::Type::Null:
+        out += "\\N";
+        return;
+    case Sql::Statement::Type::Integer:
+        out += QByteArray::number(value.toLongLong());
+        return;
+    case Sql::Statement::Type::Real: {
+        // Shortest text that reads back as the same double.
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.toDouble()).ptr;
+        out.append(digits, end - digits);
+        return;
+    }
+    case Sql::Statement::Type::Blob:
+        out += "\\\\x" + value.toByteArray().toHex();
+        return;
+    case Sql::Statement::Type::Text:
+        appendText(out, Sql::storedText(value));
+        return;
+    }
+}
+
+} // namespace
+
+// Rows in COPY's text format, each with its key last.
+QByteArray BatchWriter::copyText(const QList<Row> &rows)
 {
     QByteArray out;
-    for (const QVariantList &row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (i)
-                out += '\t';
-            appendField(out, row.at(i));
+    for (const Row &r : rows) {
+        for (const QVariant &v : r.values) {
+            appendField(out, v);
+            out += '\t';
         }
+        out += QByteArray::number(r.rowid);
         out += '\n';
     }
     return out;
 }
-
-} // namespace
 
 BatchWriter::BatchWriter(const QSqlDatabase &db, const QString &table, const QStringList &insertColumns,
                          const QStringList &updateColumns)
@@ -80,17 +107,42 @@ BatchWriter::BatchWriter(const QSqlDatabase &db, const QString &table, const QSt
         m_updateInInsert << int(insertColumns.indexOf(c));
 }
 
+BatchWriter::~BatchWriter()
+{
+    try {
+        await();
+    } catch (const AppError &) {
+    }
+}
+
+void BatchWriter::await()
+{
+    if (!m_sent)
+        return;
+    m_sent = false;
+    Sql::awaitSent(m_db);
+}
+
+void BatchWriter::fetchKeys()
+{
+    // The connection is free again only once the rows sent are written.
+    await();
+    QList<qint64> keys;
+    Sql::Statement q(m_db,
+                     QStringLiteral("select nextval(pg_get_serial_sequence(?, 'rowid')) "
+                                    "from generate_series(1, ?)"),
+                     {Sql::quoted(m_table), kKeysAhead});
+    while (q.next())
+        keys << q.integer(0);
+    // Taken from the end: the lowest first, those left over from before ahead of the new.
+    std::reverse(keys.begin(), keys.end());
+    m_keys = keys + m_keys;
+}
+
 qint64 BatchWriter::nextRowid()
 {
-    if (m_keys.isEmpty()) {
-        Sql::Statement q(m_db,
-                         QStringLiteral("select nextval(pg_get_serial_sequence(?, 'rowid')) "
-                                        "from generate_series(1, ?)"),
-                         {Sql::quoted(m_table), kKeysAhead});
-        while (q.next())
-            m_keys << q.integer(0);
-        std::reverse(m_keys.begin(), m_keys.end());
-    }
+    if (m_keys.isEmpty())
+        fetchKeys();
     return m_keys.takeLast();
 }
 
@@ -119,62 +171,85 @@ void BatchWriter::update(qint64 rowid, const QVariantList &values)
     m_updates.append({rowid, values});
 }
 
-void BatchWriter::discard()
+void BatchWriter::clearHeld()
 {
     m_inserts.clear();
     m_updates.clear();
     m_insertAt.clear();
     m_updateAt.clear();
+}
+
+void BatchWriter::discard()
+{
+    clearHeld();
+    m_sentSinceFlush = false;
+    try {
+        await();
+    } catch (const AppError &) {
+    }
     // A rollback also drops a staging table created in the same transaction.
     m_stagingReady = false;
 }
 
+void BatchWriter::sendSome()
+{
+    if (held() >= (m_sentSinceFlush ? kSendRows : kFirstSendRows))
+        send();
+}
+
 void BatchWriter::flush()
+{
+    send();
+    m_sentSinceFlush = false;
+    await();
+}
+
+void BatchWriter::send()
 {
     struct Clear
     {
         BatchWriter *w;
-        ~Clear()
-        {
-            w->m_inserts.clear();
-            w->m_updates.clear();
-            w->m_insertAt.clear();
-            w->m_updateAt.clear();
-        }
+        ~Clear() { w->clearHeld(); }
     } clear{this};
+    await();
+    if (isEmpty())
+        return;
 
-    if (!m_inserts.isEmpty()) {
-        QList<QVariantList> rows;
-        rows.reserve(m_inserts.size());
-        for (const Row &r : std::as_const(m_inserts))
-            rows << (QVariantList(r.values) << r.rowid);
-        Sql::copyIn(m_db,
-                    QStringLiteral("COPY %1 (%2, rowid) FROM STDIN")
-                        .arg(Sql::quoted(m_table), joinedQuoted(m_insertColumns)),
-                    copyData(rows));
-    }
+    // One request: overwritten rows into a staging table, new rows straight into the table,
+    // then one UPDATE from the staging table. The server asks for the new rows once it has
+    // taken the staging rows, which is quick; the rest it does while this side reads on.
+    const QString staging = Sql::quoted(QStringLiteral("velmora batch ") + m_table);
+    QStringList statements;
+    QList<QByteArray> data;
     if (!m_updates.isEmpty()) {
-        const QString staging = Sql::quoted(QStringLiteral("velmora batch ") + m_table);
         if (!m_stagingReady) {
             Sql::exec(m_db,
                       QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (LIKE %2) ON COMMIT DELETE ROWS")
                           .arg(staging, Sql::quoted(m_table)));
             m_stagingReady = true;
         }
-        QList<QVariantList> rows;
-        rows.reserve(m_updates.size());
-        for (const Row &r : std::as_const(m_updates))
-            rows << (QVariantList(r.values) << r.rowid);
-        Sql::copyIn(
-            m_db,
-            QStringLiteral("COPY %1 (%2, rowid) FROM STDIN").arg(staging, joinedQuoted(m_updateColumns)),
-            copyData(rows));
+        statements
+            << QStringLiteral("COPY %1 (%2, rowid) FROM STDIN").arg(staging, joinedQuoted(m_updateColumns));
+        data << copyText(m_updates);
+    }
+    if (!m_inserts.isEmpty()) {
+        statements << QStringLiteral("COPY %1 (%2, rowid) FROM STDIN")
+                          .arg(Sql::quoted(m_table), joinedQuoted(m_insertColumns));
+        data << copyText(m_inserts);
+    }
+    if (!m_updates.isEmpty()) {
         QStringList sets;
         for (const QString &c : m_updateColumns)
             sets << Sql::quoted(c) + QStringLiteral(" = b.") + Sql::quoted(c);
-        Sql::exec(m_db, QStringLiteral("UPDATE %1 AS t SET %2 FROM %3 AS b WHERE t.rowid = b.rowid")
-                            .arg(Sql::quoted(m_table), sets.join(QLatin1String(", ")), staging));
-        // Emptied again at the commit; a second flush before it would meet these rows.
-        Sql::exec(m_db, QStringLiteral("DELETE FROM %1").arg(staging));
+        statements << QStringLiteral("UPDATE %1 AS t SET %2 FROM %3 AS b WHERE t.rowid = b.rowid")
+                          .arg(Sql::quoted(m_table), sets.join(QLatin1String(", ")), staging);
+        // Emptied again at the commit; the next send of the same transaction would meet these.
+        statements << QStringLiteral("DELETE FROM %1").arg(staging);
     }
+    // Keys for the rows held until the next send, taken now: the connection is busy then.
+    if (m_keys.size() < kSendRows)
+        fetchKeys();
+    Sql::sendWithoutWaiting(m_db, statements.join(QLatin1String("; ")), data);
+    m_sent = true;
+    m_sentSinceFlush = true;
 }

@@ -333,28 +333,59 @@ bool postgresInTransaction(const QSqlDatabase &db)
     return conn && PQtransactionStatus(conn) != PQTRANS_IDLE && PQtransactionStatus(conn) != PQTRANS_UNKNOWN;
 }
 
-void copyIn(const QSqlDatabase &db, const QString &sql, const QByteArray &data)
+namespace {
+
+// Sends the data of a COPY ... FROM STDIN the server is waiting for and ends it; a failure
+// to send ends it as refused, so the server's outcome tells either way.
+void putCopyData(PGconn *conn, const QByteArray &data)
 {
-    PGconn *conn = postgresHandle(db);
-    if (!conn)
-        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
-    const QByteArray text = Dialect::toPostgres(sql).sql.toUtf8();
-    {
-        Result start(PQexec(conn, text.constData()));
-        if (PQresultStatus(start.get()) != PGRES_COPY_IN)
-            throw postgresFailure(conn, start.get());
-    }
     constexpr qsizetype kChunk = 1 << 20;
     bool sent = true;
     for (qsizetype at = 0; sent && at < data.size(); at += kChunk)
         sent = PQputCopyData(conn, data.constData() + at, int(std::min(kChunk, data.size() - at))) == 1;
-    const bool ended = PQputCopyEnd(conn, sent ? nullptr : "abgebrochen") == 1;
-    // The outcome, then whatever else the server has to say before it is ready again.
-    Result outcome(PQgetResult(conn));
-    while (PGresult *more = PQgetResult(conn))
-        PQclear(more);
-    if (!ended || PQresultStatus(outcome.get()) != PGRES_COMMAND_OK)
-        throw postgresFailure(conn, outcome.get());
+    PQputCopyEnd(conn, sent ? nullptr : "abgebrochen");
+}
+
+} // namespace
+
+void sendWithoutWaiting(const QSqlDatabase &db, const QString &sql, const QList<QByteArray> &copyData)
+{
+    PGconn *conn = postgresHandle(db);
+    if (!conn)
+        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
+    if (PQsendQuery(conn, sql.toUtf8().constData()) != 1)
+        throw postgresFailure(conn, nullptr);
+    // The first statements are COPYs: their data goes out as the server asks for it, the
+    // server takes the last one and the statements after it while the caller goes on.
+    for (const QByteArray &data : copyData) {
+        Result start(PQgetResult(conn));
+        if (PQresultStatus(start.get()) == PGRES_COMMAND_OK)
+            start.reset(PQgetResult(conn)); // the COPY before
+        if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
+            while (PGresult *more = PQgetResult(conn))
+                PQclear(more);
+            throw postgresFailure(conn, start.get());
+        }
+        putCopyData(conn, data);
+    }
+}
+
+void awaitSent(const QSqlDatabase &db)
+{
+    PGconn *conn = postgresHandle(db);
+    if (!conn)
+        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
+    // Every result is taken, so that the connection is ready again; the first refusal is
+    // the one reported (the server runs nothing after it).
+    Result refused;
+    while (PGresult *r = PQgetResult(conn)) {
+        Result result(r);
+        const ExecStatusType status = PQresultStatus(r);
+        if (!refused && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            refused = std::move(result);
+    }
+    if (refused)
+        throw postgresFailure(conn, refused.get());
 }
 
 std::unique_ptr<Statement::Cursor> postgresCursor(const QSqlDatabase &db, const QString &sql)

@@ -141,8 +141,13 @@ Statement::Type storageClass(const QVariant &value);
 // anything else as QVariant converts it.
 QByteArray storedText(const QVariant &value);
 
-// Runs a COPY ... FROM STDIN on a server with data in COPY's text format; raises Failure.
-void copyIn(const QSqlDatabase &db, const QString &sql, const QByteArray &data);
+// Hands statements (the server's own words, several separated by semicolons) to a server
+// and returns without waiting for it: the caller goes on with other work meanwhile, and
+// nothing else may use the connection until awaitSent() has taken the outcome, which raises
+// Failure when the server refused any of them. The first statements are COPY ... FROM
+// STDIN, one for each of copyData (their data in COPY's text format).
+void sendWithoutWaiting(const QSqlDatabase &db, const QString &sql, const QList<QByteArray> &copyData = {});
+void awaitSent(const QSqlDatabase &db);
 
 // Prepares, binds and runs a statement that returns no rows; returns the rows changed.
 int exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},

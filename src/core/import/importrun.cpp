@@ -111,10 +111,14 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
         }
     };
     // Commits the slice; when that fails, or SQLite already rolled it back after a fault
-    // of the disk, none of it stays and the run stands where the slice began.
+    // of the disk, none of it stays and the run stands where the slice began. Once only: a
+    // slice written again line by line is finished there, and the refused line's error then
+    // passes the finish of a failing line.
+    bool finished = false;
     auto finish = [&] {
-        if (!ownTransaction)
+        if (!ownTransaction || finished)
             return;
+        finished = true;
         if (!Sql::inTransaction(db)) {
             m_done = sliceStart;
             return;
@@ -129,13 +133,16 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
         }
     };
 
-    // Sends the held lines; a refusal sends the slice again line by line (which raises the
-    // refused line's error).
-    auto flush = [&] {
+    // Sends the held lines (all of them, or while reading on only once there are enough);
+    // a refusal sends the slice again line by line (which raises the refused line's error).
+    auto send = [&](bool all) {
         if (!m_importer.batching())
             return;
         try {
-            m_importer.flush();
+            if (all)
+                m_importer.flush();
+            else
+                m_importer.sendSome();
             return;
         } catch (const AppError &) {
         }
@@ -163,13 +170,14 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             asked = false;
             importOne(m_done);
             ++m_done;
+            send(false);
         } while (m_done < total && clock.elapsed() < budget.count());
     } catch (...) {
         // The lines before the failing one are kept; held ones are sent first.
-        flush();
+        send(true);
         finish();
         throw;
     }
-    flush();
+    send(true);
     finish();
 }

@@ -96,6 +96,12 @@ BatchWriter *LineImporter::batch(const QStringList &insertColumns, const QString
     return m_batch.get();
 }
 
+void LineImporter::sendSome()
+{
+    if (m_batch)
+        m_batch->sendSome();
+}
+
 void LineImporter::flush()
 {
     if (m_batch)

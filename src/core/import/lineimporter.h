@@ -64,7 +64,12 @@ public:
     // flush(). A run turns it on for a slice inside its transaction.
     void setBatching(bool on);
     bool batching() const { return m_batching; }
-    // Sends the held lines; raises AppError when the database refuses them.
+    // Hands the held lines to the database once there are enough of them to be worth it,
+    // returning while it writes them (see BatchWriter::send()); raises AppError when it
+    // refused lines sent before.
+    void sendSome();
+    // Sends the held lines and waits until all are written; raises AppError when the
+    // database refuses them.
     void flush();
     // Forgets the held lines and the rows they added to the name lookup since the last
     // mark(), after their transaction was rolled back.

@@ -156,10 +156,10 @@ QVariant numberValue(const std::optional<double> &number)
     return number ? QVariant(*number) : QVariant();
 }
 
-// The written columns' values, as bindColumns() binds them.
-QVariantList columnValues(const Recipe &r)
+// The written columns' values, as bindColumns() binds them, after what out holds.
+QVariantList columnValues(const Recipe &r, QVariantList out = {})
 {
-    QVariantList out;
+    out.reserve(out.size() + writtenColumns().size());
     for (const ColumnSource &c : writtenColumns()) {
         switch (c.source) {
         case Source::Description:
@@ -188,12 +188,21 @@ QVariantList columnValues(const Recipe &r)
     return out;
 }
 
-QStringList writtenColumnNames()
+const QStringList &writtenColumnNames()
 {
-    QStringList out;
-    for (const ColumnSource &c : writtenColumns())
-        out << c.column;
-    return out;
+    static const QStringList names = [] {
+        QStringList out;
+        for (const ColumnSource &c : writtenColumns())
+            out << c.column;
+        return out;
+    }();
+    return names;
+}
+
+const QStringList &insertedColumnNames()
+{
+    static const QStringList names = QStringList{R::name()} + writtenColumnNames();
+    return names;
 }
 
 // Binds the written columns from index on.
@@ -248,12 +257,12 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
 
     const QString table = Sql::quoted(Tables::standardRecipes().name);
     const std::optional<qint64> rowid = findRow(r.name);
-    if (BatchWriter *b = batch(QStringList{R::name()} + writtenColumnNames(), writtenColumnNames())) {
+    if (BatchWriter *b = batch(insertedColumnNames(), writtenColumnNames())) {
         if (rowid) {
             b->update(*rowid, columnValues(r));
             return LineResult::Overwritten;
         }
-        rowAdded(r.name, b->insert(QVariantList{r.name} + columnValues(r)));
+        rowAdded(r.name, b->insert(columnValues(r, {r.name})));
         return LineResult::Added;
     }
     if (rowid) {
