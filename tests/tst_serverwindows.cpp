@@ -1,17 +1,24 @@
 // The program's windows over a PostgreSQL server show what they show over the SQLite file:
 // the same rows in the same order, and an own recipe saved in the window lands on the server.
+#include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/databasecopy.h"
 #include "core/data/dataset.h"
 #include "core/data/sql.h"
 #include "gui/app/tfmain.h"
+#include "gui/import/tfimportrezepturen.h"
 #include "gui/recipes/tfrezeptureigen.h"
 #include "support/framefixture.h"
 #include "support/testserver.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestServerWindows : public QObject
 {
@@ -127,6 +134,71 @@ private slots:
         QCOMPARE(q.real(0), 62.5);
         closeWindows();
         Sql::exec(Database::connection(), QStringLiteral("delete from T_FarbenEigen"));
+    }
+
+    // An import through its window on the server, while the 1K window moves through its
+    // rows and reads them again on the same connection between the import's slices: the
+    // import sends lines while it reads on, and the connection must be free again whenever
+    // the program gets its turn.
+    void importWhileAnotherWindowReads()
+    {
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+        Database::openServer(m_server);
+        const qint64 stored = [] {
+            Sql::Statement last(Database::connection(),
+                                QStringLiteral("select coalesce(max(rowid), 0) from T_Farben"));
+            return last.next() ? last.integer(0) : -1;
+        }();
+        QVERIFY(stored >= 0);
+        auto *list = m_frame->openChild("Rezeptur1K1");
+        auto *rows = list ? list->findChild<DataSet *>() : nullptr;
+        QVERIFY(rows);
+        QTemporaryDir files;
+        QByteArray bytes("Rezeptname;Farbe;Anteil\r\n");
+        constexpr int lines = 20000;
+        for (int i = 1; i <= lines; ++i)
+            bytes += "Neu " + QByteArray::number(i) + ";010;62,5;020;37,5;;;;;;;100;1K;;\r\n";
+        // The last line overwrites the first one's recipe, written a few slices before.
+        bytes += "NEU 1;030;1;;;;;;;;;1;2K;;\r\n";
+        const QString path = files.filePath(QStringLiteral("neu.csv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        auto *w = m_frame->open<ImportWindow>("ImportStandardrezepturen1");
+        QVERIFY(w);
+        w->JvEdit1->setText(path);
+        int reads = 0;
+        QTimer browse;
+        QObject::connect(&browse, &QTimer::timeout, [&] {
+            if (++reads % 5 == 0)
+                rows->refresh();
+            else if (rows->isEof())
+                rows->first();
+            else
+                rows->next();
+        });
+        browse.start(2);
+        QPointer<ImportWindow> gone = w;
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 60000);
+        browse.stop();
+        QVERIFY2(reads > 10, qPrintable(QString::number(reads)));
+        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
+        QCOMPARE(m_frame->dialogs.texts(DialogKind::Information), QStringList{"Datenimport beendet!"});
+        // The new rows come after the stored ones (names are not compared here: the server's
+        // name collation takes no LIKE).
+        Sql::Statement count(
+            Database::connection(),
+            QStringLiteral("select count(*), sum(\"Anteil-1\") from T_Farben where rowid > ?"), {stored});
+        QVERIFY(count.next());
+        QCOMPARE(count.integer(0), lines);
+        QCOMPARE(count.real(1), 62.5 * (lines - 1) + 1);
+        rows->refresh();
+        QVERIFY(rows->recordCount() >= lines - 1);
+        closeWindows();
+        Sql::exec(Database::connection(), QStringLiteral("delete from T_Farben where rowid > ?"), {stored});
     }
 };
 
