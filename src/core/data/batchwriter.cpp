@@ -38,14 +38,6 @@ void appendText(QByteArray &out, const QByteArray &utf8)
     }
 }
 
-QString joinedQuoted(const QStringList &names, const QString &prefix = {})
-{
-    QStringList out;
-    for (const QString &n : names)
-        out << prefix + Sql::quoted(n);
-    return out.join(QLatin1String(", "));
-}
-
 // One field of COPY's text format: \N for null; backslash, tab and line ends escaped.
 void appendField(QByteArray &out, const QVariant &value)
 {
@@ -228,13 +220,13 @@ void BatchWriter::send()
                           .arg(staging, Sql::quoted(m_table)));
             m_stagingReady = true;
         }
-        statements
-            << QStringLiteral("COPY %1 (%2, rowid) FROM STDIN").arg(staging, joinedQuoted(m_updateColumns));
+        statements << QStringLiteral("COPY %1 (%2, rowid) FROM STDIN")
+                          .arg(staging, Sql::quotedList(m_updateColumns));
         data << copyText(m_updates);
     }
     if (!m_inserts.isEmpty()) {
         statements << QStringLiteral("COPY %1 (%2, rowid) FROM STDIN")
-                          .arg(Sql::quoted(m_table), joinedQuoted(m_insertColumns));
+                          .arg(Sql::quoted(m_table), Sql::quotedList(m_insertColumns));
         data << copyText(m_inserts);
     }
     if (!m_updates.isEmpty()) {

@@ -33,8 +33,8 @@ void beginWriting(const QSqlDatabase &to, const QList<Tables::Table> &tables)
     Sql::exec(to, QStringLiteral("SET LOCAL lock_timeout = %1").arg(Database::defaultBusyTimeoutMs));
     QStringList names;
     for (const Tables::Table &table : tables)
-        names << Sql::quoted(table.name);
-    Sql::exec(to, QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
+        names << table.name;
+    Sql::exec(to, QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(Sql::quotedList(names)));
 }
 
 // One snapshot of the source, so that tables read one after the other fit together even

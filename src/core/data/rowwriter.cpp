@@ -91,11 +91,10 @@ qint64 RowWriter::insert(const QList<Change> &changes) const
     } else {
         QStringList columns;
         for (const Change &c : changes)
-            columns << Sql::quoted(c.column);
+            columns << c.column;
         const QStringList marks(columns.size(), QStringLiteral("?"));
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Sql::quoted(m_table), columns.join(QLatin1String(", ")),
-                       marks.join(QLatin1String(", ")));
+                  .arg(Sql::quoted(m_table), Sql::quotedList(columns), marks.join(QLatin1String(", ")));
     }
     Sql::Statement st(m_db, sql);
     for (int i = 0; i < changes.size(); ++i)

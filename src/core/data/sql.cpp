@@ -36,6 +36,15 @@ QString quoted(QStringView identifier)
     return out;
 }
 
+QString quotedList(const QStringList &identifiers)
+{
+    QStringList out;
+    out.reserve(identifiers.size());
+    for (const QString &name : identifiers)
+        out << quoted(name);
+    return out.join(QLatin1String(", "));
+}
+
 QString errorText(int code, const QString &databaseText)
 {
     const int primary = primaryCode(code);

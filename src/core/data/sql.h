@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
@@ -34,6 +35,8 @@ Backend backendOf(const QSqlDatabase &db);
 // A table or column name as SQL reads it: between double quotes, any double quote inside
 // doubled ("Anteil gesamt", "Druckfläche").
 QString quoted(QStringView identifier);
+// Names quoted so and separated by ", ", for a column or table list.
+QString quotedList(const QStringList &identifiers);
 
 // A refusal of the database. Carries SQLite's primary result code (a server's refusal is
 // given the code of its SQLite counterpart), so that callers can tell a lock or a

@@ -157,8 +157,8 @@ QString quotedColumns(const Table &table)
 {
     QStringList columns;
     for (const Column &c : table.columns)
-        columns << Sql::quoted(c.name);
-    return columns.join(QStringLiteral(", "));
+        columns << c.name;
+    return Sql::quotedList(columns);
 }
 
 } // namespace Tables

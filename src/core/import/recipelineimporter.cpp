@@ -280,15 +280,11 @@ LineResult RecipeLineImporter::writeFields(const QStringList &fields)
         m_update->run();
         return LineResult::Overwritten;
     }
-    if (!m_insert) {
-        QStringList columns{Sql::quoted(R::name())};
-        for (const ColumnSource &c : writtenColumns())
-            columns << Sql::quoted(c.column);
+    if (!m_insert)
         m_insert = std::make_unique<Sql::Statement>(
             m_db, QStringLiteral("insert into %1 (%2) values (?%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")),
-                           QStringLiteral(", ?").repeated(columns.size() - 1)));
-    }
+                      .arg(table, Sql::quotedList(insertedColumnNames()),
+                           QStringLiteral(", ?").repeated(insertedColumnNames().size() - 1)));
     m_insert->reset();
     m_insert->bindUtf8(0, r.name.toUtf8());
     bindColumns(*m_insert, 1, r);
