@@ -42,27 +42,30 @@ LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
         consumptionText.isEmpty() ? QVariant() : QVariant(ImportText::toNumber(consumptionText));
 
     const std::optional<qint64> rowid = findRow(mesh);
+    // An overwrite empties every column after the first; the two the file knows get its
+    // values.
+    auto overwritten = [&] {
+        QVariantList values;
+        for (int i = 1; i < m_columns.size(); ++i) {
+            const QString &c = m_columns.at(i);
+            if (c.compare(C::area(), Qt::CaseInsensitive) == 0)
+                values << area;
+            else if (c.compare(C::consumption(), Qt::CaseInsensitive) == 0)
+                values << consumption;
+            else
+                values << QVariant();
+        }
+        return values;
+    };
     if (BatchWriter *b = batch({C::mesh(), C::area(), C::consumption()}, m_columns.mid(1))) {
         if (rowid) {
-            // Every column after the first is emptied; the two the file knows get its values.
-            QVariantList values;
-            for (int i = 1; i < m_columns.size(); ++i) {
-                const QString &c = m_columns.at(i);
-                if (c.compare(C::area(), Qt::CaseInsensitive) == 0)
-                    values << area;
-                else if (c.compare(C::consumption(), Qt::CaseInsensitive) == 0)
-                    values << consumption;
-                else
-                    values << QVariant();
-            }
-            b->update(*rowid, values);
+            b->update(*rowid, overwritten());
             return LineResult::Overwritten;
         }
         rowAdded(mesh, b->insert({mesh, area, consumption}));
         return LineResult::Added;
     }
     if (rowid) {
-        // Every column after the first is emptied; the two the file knows get its values.
         if (!m_update) {
             QStringList assignments;
             for (int i = 1; i < m_columns.size(); ++i)
@@ -72,16 +75,10 @@ LineResult ConsumptionLineImporter::writeFields(const QStringList &fields)
                           .arg(Sql::quoted(table), assignments.join(QStringLiteral(", "))));
         }
         m_update->reset();
-        for (int i = 1; i < m_columns.size(); ++i) {
-            const QString &c = m_columns.at(i);
-            if (c.compare(C::area(), Qt::CaseInsensitive) == 0)
-                m_update->bind(i - 1, area);
-            else if (c.compare(C::consumption(), Qt::CaseInsensitive) == 0)
-                m_update->bind(i - 1, consumption);
-            else
-                m_update->bindNull(i - 1);
-        }
-        m_update->bindInteger(int(m_columns.size()) - 1, *rowid);
+        const QVariantList values = overwritten();
+        for (int i = 0; i < values.size(); ++i)
+            m_update->bind(i, values.at(i));
+        m_update->bindInteger(int(values.size()), *rowid);
         m_update->run();
         return LineResult::Overwritten;
     }

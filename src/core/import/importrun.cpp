@@ -84,11 +84,11 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
     if (ownTransaction)
         Sql::exec(db, QStringLiteral("begin immediate"));
     // On a server a refused statement spoils its transaction: the slice's lines are held
-    // and sent together at its end. When the server refuses them, the slice is rolled back
-    // and written again line by line, each with a savepoint, which stops at the refused line
-    // with the lines before it kept.
+    // and sent in parts while the next ones are read, the last part at its end. When the
+    // server refuses any of them, the slice is rolled back and written again line by line,
+    // each with a savepoint, which stops at the refused line with the lines before it kept.
     const bool linePoints = Sql::refusalEndsTransaction(db);
-    m_importer.setBatching(linePoints && ownTransaction);
+    m_importer.setBatching(ownTransaction);
     m_importer.mark();
     const int sliceStart = m_done;
     struct EndBatching
@@ -112,8 +112,8 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
     };
     // Commits the slice; when that fails, or SQLite already rolled it back after a fault
     // of the disk, none of it stays and the run stands where the slice began. Once only: a
-    // slice written again line by line is finished there, and the refused line's error then
-    // passes the finish of a failing line.
+    // slice written again line by line after a refusal is finished there, and the error of
+    // its refused line then passes through the handler of a failing line too.
     bool finished = false;
     auto finish = [&] {
         if (!ownTransaction || finished)
