@@ -26,7 +26,7 @@ class TestBackends : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_serverDatabases;
+    TestServer::Databases m_serverDatabases;
     int m_files = 0;
 
     static void addBackends()
@@ -45,13 +45,9 @@ private:
             TestSupport::createDatabaseFile(path);
             return {Database::Location::Kind::File, path};
         }
-        if (TestServer::conninfo().isEmpty())
-            return {};
-        QString error;
-        const QString conninfo = TestServer::createDatabase(QStringLiteral("backends"), &error);
+        const QString conninfo = m_serverDatabases.create(QStringLiteral("backends"));
         if (conninfo.isEmpty())
-            qWarning("%s", qPrintable(error));
-        m_serverDatabases << conninfo;
+            return {};
         return {Database::Location::Kind::Server, conninfo};
     }
 
@@ -115,9 +111,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (const QString &conninfo : std::as_const(m_serverDatabases))
-            if (!conninfo.isEmpty())
-                TestServer::dropDatabase(conninfo);
+        m_serverDatabases.dropAll();
     }
 
     // What the windows write comes back exactly: apostrophes, umlauts, an empty text apart

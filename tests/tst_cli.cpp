@@ -130,7 +130,7 @@ class TestCli : public QObject
     QString m_fixture;
     QString m_db;   // the copy a case works on
     QString m_home; // the data home the process sees
-    QStringList m_serverDatabases;
+    TestServer::Databases m_serverDatabases;
 
     Run cli(const QStringList &args)
     {
@@ -155,14 +155,8 @@ class TestCli : public QObject
     // A new empty database on the run's server, as a location for --db; empty without one.
     QString serverLocation()
     {
-        if (TestServer::conninfo().isEmpty())
-            return {};
-        QString error;
-        const QString conninfo = TestServer::createDatabase(QStringLiteral("cli"), &error);
-        if (conninfo.isEmpty())
-            qWarning("%s", qPrintable(error));
-        m_serverDatabases << conninfo;
-        return QStringLiteral("postgres:") + conninfo;
+        const QString conninfo = m_serverDatabases.create(QStringLiteral("cli"));
+        return conninfo.isEmpty() ? QString() : QStringLiteral("postgres:") + conninfo;
     }
 
 #define SERVER_LOCATION(name)                                                                                \
@@ -198,9 +192,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (const QString &conninfo : std::as_const(m_serverDatabases))
-            if (!conninfo.isEmpty())
-                TestServer::dropDatabase(conninfo);
+        m_serverDatabases.dropAll();
     }
 
     void init()

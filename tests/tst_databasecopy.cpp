@@ -223,7 +223,7 @@ class TestDatabaseCopy : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QStringList m_serverDatabases;
+    TestServer::Databases m_serverDatabases;
     QStringList m_connections;
     int m_files = 0;
 
@@ -237,13 +237,9 @@ class TestDatabaseCopy : public QObject
             Database::createFile(path);
             return {Database::Location::Kind::File, path};
         }
-        if (TestServer::conninfo().isEmpty())
-            return {};
-        QString error;
-        const QString conninfo = TestServer::createDatabase(QStringLiteral("copy"), &error);
+        const QString conninfo = m_serverDatabases.create(QStringLiteral("copy"));
         if (conninfo.isEmpty())
-            qWarning("%s", qPrintable(error));
-        m_serverDatabases << conninfo;
+            return {};
         return {Database::Location::Kind::Server, conninfo};
     }
 
@@ -294,9 +290,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (const QString &conninfo : std::as_const(m_serverDatabases))
-            if (!conninfo.isEmpty())
-                TestServer::dropDatabase(conninfo);
+        m_serverDatabases.dropAll();
     }
 
     // The starter database copied from hop to hop comes back with every cell as it was. The

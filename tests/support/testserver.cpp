@@ -238,4 +238,24 @@ bool dropDatabase(const QString &conninfo, QString *error)
     });
 }
 
+QString Databases::create(const QString &prefix)
+{
+    if (conninfo().isEmpty())
+        return {};
+    QString error;
+    const QString made = createDatabase(prefix, &error);
+    if (made.isEmpty())
+        qWarning("%s", qPrintable(error));
+    else
+        m_made << made;
+    return made;
+}
+
+void Databases::dropAll()
+{
+    for (const QString &made : std::as_const(m_made))
+        dropDatabase(made);
+    m_made.clear();
+}
+
 } // namespace TestServer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The PostgreSQL cluster CTest starts for the run (scripts/pg-cluster). Tests run in
 // parallel, so each takes databases of its own from here instead of sharing one.
@@ -18,5 +19,18 @@ QString createDatabase(const QString &prefix, QString *error = nullptr);
 // Drops a database createDatabase made, ending other sessions on it first. Returns whether
 // it is gone, with the reason in *error when not.
 bool dropDatabase(const QString &conninfo, QString *error = nullptr);
+
+// The databases a test program takes from the cluster, to be dropped together at its end.
+class Databases
+{
+public:
+    // A new empty database (see createDatabase), kept for dropAll(); empty when the run has
+    // no cluster, or with a warning when it cannot be made.
+    QString create(const QString &prefix);
+    void dropAll();
+
+private:
+    QStringList m_made;
+};
 
 } // namespace TestServer
