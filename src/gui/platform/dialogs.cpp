@@ -76,14 +76,11 @@ bool DesktopDialogs::confirm(QWidget *parent, const QString &text, ConfirmButton
         return QMessageBox::question(parent, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Cancel) == QMessageBox::Ok;
     }
-    if (buttons == ConfirmButtons::YesNoDefaultYes) {
-        QMessageBox box(QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No, parent);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    }
+    // Escape answers No either way: the box takes its only No button as the escape button.
+    const auto defaultButton =
+        buttons == ConfirmButtons::YesNoDefaultYes ? QMessageBox::Yes : QMessageBox::No;
     return QMessageBox::question(parent, caption(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+                                 defaultButton) == QMessageBox::Yes;
 }
 
 Dialogs::Answer DesktopDialogs::ask(QWidget *parent, const QString &text)
