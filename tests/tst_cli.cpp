@@ -490,7 +490,7 @@ private slots:
             << L{QStringLiteral("--all"), QStringLiteral("--total"), QStringLiteral("1000")} << 1
             << L{QStringLiteral("Rezeptur"), QStringLiteral("Alpha Rot"),   QStringLiteral("Signalrot"),
                  QStringLiteral("Zitrone"),  QStringLiteral("Menge: 1000"), QStringLiteral("625,000"),
-                 QStringLiteral("900,000")}
+                 QStringLiteral("900,000"),  QStringLiteral("Seite 1")}
             << L{QStringLiteral("072")};
         QTest::newRow("every 2K recipe")
             << L{QStringLiteral("--all"), QStringLiteral("--2k")} << 1
@@ -502,7 +502,9 @@ private slots:
         QTest::newRow("an own recipe in English")
             << L{QStringLiteral("Hausblau"), QStringLiteral("--own"),   QStringLiteral("--lang"),
                  QStringLiteral("en"),       QStringLiteral("--total"), QStringLiteral("10")}
-            << 1 << L{QStringLiteral("Recipe"), QStringLiteral("Hausblau"), QStringLiteral("Quantity: 10")}
+            << 1
+            << L{QStringLiteral("Recipe"), QStringLiteral("Hausblau"), QStringLiteral("Quantity: 10"),
+                 QStringLiteral("Page 1")}
             << L{QStringLiteral("Menge:")};
     }
 
