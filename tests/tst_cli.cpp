@@ -516,19 +516,54 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QStringList, has);
         QFETCH(QStringList, hasNot);
-        const QString pdf = m_dir.filePath(QStringLiteral("sheet.pdf"));
-        QFile::remove(pdf);
+        // An old sheet is replaced, and nothing is left beside it.
+        const QString pdf = write(QStringLiteral("sheet.pdf"), "%PDF-1.4 the sheets of last week\n");
         const Run r = cli(
             QStringList{QStringLiteral("print"), QStringLiteral("--pdf"), pdf, QStringLiteral("--db"), m_db} +
             args);
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(r.err, QString());
         QVERIFY2(r.out.startsWith(QString::number(pages)), qPrintable(r.out));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("sheet.pdf*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("sheet.pdf")});
         const QString text = pdfText(pdf);
         for (const QString &expected : has)
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
         for (const QString &absent : hasNot)
             QVERIFY2(!text.contains(absent), qPrintable(absent + QStringLiteral(" in:\n") + text));
+    }
+
+    // A target that cannot take the PDF: status 1 with the reason, no word of success, and
+    // whatever was there before left byte for byte.
+    void printRefusesATargetItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QStringList reasons{QStringLiteral("Das ist ein Ordner."),
+                                  QStringLiteral("Die Datei ist schreibgeschützt."),
+                                  QStringLiteral("Das ist keine gewöhnliche Datei."),
+                                  QStringLiteral("Der Ordner ist nicht vorhanden.")};
+        for (int i = 0; i < reasons.size(); ++i) {
+            const QString kind = TestSupport::UnwritableTarget::kinds().at(i);
+            QTest::newRow(qPrintable(kind)) << kind << reasons.at(i);
+        }
+    }
+
+    void printRefusesATargetItCannotWrite()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const TestSupport::UnwritableTarget target(kind, m_dir.path());
+        if (!target.available())
+            QSKIP("chattr +i is refused here");
+        const Run r = cli({QStringLiteral("print"), QStringLiteral("Zitrone"), QStringLiteral("--total"),
+                           QStringLiteral("1000"), QStringLiteral("--pdf"), target.path(),
+                           QStringLiteral("--db"), m_db});
+        QVERIFY2(r.status == 1, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(r.out + r.err)));
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(QStringLiteral("kann nicht geschrieben werden: ") + reason),
+                 qPrintable(r.err));
+        QVERIFY2(target.changes().isEmpty(), qPrintable(target.changes()));
     }
 
     void printsNoSheetOfAnUnknownRecipe()

@@ -486,8 +486,28 @@ The records before it are stored.</translation>
 <context>
     <name>ReportPainter</name>
     <message>
-        <source>Die Datei %1 kann nicht geschrieben werden.</source>
-        <translation>The file %1 cannot be written.</translation>
+        <source>Das ist ein Ordner.</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>Das ist keine gewöhnliche Datei.</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Der Ordner ist nicht vorhanden.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt.</source>
+        <translation>The file is write-protected.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Das PDF kann nicht erzeugt werden.</source>
+        <translation>The PDF cannot be made.</translation>
     </message>
 </context>
 <context>
