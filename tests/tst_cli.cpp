@@ -758,9 +758,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("has");
         using L = QStringList;
-        const QString unreachable =
-            QStringLiteral("postgres:host=@dir/kein-server dbname=velmora password=geheim123");
-        const QString refused = QStringLiteral("postgres:host=127.0.0.1 port=1 password=geheim123");
+        const QString unreachable = QStringLiteral("postgres:host=@dir/kein-server dbname=velmora");
+        const QString refused = QStringLiteral("postgres:host=127.0.0.1 port=1");
         QTest::newRow("unreachable server")
             << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
                  QStringLiteral("--db"), unreachable}
@@ -771,14 +770,14 @@ private slots:
             << L{QStringLiteral("consumption"), QStringLiteral("x"), QStringLiteral("1"),
                  QStringLiteral("--db"), refused}
             << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
-        QTest::newRow("server by a URI with a password")
+        QTest::newRow("server by a URI")
             << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
-                 QStringLiteral("--db"), QStringLiteral("postgresql://velmora:geheim123@127.0.0.1:1/velmora")}
+                 QStringLiteral("--db"), QStringLiteral("postgresql://velmora@127.0.0.1:1/velmora")}
             << 1 << L{QStringLiteral("kann nicht geöffnet werden"), QStringLiteral("port=1")};
         QTest::newRow("unreadable connection string")
             << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
-                 QStringLiteral("--db"), QStringLiteral("postgres:password=geheim123 dbname")}
-            << 1 << L{QStringLiteral("kann nicht geöffnet werden"), QStringLiteral("password=***")};
+                 QStringLiteral("--db"), QStringLiteral("postgres:host=db 'dbname")}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
         QTest::newRow("copy from an unreachable server")
             << L{QStringLiteral("copy-db"), QStringLiteral("--from"), unreachable, QStringLiteral("--to"),
                  QStringLiteral("@dir/neu.db")}
@@ -831,6 +830,77 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("neu.db"))));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("fehlt"))));
         QCOMPARE(dump(m_db).join(QLatin1Char('\n')), fixtureBefore);
+    }
+
+    // A password on the command line is refused, as in the settings: the process list would
+    // show it to every user of the machine. No message ever shows a password, also where
+    // libpq cannot read the address it stands in, given with --db or in the settings.
+    void refusesAPasswordAndNeverShowsOne_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("connection"); // [Datenbank] Verbindung= of the settings, if any
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("has");
+        using L = QStringList;
+        const L amounts{QStringLiteral("amounts"), QStringLiteral("HKS 3 K"), QStringLiteral("1000")};
+        const L whereItGoes{QStringLiteral("enthält ein Passwort"), QStringLiteral("~/.pgpass"),
+                            QStringLiteral("PGPASSWORD"), QStringLiteral("pg_service.conf")};
+        const QString badEscape = QStringLiteral("postgresql://velmora:S3cretPW%zz@/velmora");
+        const QString openBracket = QStringLiteral("postgresql://velmora:S3cretPW@[::1/velmora");
+        QTest::newRow("--db with password=")
+            << amounts +
+                   L{QStringLiteral("--db"), QStringLiteral("postgres:host=127.0.0.1 password=S3cretPW")}
+            << QByteArray() << 2 << whereItGoes + L{QStringLiteral("--db")};
+        QTest::newRow("--db URI with user:password@")
+            << amounts + L{QStringLiteral("--db"),
+                           QStringLiteral("postgresql://velmora:S3cretPW@127.0.0.1/velmora")}
+            << QByteArray() << 2 << whereItGoes;
+        QTest::newRow("--db unreadable: a bad %-escape")
+            << amounts + L{QStringLiteral("--db"), badEscape} << QByteArray() << 2 << whereItGoes;
+        QTest::newRow("--db unreadable: an unclosed [")
+            << amounts + L{QStringLiteral("--db"), openBracket} << QByteArray() << 2 << whereItGoes;
+        QTest::newRow("--db unreadable, no password")
+            << amounts + L{QStringLiteral("--db"), QStringLiteral("postgresql://velmora@[::1/velmora")}
+            << QByteArray() << 1
+            << L{QStringLiteral("kann nicht geöffnet werden"),
+                 QStringLiteral("postgresql://velmora@[::1/velmora")};
+        QTest::newRow("copy-db --from with a password")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"),
+                 QStringLiteral("postgres:host=db password=S3cretPW"), QStringLiteral("--to"),
+                 QStringLiteral("@dir/neu.db")}
+            << QByteArray() << 2 << whereItGoes + L{QStringLiteral("--from")};
+        QTest::newRow("copy-db --to with a password")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), QStringLiteral("@db"),
+                 QStringLiteral("--to"), badEscape}
+            << QByteArray() << 2 << whereItGoes + L{QStringLiteral("--to")};
+        QTest::newRow("settings unreadable: a bad %-escape")
+            << amounts << badEscape.toUtf8() << 1 << L{QStringLiteral("enthält ein Passwort")};
+        QTest::newRow("settings unreadable: an unclosed [")
+            << amounts << openBracket.toUtf8() << 1 << L{QStringLiteral("enthält ein Passwort")};
+    }
+
+    void refusesAPasswordAndNeverShowsOne()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, connection);
+        QFETCH(int, status);
+        QFETCH(QStringList, has);
+        for (QString &arg : args) {
+            arg.replace(QStringLiteral("@db"), m_db);
+            arg.replace(QStringLiteral("@dir"), m_dir.path());
+        }
+        if (!connection.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_home + QStringLiteral("/Velmora")));
+            write(QStringLiteral("home/Velmora/Velmora.ini"),
+                  "[Datenbank]\r\nTreiber=QPSQL\r\nVerbindung=" + connection + "\r\n");
+        }
+        const Run r = cli(args);
+        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(r.err)));
+        QCOMPARE(r.out, QString());
+        for (const QString &text : has)
+            QVERIFY2(r.err.contains(text), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("S3cretPW")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("neu.db"))));
     }
 
     // A copy that fails part-way takes the file it made with it: a source whose consumption

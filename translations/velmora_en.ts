@@ -90,6 +90,10 @@
         <source>Die Datenbank enthält Tabellen, die nicht von Velmora eingerichtet wurden.</source>
         <translation>The database contains tables that were not set up by Velmora.</translation>
     </message>
+    <message>
+        <source>Die Angabe hat keine Form, die libpq lesen kann.</source>
+        <translation>The address is not in a form libpq can read.</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseCopy</name>
@@ -1510,6 +1514,10 @@ Copies the standard recipes, the own recipes, the ink consumption and the prices
     <message>
         <source>Die Daten sind nach %1 kopiert.</source>
         <translation>The data has been copied to %1.</translation>
+    </message>
+    <message>
+        <source>Die Angabe zu %1 enthält ein Passwort; es wird nicht verwendet, denn auf der Befehlszeile kann jeder Benutzer dieses Rechners es lesen. Das Passwort gehört in die Datei ~/.pgpass, in die Umgebungsvariable PGPASSWORD oder in eine Dienstdatei (pg_service.conf).</source>
+        <translation>The value of %1 contains a password; it is not used, since on the command line every user of this machine can read it. The password belongs in the file ~/.pgpass, in the environment variable PGPASSWORD or in a service file (pg_service.conf).</translation>
     </message>
 </context>
 </TS>

@@ -360,13 +360,29 @@ QSqlDatabase openAt(const Database::Location &where, const QString &name, bool r
     }
 }
 
+// A location named by option on the command line. A password there would be readable by
+// every user of the machine in the process list while the job runs: it is refused, as the
+// settings refuse it, and never repeated.
+Database::Location locationOf(const Call &call, const QString &option)
+{
+    const Database::Location where = Database::Location::parse(call.options.value(option));
+    if (where.kind == Database::Location::Kind::Server && Database::holdsPassword(where.target))
+        throw usageError(VelmoraCli::tr("Die Angabe zu %1 enthält ein Passwort; es wird nicht verwendet, "
+                                        "denn auf der Befehlszeile kann jeder Benutzer dieses Rechners "
+                                        "es lesen. Das Passwort gehört in die Datei ~/.pgpass, in die "
+                                        "Umgebungsvariable PGPASSWORD oder in eine Dienstdatei "
+                                        "(pg_service.conf).")
+                             .arg(option),
+                         call.command);
+    return where;
+}
+
 // The --db of the call, else the program's own database: the server its settings choose
 // (a nightly import goes where the stations read), else its file.
 Database::Location locationOf(const Call &call)
 {
-    const auto db = call.options.constFind(QStringLiteral("--db"));
-    if (db != call.options.cend())
-        return Database::Location::parse(*db);
+    if (call.options.contains(QStringLiteral("--db")))
+        return locationOf(call, QStringLiteral("--db"));
     DatabaseSettings chosen;
     try {
         chosen.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
@@ -661,8 +677,8 @@ int copyDb(const Call &call)
     if (fromText.isEmpty() || toText.isEmpty())
         throw usageError(VelmoraCli::tr("Bitte mit --from die Quelle und mit --to das Ziel angeben."),
                          call.command);
-    const Database::Location from = Database::Location::parse(fromText);
-    const Database::Location to = Database::Location::parse(toText);
+    const Database::Location from = locationOf(call, QStringLiteral("--from"));
+    const Database::Location to = locationOf(call, QStringLiteral("--to"));
     using Kind = Database::Location::Kind;
     const bool toNewFile = to.kind == Kind::File && !QFileInfo::exists(to.target);
     if (from.kind == Kind::File && to.kind == Kind::File && !toNewFile &&
