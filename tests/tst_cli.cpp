@@ -119,6 +119,20 @@ QStringList dump(const QString &path)
     return rows;
 }
 
+// Adds a 1K recipe with one component to the file at path.
+void addRecipe(const QString &path, const QString &name, double share)
+{
+    const QString connection = QStringLiteral("tst_cli-add");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        insertRecipe(db, QStringLiteral("T_Farben"), name, QStringLiteral("1K"),
+                     {{QStringLiteral("010"), share}});
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 } // namespace
 
 // velmora-cli run as a process, without a display, on a copy of a small fixture database.
@@ -377,6 +391,63 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("shareText")).toString(), QStringLiteral("62,500"));
         QCOMPARE(first.value(QStringLiteral("amount")).toDouble(), 625.0);
         QCOMPARE(first.value(QStringLiteral("amountText")).toString(), QStringLiteral("625,000"));
+    }
+
+    // An amount beyond what a JSON number holds (a share and a total near the top of the
+    // double range): the JSON carries the text the plain output shows, and no number.
+    void amountsAsJsonBeyondDoubleRange()
+    {
+        addRecipe(m_db, QStringLiteral("Riesig"), 1e308);
+        const QStringList args{QStringLiteral("amounts"), QStringLiteral("Riesig"), QStringLiteral("1e308"),
+                               QStringLiteral("--db"), m_db};
+        const Run plain = cli(args);
+        QVERIFY2(plain.status == 0, qPrintable(plain.err));
+        const QString amount = plain.out.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
+        QVERIFY2(amount.size() > 600, qPrintable(amount));
+        const Run json = cli(args + QStringList{QStringLiteral("--json")});
+        QVERIFY2(json.status == 0, qPrintable(json.err));
+        const QJsonObject component = QJsonDocument::fromJson(json.out.toUtf8())
+                                          .object()
+                                          .value(QStringLiteral("components"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject();
+        QCOMPARE(component.value(QStringLiteral("amountText")).toString(), amount);
+        QVERIFY(component.value(QStringLiteral("amount")).isNull());
+        QCOMPARE(component.value(QStringLiteral("share")).toDouble(), 1e308);
+    }
+
+    // A recipe named like an option ("--all", which the import accepts) is reached after
+    // "--": the options may stand before it or after the values it protects.
+    void doubleDashEndsTheOptions()
+    {
+        addRecipe(m_db, QStringLiteral("--all"), 100);
+        using L = QStringList;
+        for (const L &args : {L{QStringLiteral("amounts"), QStringLiteral("--db"), m_db, QStringLiteral("--"),
+                                QStringLiteral("--all"), QStringLiteral("10")},
+                              L{QStringLiteral("amounts"), QStringLiteral("--"), QStringLiteral("--all"),
+                                QStringLiteral("10"), QStringLiteral("--db"), m_db},
+                              L{QStringLiteral("--db"), m_db, QStringLiteral("--"), QStringLiteral("amounts"),
+                                QStringLiteral("--all"), QStringLiteral("10")}}) {
+            const Run r = cli(args);
+            QVERIFY2(r.status == 0, qPrintable(args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err));
+            QCOMPARE(r.out, QStringLiteral("010          100,000    10,000\n"));
+        }
+        // More values than the command takes are still a wrong call.
+        QCOMPARE(cli({QStringLiteral("amounts"), QStringLiteral("--"), QStringLiteral("--all"),
+                      QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("--db"), m_db})
+                     .status,
+                 2);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/test installs it");
+        const QString pdf = m_dir.filePath(QStringLiteral("nur-eine.pdf"));
+        const Run r = cli({QStringLiteral("print"), QStringLiteral("--"), QStringLiteral("--all"),
+                           QStringLiteral("--pdf"), pdf, QStringLiteral("--db"), m_db});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("--all")) && !text.contains(QStringLiteral("Zitrone")),
+                 qPrintable(text));
     }
 
     // A good file: decimal commas, Windows-1252, a stored name overwritten whatever its case.
