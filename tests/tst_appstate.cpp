@@ -1,3 +1,4 @@
+#include "core/data/database.h"
 #include "core/settings/appstate.h"
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
@@ -169,6 +170,20 @@ private slots:
                                                       << ""
                                                       << "host=db password geheim" << server << ""
                                                       << "enthält ein Passwort";
+        QTest::newRow("unreadable URI, a password in it: a bad %-escape")
+            << "QPSQL"
+            << ""
+            << "postgresql://velmora:S3cretPW%zz@/velmora" << server << ""
+            << "enthält ein Passwort";
+        QTest::newRow("unreadable URI, a password in it: an unclosed [")
+            << "QPSQL"
+            << ""
+            << "postgresql://velmora:S3cretPW@[::1/velmora" << server << ""
+            << "enthält ein Passwort";
+        QTest::newRow("unreadable URI") << "QPSQL"
+                                        << ""
+                                        << "postgresql://velmora@[::1/velmora" << server << ""
+                                        << "kann nicht gelesen werden";
         QTest::newRow("unreadable") << "QPSQL"
                                     << ""
                                     << "host=db 'dbname" << server << ""
@@ -197,7 +212,8 @@ private slots:
             raised = e.text();
         }
         QVERIFY2(refusal.isEmpty() ? raised.isEmpty() : raised.contains(refusal), qPrintable(raised));
-        QVERIFY2(!raised.contains(QLatin1String("geheim")), qPrintable(raised));
+        for (const char *secret : {"geheim", "S3cretPW"})
+            QVERIFY2(!raised.contains(QLatin1String(secret)), qPrintable(raised));
         QCOMPARE(made, conninfo);
         // libpq reads the service back exactly as it was named.
         if (made.startsWith(QLatin1String("service="))) {
@@ -211,6 +227,39 @@ private slots:
             PQconninfoFree(options);
             QCOMPARE(given, QStringList{QStringLiteral("service=") + dienst.trimmed()});
         }
+    }
+
+    // libpq's reason for an address it cannot read quotes the part it stumbled over, the
+    // password or the whole address: it is shown with every password masked, and the
+    // address too.
+    void unreadableAddressShowsNoPassword_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("has"); // in the reason, whatever language libpq speaks
+        QTest::newRow("a bad %-escape") << QStringLiteral("postgresql://velmora:S3cretPW%zz@/velmora")
+                                        << QStringLiteral("S3cretPW") << QStringLiteral("***");
+        QTest::newRow("an unclosed [")
+            << QStringLiteral("postgresql://velmora:S3cretPW@[::1/velmora") << QStringLiteral("S3cretPW")
+            << QStringLiteral("postgresql://velmora:***@[::1/velmora");
+        QTest::newRow("a password in the query")
+            << QStringLiteral("postgresql:///velmora?password=S3cretPW=x") << QStringLiteral("S3cretPW")
+            << QString();
+        QTest::newRow("a password of two letters") << QStringLiteral("postgresql://velmora:p%@/velmora")
+                                                   << QStringLiteral("p%") << QStringLiteral("libpq");
+    }
+
+    void unreadableAddressShowsNoPassword()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, password);
+        QFETCH(QString, has);
+        const QString reason = Database::unreadableReason(address);
+        QVERIFY2(reason.contains(has), qPrintable(reason));
+        QVERIFY2(!reason.contains(password), qPrintable(reason));
+        QVERIFY(Database::holdsPassword(address));
+        const QString shown = Database::Location{Database::Location::Kind::Server, address}.shown();
+        QVERIFY2(!shown.contains(password), qPrintable(shown));
     }
 };
 

@@ -119,6 +119,20 @@ QStringList dump(const QString &path)
     return rows;
 }
 
+// Adds a 1K recipe with one component to the file at path.
+void addRecipe(const QString &path, const QString &name, double share)
+{
+    const QString connection = QStringLiteral("tst_cli-add");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        insertRecipe(db, QStringLiteral("T_Farben"), name, QStringLiteral("1K"),
+                     {{QStringLiteral("010"), share}});
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 } // namespace
 
 // velmora-cli run as a process, without a display, on a copy of a small fixture database.
@@ -379,6 +393,63 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("amountText")).toString(), QStringLiteral("625,000"));
     }
 
+    // An amount beyond what a JSON number holds (a share and a total near the top of the
+    // double range): the JSON carries the text the plain output shows, and no number.
+    void amountsAsJsonBeyondDoubleRange()
+    {
+        addRecipe(m_db, QStringLiteral("Riesig"), 1e308);
+        const QStringList args{QStringLiteral("amounts"), QStringLiteral("Riesig"), QStringLiteral("1e308"),
+                               QStringLiteral("--db"), m_db};
+        const Run plain = cli(args);
+        QVERIFY2(plain.status == 0, qPrintable(plain.err));
+        const QString amount = plain.out.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts).last();
+        QVERIFY2(amount.size() > 600, qPrintable(amount));
+        const Run json = cli(args + QStringList{QStringLiteral("--json")});
+        QVERIFY2(json.status == 0, qPrintable(json.err));
+        const QJsonObject component = QJsonDocument::fromJson(json.out.toUtf8())
+                                          .object()
+                                          .value(QStringLiteral("components"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject();
+        QCOMPARE(component.value(QStringLiteral("amountText")).toString(), amount);
+        QVERIFY(component.value(QStringLiteral("amount")).isNull());
+        QCOMPARE(component.value(QStringLiteral("share")).toDouble(), 1e308);
+    }
+
+    // A recipe named like an option ("--all", which the import accepts) is reached after
+    // "--": the options may stand before it or after the values it protects.
+    void doubleDashEndsTheOptions()
+    {
+        addRecipe(m_db, QStringLiteral("--all"), 100);
+        using L = QStringList;
+        for (const L &args : {L{QStringLiteral("amounts"), QStringLiteral("--db"), m_db, QStringLiteral("--"),
+                                QStringLiteral("--all"), QStringLiteral("10")},
+                              L{QStringLiteral("amounts"), QStringLiteral("--"), QStringLiteral("--all"),
+                                QStringLiteral("10"), QStringLiteral("--db"), m_db},
+                              L{QStringLiteral("--db"), m_db, QStringLiteral("--"), QStringLiteral("amounts"),
+                                QStringLiteral("--all"), QStringLiteral("10")}}) {
+            const Run r = cli(args);
+            QVERIFY2(r.status == 0, qPrintable(args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err));
+            QCOMPARE(r.out, QStringLiteral("010          100,000    10,000\n"));
+        }
+        // More values than the command takes are still a wrong call.
+        QCOMPARE(cli({QStringLiteral("amounts"), QStringLiteral("--"), QStringLiteral("--all"),
+                      QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("--db"), m_db})
+                     .status,
+                 2);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/test installs it");
+        const QString pdf = m_dir.filePath(QStringLiteral("nur-eine.pdf"));
+        const Run r = cli({QStringLiteral("print"), QStringLiteral("--"), QStringLiteral("--all"),
+                           QStringLiteral("--pdf"), pdf, QStringLiteral("--db"), m_db});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("--all")) && !text.contains(QStringLiteral("Zitrone")),
+                 qPrintable(text));
+    }
+
     // A good file: decimal commas, Windows-1252, a stored name overwritten whatever its case.
     // Piped output gets no progress line.
     void importsAFile_data()
@@ -490,7 +561,7 @@ private slots:
             << L{QStringLiteral("--all"), QStringLiteral("--total"), QStringLiteral("1000")} << 1
             << L{QStringLiteral("Rezeptur"), QStringLiteral("Alpha Rot"),   QStringLiteral("Signalrot"),
                  QStringLiteral("Zitrone"),  QStringLiteral("Menge: 1000"), QStringLiteral("625,000"),
-                 QStringLiteral("900,000")}
+                 QStringLiteral("900,000"),  QStringLiteral("Seite 1")}
             << L{QStringLiteral("072")};
         QTest::newRow("every 2K recipe")
             << L{QStringLiteral("--all"), QStringLiteral("--2k")} << 1
@@ -502,7 +573,9 @@ private slots:
         QTest::newRow("an own recipe in English")
             << L{QStringLiteral("Hausblau"), QStringLiteral("--own"),   QStringLiteral("--lang"),
                  QStringLiteral("en"),       QStringLiteral("--total"), QStringLiteral("10")}
-            << 1 << L{QStringLiteral("Recipe"), QStringLiteral("Hausblau"), QStringLiteral("Quantity: 10")}
+            << 1
+            << L{QStringLiteral("Recipe"), QStringLiteral("Hausblau"), QStringLiteral("Quantity: 10"),
+                 QStringLiteral("Page 1")}
             << L{QStringLiteral("Menge:")};
     }
 
@@ -514,19 +587,54 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QStringList, has);
         QFETCH(QStringList, hasNot);
-        const QString pdf = m_dir.filePath(QStringLiteral("sheet.pdf"));
-        QFile::remove(pdf);
+        // An old sheet is replaced, and nothing is left beside it.
+        const QString pdf = write(QStringLiteral("sheet.pdf"), "%PDF-1.4 the sheets of last week\n");
         const Run r = cli(
             QStringList{QStringLiteral("print"), QStringLiteral("--pdf"), pdf, QStringLiteral("--db"), m_db} +
             args);
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(r.err, QString());
         QVERIFY2(r.out.startsWith(QString::number(pages)), qPrintable(r.out));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("sheet.pdf*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("sheet.pdf")});
         const QString text = pdfText(pdf);
         for (const QString &expected : has)
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
         for (const QString &absent : hasNot)
             QVERIFY2(!text.contains(absent), qPrintable(absent + QStringLiteral(" in:\n") + text));
+    }
+
+    // A target that cannot take the PDF: status 1 with the reason, no word of success, and
+    // whatever was there before left byte for byte.
+    void printRefusesATargetItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QStringList reasons{QStringLiteral("Das ist ein Ordner."),
+                                  QStringLiteral("Die Datei ist schreibgeschützt."),
+                                  QStringLiteral("Das ist keine gewöhnliche Datei."),
+                                  QStringLiteral("Der Ordner ist nicht vorhanden.")};
+        for (int i = 0; i < reasons.size(); ++i) {
+            const QString kind = TestSupport::UnwritableTarget::kinds().at(i);
+            QTest::newRow(qPrintable(kind)) << kind << reasons.at(i);
+        }
+    }
+
+    void printRefusesATargetItCannotWrite()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const TestSupport::UnwritableTarget target(kind, m_dir.path());
+        if (!target.available())
+            QSKIP("chattr +i is refused here");
+        const Run r = cli({QStringLiteral("print"), QStringLiteral("Zitrone"), QStringLiteral("--total"),
+                           QStringLiteral("1000"), QStringLiteral("--pdf"), target.path(),
+                           QStringLiteral("--db"), m_db});
+        QVERIFY2(r.status == 1, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(r.out + r.err)));
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(QStringLiteral("kann nicht geschrieben werden: ") + reason),
+                 qPrintable(r.err));
+        QVERIFY2(target.changes().isEmpty(), qPrintable(target.changes()));
     }
 
     void printsNoSheetOfAnUnknownRecipe()
@@ -721,9 +829,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("has");
         using L = QStringList;
-        const QString unreachable =
-            QStringLiteral("postgres:host=@dir/kein-server dbname=velmora password=geheim123");
-        const QString refused = QStringLiteral("postgres:host=127.0.0.1 port=1 password=geheim123");
+        const QString unreachable = QStringLiteral("postgres:host=@dir/kein-server dbname=velmora");
+        const QString refused = QStringLiteral("postgres:host=127.0.0.1 port=1");
         QTest::newRow("unreachable server")
             << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
                  QStringLiteral("--db"), unreachable}
@@ -734,14 +841,14 @@ private slots:
             << L{QStringLiteral("consumption"), QStringLiteral("x"), QStringLiteral("1"),
                  QStringLiteral("--db"), refused}
             << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
-        QTest::newRow("server by a URI with a password")
+        QTest::newRow("server by a URI")
             << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
-                 QStringLiteral("--db"), QStringLiteral("postgresql://velmora:geheim123@127.0.0.1:1/velmora")}
+                 QStringLiteral("--db"), QStringLiteral("postgresql://velmora@127.0.0.1:1/velmora")}
             << 1 << L{QStringLiteral("kann nicht geöffnet werden"), QStringLiteral("port=1")};
         QTest::newRow("unreadable connection string")
             << L{QStringLiteral("amounts"), QStringLiteral("Zitrone"), QStringLiteral("1"),
-                 QStringLiteral("--db"), QStringLiteral("postgres:password=geheim123 dbname")}
-            << 1 << L{QStringLiteral("kann nicht geöffnet werden"), QStringLiteral("password=***")};
+                 QStringLiteral("--db"), QStringLiteral("postgres:host=db 'dbname")}
+            << 1 << L{QStringLiteral("kann nicht geöffnet werden")};
         QTest::newRow("copy from an unreachable server")
             << L{QStringLiteral("copy-db"), QStringLiteral("--from"), unreachable, QStringLiteral("--to"),
                  QStringLiteral("@dir/neu.db")}
@@ -794,6 +901,77 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("neu.db"))));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("fehlt"))));
         QCOMPARE(dump(m_db).join(QLatin1Char('\n')), fixtureBefore);
+    }
+
+    // A password on the command line is refused, as in the settings: the process list would
+    // show it to every user of the machine. No message ever shows a password, also where
+    // libpq cannot read the address it stands in, given with --db or in the settings.
+    void refusesAPasswordAndNeverShowsOne_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("connection"); // [Datenbank] Verbindung= of the settings, if any
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("has");
+        using L = QStringList;
+        const L amounts{QStringLiteral("amounts"), QStringLiteral("HKS 3 K"), QStringLiteral("1000")};
+        const L whereItGoes{QStringLiteral("enthält ein Passwort"), QStringLiteral("~/.pgpass"),
+                            QStringLiteral("PGPASSWORD"), QStringLiteral("pg_service.conf")};
+        const QString badEscape = QStringLiteral("postgresql://velmora:S3cretPW%zz@/velmora");
+        const QString openBracket = QStringLiteral("postgresql://velmora:S3cretPW@[::1/velmora");
+        QTest::newRow("--db with password=")
+            << amounts +
+                   L{QStringLiteral("--db"), QStringLiteral("postgres:host=127.0.0.1 password=S3cretPW")}
+            << QByteArray() << 2 << whereItGoes + L{QStringLiteral("--db")};
+        QTest::newRow("--db URI with user:password@")
+            << amounts + L{QStringLiteral("--db"),
+                           QStringLiteral("postgresql://velmora:S3cretPW@127.0.0.1/velmora")}
+            << QByteArray() << 2 << whereItGoes;
+        QTest::newRow("--db unreadable: a bad %-escape")
+            << amounts + L{QStringLiteral("--db"), badEscape} << QByteArray() << 2 << whereItGoes;
+        QTest::newRow("--db unreadable: an unclosed [")
+            << amounts + L{QStringLiteral("--db"), openBracket} << QByteArray() << 2 << whereItGoes;
+        QTest::newRow("--db unreadable, no password")
+            << amounts + L{QStringLiteral("--db"), QStringLiteral("postgresql://velmora@[::1/velmora")}
+            << QByteArray() << 1
+            << L{QStringLiteral("kann nicht geöffnet werden"),
+                 QStringLiteral("postgresql://velmora@[::1/velmora")};
+        QTest::newRow("copy-db --from with a password")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"),
+                 QStringLiteral("postgres:host=db password=S3cretPW"), QStringLiteral("--to"),
+                 QStringLiteral("@dir/neu.db")}
+            << QByteArray() << 2 << whereItGoes + L{QStringLiteral("--from")};
+        QTest::newRow("copy-db --to with a password")
+            << L{QStringLiteral("copy-db"), QStringLiteral("--from"), QStringLiteral("@db"),
+                 QStringLiteral("--to"), badEscape}
+            << QByteArray() << 2 << whereItGoes + L{QStringLiteral("--to")};
+        QTest::newRow("settings unreadable: a bad %-escape")
+            << amounts << badEscape.toUtf8() << 1 << L{QStringLiteral("enthält ein Passwort")};
+        QTest::newRow("settings unreadable: an unclosed [")
+            << amounts << openBracket.toUtf8() << 1 << L{QStringLiteral("enthält ein Passwort")};
+    }
+
+    void refusesAPasswordAndNeverShowsOne()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, connection);
+        QFETCH(int, status);
+        QFETCH(QStringList, has);
+        for (QString &arg : args) {
+            arg.replace(QStringLiteral("@db"), m_db);
+            arg.replace(QStringLiteral("@dir"), m_dir.path());
+        }
+        if (!connection.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_home + QStringLiteral("/Velmora")));
+            write(QStringLiteral("home/Velmora/Velmora.ini"),
+                  "[Datenbank]\r\nTreiber=QPSQL\r\nVerbindung=" + connection + "\r\n");
+        }
+        const Run r = cli(args);
+        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(r.err)));
+        QCOMPARE(r.out, QString());
+        for (const QString &text : has)
+            QVERIFY2(r.err.contains(text), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("S3cretPW")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("neu.db"))));
     }
 
     // A copy that fails part-way takes the file it made with it: a source whose consumption

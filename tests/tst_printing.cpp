@@ -1,15 +1,23 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
 #include "gui/printing/reportpainter.h"
+#include "gui/printing/tfbeforeprint.h"
+#include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 // The recipe sheet painted into a real PDF and read back as text.
 class TestPrinting : public QObject
@@ -17,6 +25,12 @@ class TestPrinting : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     static QString pdfText(const QString &pdf)
     {
@@ -37,7 +51,8 @@ private slots:
             "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
             "\"Anteil-2\", \"Anteil gesamt\", Bemerkung, Farbtyp) VALUES "
             "('Müller''s Rot', 'Rot, warm', '040', 62.5, '010', 37.5, 100, 'Nur für Innenanwendung', '1K'), "
-            "('Zinnober', 'Signalrot', '072', 65, '093', 35, 100, NULL, '1K')")));
+            "('Zinnober', 'Signalrot', '072', 65, '093', 35, 100, NULL, '1K'), "
+            "('Langer' || printf('%.74c', 'N'), 'Lang', '072', 65, '093', 35, 100, NULL, '1K')")));
     }
 
     void cleanupTestCase() { Database::close(); }
@@ -70,6 +85,117 @@ private slots:
             AppError,
             ReportPainter::writePdf(m_dir.filePath(QStringLiteral("kein/ordner/x.pdf")),
                                     [&](const Report::TextMeasure &m) { return report.preparePages(m); }));
+    }
+
+    // A total wider than its column, an unbroken name wider than its column and the page
+    // number, printed in the real font: each whole, and the number a blank after its word.
+    void printedWhole_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("German") << false << QStringLiteral("Menge: 1041,379") << QStringLiteral("Seite 1");
+        QTest::newRow("English") << true << QStringLiteral("Quantity: 1041,379") << QStringLiteral("Page 1");
+    }
+
+    void printedWhole()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/test installs it");
+        QFETCH(bool, english);
+        QFETCH(QString, heading);
+        QFETCH(QString, page);
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QString name = QStringLiteral("Langer") + QString(74, QLatin1Char('N'));
+        TRRezeptur report;
+        report.TotalText = QStringLiteral("1041,379");
+        WindowQueries::selectRecipe(*report.ADOQuery1, WindowQueries::RecipeKind::Standard1K, name);
+        const QString pdf = m_dir.filePath(QStringLiteral("ganz.pdf"));
+        const Report::Pages pages = ReportPainter::writePdf(
+            pdf, [&](const Report::TextMeasure &m) { return report.preparePages(m); });
+        QCoreApplication::removeTranslator(&translator);
+        // Laid out whole, over as many lines as the font needs, and every line printed.
+        const Report::Page &first = pages.pages.first();
+        const QStringList headingLines = first.find(QStringLiteral("QRL_Menge1"))->lines;
+        const QStringList nameLines = first.find(QStringLiteral("QRDBText14"))->lines;
+        QCOMPARE(headingLines.join(QLatin1Char(' ')), heading);
+        QCOMPARE(nameLines.join(QString()), name);
+        const QString text = pdfText(pdf);
+        for (const QString &line : headingLines + nameLines)
+            QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in:\n") + text));
+        QVERIFY2(text.contains(page), qPrintable(text));
+    }
+
+    // A PDF file chosen in the preview's print dialog is written as the command line writes
+    // one: whole over an old file, or not at all with the reason in a box, the old file left
+    // byte for byte.
+    void previewWritesPdfSafely_data()
+    {
+        QTest::addColumn<QString>("kind"); // empty: an old file that may be replaced
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("over an old file") << QString() << QString();
+        const QStringList reasons{QStringLiteral("Das ist ein Ordner."),
+                                  QStringLiteral("Die Datei ist schreibgeschützt."),
+                                  QStringLiteral("Das ist keine gewöhnliche Datei."),
+                                  QStringLiteral("Der Ordner ist nicht vorhanden.")};
+        for (int i = 0; i < reasons.size(); ++i) {
+            const QString kind = TestSupport::UnwritableTarget::kinds().at(i);
+            QTest::newRow(qPrintable(kind)) << kind << reasons.at(i);
+        }
+    }
+
+    void previewWritesPdfSafely()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        ScriptedDialogs dialogs;
+        std::unique_ptr<TestSupport::UnwritableTarget> target;
+        QString path = m_dir.filePath(QStringLiteral("vorschau.pdf"));
+        if (!kind.isEmpty()) {
+            target = std::make_unique<TestSupport::UnwritableTarget>(kind, m_dir.path());
+            if (!target->available())
+                QSKIP("chattr +i is refused here");
+            path = target->path();
+        } else {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("%PDF-1.4 the sheets of last week\n");
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPainter::setUpPrinter(printer);
+        TRRezeptur report;
+        report.TotalText = QStringLiteral("1000");
+        Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ReportPreview preview(&printer, std::move(pages));
+        auto *view = preview.findChild<QPrintPreviewWidget *>();
+        QVERIFY(view);
+        // Drawing the preview's own pages writes no file.
+        view->updatePreview();
+        QCOMPARE(view->pageCount(), 1);
+        if (kind.isEmpty())
+            QCOMPARE(readAll(path), QByteArray("%PDF-1.4 the sheets of last week\n"));
+        view->print(); // what the print dialog's OK does
+
+        if (kind.isEmpty()) {
+            QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
+            if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+                QVERIFY2(pdfText(path).contains(QStringLiteral("Zinnober")), qPrintable(pdfText(path)));
+            QCOMPARE(
+                QDir(m_dir.path()).entryList({QStringLiteral("vorschau.pdf*")}, QDir::Files | QDir::Hidden),
+                QStringList{QStringLiteral("vorschau.pdf")});
+            return;
+        }
+        const QStringList errors = dialogs.texts(DialogKind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("kann nicht geschrieben werden: ") + reason),
+                 qPrintable(errors.first()));
+        QVERIFY2(target->changes().isEmpty(), qPrintable(target->changes()));
     }
 };
 

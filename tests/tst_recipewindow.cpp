@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -32,7 +34,45 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+namespace {
+
+// The program's real modal windows, each handed to handle once as it opens (a scope dialog
+// answered, a preview looked at, a box read), as a user meets them: with the focus they take.
+class ModalDriver : public QObject, public DesktopDialogs
+{
+public:
+    std::function<void(QWidget *modal)> handle;
+
+    ModalDriver() : m_previous(&Dialogs::instance())
+    {
+        Dialogs::setInstance(this);
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == m_handled)
+                return;
+            m_handled = modal;
+            // Not from inside the timer's own slot: a modal window the handling opens would
+            // never see the timer again.
+            QTimer::singleShot(0, this, [this, modal = QPointer<QWidget>(modal)] {
+                if (modal)
+                    handle(modal);
+            });
+        });
+        m_timer.start();
+    }
+    ~ModalDriver() override { Dialogs::setInstance(m_previous); }
+
+private:
+    Dialogs *m_previous;
+    QTimer m_timer;
+    QPointer<QWidget> m_handled;
+};
+
+} // namespace
 
 // The standard recipe window over a small fixture database.
 class TestRecipeWindow : public QObject
@@ -577,6 +617,70 @@ private slots:
         QCOMPARE(real.modalsClosed, 1);
         QCOMPARE(real.errors, QStringList());
         QCOMPARE(nameBox(w), QStringLiteral("azur"));
+    }
+
+    // The real scope dialog opens on "Ausgewählte Rezeptur" with the focus in it, and
+    // Enter is OK: with a total that is a number the preview shows the recipe the window
+    // shows; with one that is not, one real error box and no preview. The window keeps its
+    // recipe either way.
+    void realScopeDialogEnterPrintsTheSelectedRecipe_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a number") << QStringLiteral("250") << QString();
+        QTest::newRow("not a number")
+            << QStringLiteral("1,2,3") << QStringLiteral("'1,2,3' ist kein gültiger Gleitkommawert");
+    }
+
+    void realScopeDialogEnterPrintsTheSelectedRecipe()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, error);
+        TFRezeptur *w = open("Rezeptur1K1");
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("azur")));
+        w->JvEdit1->setText(total);
+        int scopes = 0;
+        bool selectedFirst = false;
+        bool focusInside = false;
+        QStringList printed;
+        QString heading;
+        QStringList errors;
+        ModalDriver driver;
+        driver.handle = [&](QWidget *modal) {
+            if (auto *scope = qobject_cast<TFBeforePrint *>(modal)) {
+                ++scopes;
+                selectedFirst = scope->JvRadioGroup1->checkedId() == 1;
+                QWidget *focus = QApplication::focusWidget();
+                focusInside = focus && scope->isAncestorOf(focus);
+                QTest::keyClick(focus ? focus : scope, Qt::Key_Return);
+            } else if (auto *preview = qobject_cast<ReportPreview *>(modal)) {
+                printed = printedNames(preview->pages());
+                heading = preview->pages().pages.first().find(QStringLiteral("QRL_Menge1"))->text();
+                preview->reject();
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                errors << box->text();
+                box->defaultButton()->click();
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                dialog->reject();
+            }
+        };
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("wwDBNavigator1Button3")),
+                          Qt::LeftButton);
+        QCOMPARE(scopes, 1);
+        QVERIFY(selectedFirst);
+        QVERIFY(focusInside);
+        if (error.isEmpty()) {
+            QCOMPARE(errors, QStringList());
+            QCOMPARE(printed, QStringList{QStringLiteral("azur")});
+            QCOMPARE(heading, QStringLiteral("Menge: 250"));
+        } else {
+            QCOMPARE(errors, QStringList{error});
+            QCOMPARE(printed, QStringList());
+        }
+        QCOMPARE(nameBox(w), QStringLiteral("azur"));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void escapeClosesAndEmptiesTheSlot()

@@ -107,6 +107,29 @@ void checkPages(const Pages &pages, const QString &footer, const QString &pageNu
                                         .arg(page.number)));
     }
 }
+// No two texts of a page print over each other, outside the title: each takes its box's
+// width and its lines' height.
+void checkNothingOverlaps(const Pages &pages)
+{
+    for (const Page &page : pages.pages) {
+        QList<const Item *> texts;
+        for (const Item &item : page.items)
+            if (item.kind == Item::Kind::Text && item.band != QLatin1String("QRBand1") &&
+                !item.text().trimmed().isEmpty())
+                texts << &item;
+        const auto area = [&pages](const Item *item) {
+            return QRectF(item->rect.left(), item->rect.top(), item->rect.width(),
+                          double(item->lines.size()) * pages.lineHeightMm);
+        };
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!area(texts.at(i)).intersects(area(texts.at(j))),
+                         qPrintable(QStringLiteral("%1 and %2 on page %3 print over each other")
+                                        .arg(texts.at(i)->element, texts.at(j)->element)
+                                        .arg(page.number)));
+    }
+}
+
 } // namespace
 
 class TestReport : public QObject
@@ -598,6 +621,53 @@ private slots:
         }
     }
 
+    // Nothing on the sheet is cut: a text wider than its box wraps, the box grows downwards
+    // and the lines below it move down, so nothing prints over anything else.
+    void sheetCutsNothing_data()
+    {
+        QTest::addColumn<Recipe>("recipe");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("texts"); // "element=text", compared without blanks
+
+        // Every character 2 mm: the heading's box holds 14 of them, the name's 53.
+        QTest::newRow("total wider than the heading's box")
+            << fullRecipe(QStringLiteral("Voll")) << QStringLiteral("1041,379")
+            << QStringList{"QRL_Menge1=Menge: 1041,379", "QRL1=49,589"};
+        Recipe longName = fullRecipe(QString(80, QLatin1Char('N')), 2);
+        QTest::newRow("unbroken name of 80 characters")
+            << longName << QStringLiteral("210") << QStringList{"QRDBText14=" + longName.name, "QRL1=10,000"};
+        Recipe longDescription = fullRecipe(QStringLiteral("Beschrieben"), 2);
+        longDescription.description = QStringLiteral("Sehr deckendes Rot für Polyester und Hart-PVC, "
+                                                     "lichtecht und wetterfest, auch für Verpackungen "
+                                                     "mit Lebensmittelkontakt geeignet.");
+        QTest::newRow("description of three lines")
+            << longDescription << QStringLiteral("210")
+            << QStringList{"QRDBText15=" + longDescription.description};
+        QTest::newRow("amount wider than its box")
+            << fullRecipe(QStringLiteral("Viel"), 2) << QStringLiteral("1000000000000")
+            << QStringList{"QRL1=47619047619,048", "QRL2=95238095238,095"};
+    }
+
+    void sheetCutsNothing()
+    {
+        QFETCH(Recipe, recipe);
+        QFETCH(QString, total);
+        QFETCH(QStringList, texts);
+        const Pages pages = printRecipes({recipe}, total);
+        QCOMPARE(pages.pages.size(), 1);
+        const Page &page = pages.pages[0];
+        for (QString expected : texts) {
+            const qsizetype eq = expected.indexOf(QLatin1Char('='));
+            const QString element = expected.left(eq);
+            QCOMPARE(QString(element + QLatin1Char('=') + textOf(page, element))
+                         .remove(QLatin1Char(' '))
+                         .remove(QLatin1Char('\n')),
+                     expected.remove(QLatin1Char(' ')));
+        }
+        checkNothingOverlaps(pages);
+        checkPages(pages, QStringLiteral("PageFooterBand1"), QStringLiteral("QRSysData1"));
+    }
+
     void twoRecipesShowTheirOwnAmounts()
     {
         Recipe a = fullRecipe(QStringLiteral("A"), 2);
@@ -701,6 +771,9 @@ private slots:
         // The footer closes the page at the bottom margin of A4.
         QCOMPARE(page.bands.last().rect.bottom(), 287.0);
         QCOMPARE(page.find(QStringLiteral("QRSysData1"))->rect.topLeft(), QPointF(187.3, 281.15));
+        // "Seite" ends a blank before its number.
+        QCOMPARE(page.find(QStringLiteral("QRLabel1"))->rect.right() + kMeasure.widthMm(QStringLiteral(" ")),
+                 187.3);
     }
 
     void longRemarkWrapsOverLinesAndPages()

@@ -425,6 +425,10 @@ private slots:
             QTest::addRow("password in the settings, %s", answer)
                 << QByteArray("[Datenbank]\nTreiber=QPSQL\nVerbindung=host=localhost password=geheim\n\n")
                 << goOn << settings << QStringLiteral("enthält ein Passwort") << false;
+            QTest::addRow("unreadable URI with a password, %s", answer)
+                << QByteArray(
+                       "[Datenbank]\nTreiber=QPSQL\nVerbindung=postgresql://velmora:S3cretPW%zz@/velmora\n\n")
+                << goOn << settings << QStringLiteral("enthält ein Passwort") << false;
             QTest::addRow("unknown driver, %s", answer)
                 << QByteArray("[Datenbank]\nTreiber=QODBC\n\n") << goOn << settings
                 << QStringLiteral("Der Datenbanktreiber \"QODBC\"") << false;
@@ -467,7 +471,8 @@ private slots:
                              english ? QStringLiteral("\n\nContinue with the local database?")
                                      : QStringLiteral("\n\nMit der lokalen Datenbank weiterarbeiten?")),
                      qPrintable(asked.text));
-            QVERIFY2(!asked.text.contains(QStringLiteral("geheim")), qPrintable(asked.text));
+            for (const char *secret : {"geheim", "S3cretPW"})
+                QVERIFY2(!asked.text.contains(QLatin1String(secret)), qPrintable(asked.text));
             QCOMPARE(w.isConnected(), goOn);
             QCOMPARE(w.endsAtStart(), !goOn);
             auto *label = w.findChild<QLabel *>(QStringLiteral("DatabaseLabel"));

@@ -90,6 +90,10 @@
         <source>Die Datenbank enthält Tabellen, die nicht von Velmora eingerichtet wurden.</source>
         <translation>The database contains tables that were not set up by Velmora.</translation>
     </message>
+    <message>
+        <source>Die Angabe hat keine Form, die libpq lesen kann.</source>
+        <translation>The address is not in a form libpq can read.</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseCopy</name>
@@ -486,8 +490,28 @@ The records before it are stored.</translation>
 <context>
     <name>ReportPainter</name>
     <message>
-        <source>Die Datei %1 kann nicht geschrieben werden.</source>
-        <translation>The file %1 cannot be written.</translation>
+        <source>Das ist ein Ordner.</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>Das ist keine gewöhnliche Datei.</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Der Ordner ist nicht vorhanden.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt.</source>
+        <translation>The file is write-protected.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Das PDF kann nicht erzeugt werden.</source>
+        <translation>The PDF cannot be made.</translation>
     </message>
 </context>
 <context>
@@ -1490,6 +1514,10 @@ Copies the standard recipes, the own recipes, the ink consumption and the prices
     <message>
         <source>Die Daten sind nach %1 kopiert.</source>
         <translation>The data has been copied to %1.</translation>
+    </message>
+    <message>
+        <source>Die Angabe zu %1 enthält ein Passwort; es wird nicht verwendet, denn auf der Befehlszeile kann jeder Benutzer dieses Rechners es lesen. Das Passwort gehört in die Datei ~/.pgpass, in die Umgebungsvariable PGPASSWORD oder in eine Dienstdatei (pg_service.conf).</source>
+        <translation>The value of %1 contains a password; it is not used, since on the command line every user of this machine can read it. The password belongs in the file ~/.pgpass, in the environment variable PGPASSWORD or in a service file (pg_service.conf).</translation>
     </message>
 </context>
 </TS>

@@ -269,31 +269,58 @@ bool takesValue(const QString &name, const Command *command)
                        [&name](const Command &c) { return c.valueOptions.contains(name); });
 }
 
-// Reads the command line. Options may stand anywhere, "--name value" or "--name=value";
-// after "--" everything is a value (a recipe named "--all"). Values that begin with a
-// single "-" (a negative total) are values.
-Call parse(const QStringList &args)
+// How many of args, from index from on, "--" makes values: as many as the command still
+// takes (the command itself first when none is named yet), so that options may follow
+// them as anywhere else; all of them when the command is not known.
+qsizetype valuesAfterEnd(const QStringList &args, qsizetype from, const QStringList &values)
 {
-    Call call;
+    const QString name = values.isEmpty() ? args.value(from) : values.first();
+    const Command *command = findCommand(name);
+    if (!command)
+        return args.size() - from;
+    const qsizetype open = 1 + command->maxValues - values.size();
+    return std::clamp<qsizetype>(open, 0, args.size() - from);
+}
+
+// The command line cut into options (with their values, when given) and values. Options
+// may stand anywhere, "--name value" or "--name=value"; "--" ends the options for the
+// values that follow it (a recipe named "--all"), and options may come after those.
+// Values that begin with a single "-" (a negative total) are values.
+struct Words
+{
     QList<std::pair<QString, std::optional<QString>>> options;
     QStringList values;
+};
+
+Words split(const QStringList &args)
+{
+    Words words;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--")) {
-            values += args.mid(i + 1);
-            break;
+            const qsizetype taken = valuesAfterEnd(args, i + 1, words.values);
+            words.values += args.mid(i + 1, taken);
+            i += taken;
+            continue;
         }
         if (!isOption(arg)) {
-            values << arg;
+            words.values << arg;
             continue;
         }
         if (const qsizetype eq = arg.indexOf(QLatin1Char('=')); eq > 0)
-            options.append({arg.left(eq), arg.mid(eq + 1)});
+            words.options.append({arg.left(eq), arg.mid(eq + 1)});
         else if (takesValue(arg, nullptr) && i + 1 < args.size())
-            options.append({arg, args.at(++i)});
+            words.options.append({arg, args.at(++i)});
         else
-            options.append({arg, std::nullopt});
+            words.options.append({arg, std::nullopt});
     }
+    return words;
+}
+
+Call parse(const QStringList &args)
+{
+    Call call;
+    auto [options, values] = split(args);
     if (!values.isEmpty()) {
         call.command = findCommand(values.first());
         if (!call.command)
@@ -360,13 +387,29 @@ QSqlDatabase openAt(const Database::Location &where, const QString &name, bool r
     }
 }
 
+// A location named by option on the command line. A password there would be readable by
+// every user of the machine in the process list while the job runs: it is refused, as the
+// settings refuse it, and never repeated.
+Database::Location locationOf(const Call &call, const QString &option)
+{
+    const Database::Location where = Database::Location::parse(call.options.value(option));
+    if (where.kind == Database::Location::Kind::Server && Database::holdsPassword(where.target))
+        throw usageError(VelmoraCli::tr("Die Angabe zu %1 enthält ein Passwort; es wird nicht verwendet, "
+                                        "denn auf der Befehlszeile kann jeder Benutzer dieses Rechners "
+                                        "es lesen. Das Passwort gehört in die Datei ~/.pgpass, in die "
+                                        "Umgebungsvariable PGPASSWORD oder in eine Dienstdatei "
+                                        "(pg_service.conf).")
+                             .arg(option),
+                         call.command);
+    return where;
+}
+
 // The --db of the call, else the program's own database: the server its settings choose
 // (a nightly import goes where the stations read), else its file.
 Database::Location locationOf(const Call &call)
 {
-    const auto db = call.options.constFind(QStringLiteral("--db"));
-    if (db != call.options.cend())
-        return Database::Location::parse(*db);
+    if (call.options.contains(QStringLiteral("--db")))
+        return locationOf(call, QStringLiteral("--db"));
     DatabaseSettings chosen;
     try {
         chosen.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
@@ -472,6 +515,21 @@ int importFile(const Call &call, bool recipes)
     return Done;
 }
 
+// An amount for --json: its number, or null where there is none or where it is beyond what a
+// JSON number holds (shares and total near the top of the double range); the text beside it
+// always says what the window shows.
+QJsonValue amountValue(const QString &text)
+{
+    if (text.isEmpty())
+        return QJsonValue();
+    try {
+        return NumberText::toDouble(text);
+    } catch (const AppError &) {
+        // The text is our own formatting of a finite amount: only its size can fail.
+        return QJsonValue();
+    }
+}
+
 int amounts(const Call &call)
 {
     const WindowQueries::RecipeKind kind = recipeKind(call);
@@ -506,9 +564,7 @@ int amounts(const Call &call)
         c.insert(QStringLiteral("colour"), colour);
         c.insert(QStringLiteral("share"), share.isNull() ? QJsonValue() : QJsonValue(share.asDouble()));
         c.insert(QStringLiteral("shareText"), share.displayText());
-        c.insert(QStringLiteral("amount"), amount.trimmed().isEmpty()
-                                               ? QJsonValue()
-                                               : QJsonValue(NumberText::toDouble(amount.trimmed())));
+        c.insert(QStringLiteral("amount"), amountValue(amount.trimmed()));
         c.insert(QStringLiteral("amountText"), amount.trimmed());
         components.append(c);
     }
@@ -661,8 +717,8 @@ int copyDb(const Call &call)
     if (fromText.isEmpty() || toText.isEmpty())
         throw usageError(VelmoraCli::tr("Bitte mit --from die Quelle und mit --to das Ziel angeben."),
                          call.command);
-    const Database::Location from = Database::Location::parse(fromText);
-    const Database::Location to = Database::Location::parse(toText);
+    const Database::Location from = locationOf(call, QStringLiteral("--from"));
+    const Database::Location to = locationOf(call, QStringLiteral("--to"));
     using Kind = Database::Location::Kind;
     const bool toNewFile = to.kind == Kind::File && !QFileInfo::exists(to.target);
     if (from.kind == Kind::File && to.kind == Kind::File && !toNewFile &&
@@ -722,11 +778,10 @@ int dispatch(const QStringList &args)
 {
     // The language first, so that even a wrong call is answered in it.
     Dictionary dictionary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resdll")));
-    const qsizetype langAt = args.indexOf(QStringLiteral("--lang"));
-    QString lang = langAt >= 0 && langAt + 1 < args.size() ? args.at(langAt + 1) : QString();
-    for (const QString &arg : args)
-        if (arg.startsWith(QLatin1String("--lang=")))
-            lang = arg.mid(7);
+    QString lang;
+    for (const auto &[name, value] : split(args).options)
+        if (name == QLatin1String("--lang") && value)
+            lang = *value;
     setLanguage(dictionary, lang);
     // Numbers are read and shown with the system's separator, as in the program.
     NumberText::initFromSystemLocale();
@@ -766,20 +821,11 @@ int dispatch(const QStringList &args)
 
 bool needsPainting(const QStringList &args)
 {
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
-        return false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--"))
+    const Words words = split(args);
+    for (const auto &[name, value] : words.options)
+        if (name == QLatin1String("--help") || name == QLatin1String("-h"))
             return false;
-        if (kCommonValueOptions.contains(arg)) {
-            ++i;
-            continue;
-        }
-        if (!isOption(arg))
-            return arg == QLatin1String("print");
-    }
-    return false;
+    return words.values.value(0) == QLatin1String("print");
 }
 
 int run(const QStringList &args)

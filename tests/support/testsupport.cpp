@@ -3,8 +3,11 @@
 #include "core/data/database.h"
 #include "core/data/sql.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -153,6 +156,82 @@ bool ForeignWriter::release()
         m_thread.join();
     std::lock_guard lock(m_mutex);
     return m_committed;
+}
+
+QStringList UnwritableTarget::kinds()
+{
+    return {QStringLiteral("folder"), QStringLiteral("immutable file"), QStringLiteral("/dev/full"),
+            QStringLiteral("missing folder")};
+}
+
+UnwritableTarget::UnwritableTarget(const QString &kind, const QString &dir) : m_kind(kind)
+{
+    const QByteArray old("%PDF-1.4 the sheets of last week\n");
+    const auto writeOld = [&old](const QString &path) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(old) != old.size())
+            qFatal("cannot write %s", qPrintable(path));
+    };
+    if (kind == QLatin1String("folder")) {
+        m_path = QDir(dir).filePath(QStringLiteral("out"));
+        QDir(m_path).removeRecursively();
+        QDir().mkpath(m_path);
+        writeOld(QDir(m_path).filePath(QStringLiteral("alt.pdf")));
+    } else if (kind == QLatin1String("immutable file")) {
+        m_path = QDir(dir).filePath(QStringLiteral("alt.pdf"));
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        writeOld(m_path);
+        m_available = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    } else if (kind == QLatin1String("/dev/full")) {
+        m_path = kind;
+    } else {
+        m_path = QDir(dir).filePath(QStringLiteral("fehlt/x.pdf"));
+        QDir(QDir(dir).filePath(QStringLiteral("fehlt"))).removeRecursively();
+    }
+    m_before = snapshot();
+}
+
+UnwritableTarget::~UnwritableTarget()
+{
+    if (m_kind == QLatin1String("immutable file"))
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+}
+
+// The target's kind and content, and every entry of its folder that begins with its name
+// (where a file written beside it would be).
+QString UnwritableTarget::snapshot() const
+{
+    QStringList out;
+    const QFileInfo target(m_path);
+    out << QStringLiteral("exists %1, file %2, folder %3")
+               .arg(target.exists())
+               .arg(target.isFile())
+               .arg(target.isDir());
+    const auto hashOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromLatin1(
+                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex())
+                   : QStringLiteral("unreadable");
+    };
+    if (target.isFile())
+        out << QStringLiteral("content ") + hashOf(m_path);
+    if (target.isDir())
+        for (const QFileInfo &entry : QDir(m_path).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                                 QDir::System | QDir::NoDotAndDotDot))
+            out << entry.fileName() + QLatin1Char(' ') +
+                       (entry.isFile() ? hashOf(entry.filePath()) : QString());
+    const QDir folder = target.absoluteDir();
+    out << QStringLiteral("folder exists %1").arg(folder.exists());
+    out << folder.entryList({target.fileName() + QLatin1Char('*')},
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return out.join(QLatin1Char('\n'));
+}
+
+QString UnwritableTarget::changes() const
+{
+    const QString now = snapshot();
+    return now == m_before ? QString() : QStringLiteral("before:\n%1\nafter:\n%2").arg(m_before, now);
 }
 
 } // namespace TestSupport

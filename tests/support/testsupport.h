@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <functional>
@@ -59,6 +61,37 @@ private:
     bool m_released = false;
     bool m_holding = false;
     bool m_committed = false;
+};
+
+// A place a job may name for its output that cannot take it: an existing folder, a file
+// made immutable (chattr +i, which binds root too), a device that takes no data
+// (/dev/full), a file in a folder that is not there. Folder and file hold an old file, so
+// that a test can check it is left byte for byte.
+class UnwritableTarget
+{
+public:
+    static QStringList kinds(); // "folder", "immutable file", "/dev/full", "missing folder"
+
+    // Sets the kind up in dir (which must exist).
+    UnwritableTarget(const QString &kind, const QString &dir);
+    ~UnwritableTarget(); // takes the immutable flag off again
+    UnwritableTarget(const UnwritableTarget &) = delete;
+    UnwritableTarget &operator=(const UnwritableTarget &) = delete;
+
+    // False when the file system or the user may not make a file immutable.
+    bool available() const { return m_available; }
+    QString path() const { return m_path; }
+    // Empty when the target, its old file and its folder's entries are as they were;
+    // otherwise what changed.
+    QString changes() const;
+
+private:
+    QString snapshot() const;
+
+    QString m_kind;
+    QString m_path;
+    bool m_available = true;
+    QString m_before;
 };
 
 } // namespace TestSupport

@@ -283,23 +283,102 @@ QString conninfoValue(const QString &value)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+namespace {
+
+// The password of a keyword=value string or of a URI's query (quoted or not), and the
+// password of a URI's user part: libpq's user part ends at the first "@" before any "/".
+const QRegularExpression &passwordKeyword()
+{
+    static const QRegularExpression re(
+        QStringLiteral("((?:^|[\\s?&])password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'?|[^\\s&]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &uriPassword()
+{
+    static const QRegularExpression re(QStringLiteral("^(postgres(?:ql)?://[^:/@]*):([^/@]*)@"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// What may be a password in a text libpq cannot read, as it stands in the text.
+QStringList passwordsIn(const QString &text)
+{
+    QStringList found;
+    for (auto it = passwordKeyword().globalMatch(text); it.hasNext();) {
+        const QString value = it.next().captured(2);
+        found << value;
+        if (value.startsWith(QLatin1Char('\'')))
+            found << value.mid(1).chopped(value.endsWith(QLatin1Char('\'')) && value.size() > 1 ? 1 : 0);
+    }
+    if (const QRegularExpressionMatch m = uriPassword().match(text.trimmed()); m.hasMatch())
+        found << m.captured(2);
+    found.removeAll(QString());
+    return found;
+}
+
+// The text with any password in it replaced by "***", for a text libpq cannot read.
+QString maskedText(const QString &text)
+{
+    QString out = text;
+    out.replace(passwordKeyword(), QStringLiteral("\\1***"));
+    out.replace(uriPassword(), QStringLiteral("\\1:***@"));
+    return out;
+}
+
+} // namespace
+
+bool holdsPassword(const QString &conninfo)
+{
+    if (PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), nullptr)) {
+        bool password = false;
+        for (const PQconninfoOption *o = options; o->keyword; ++o)
+            password = password || (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val);
+        PQconninfoFree(options);
+        return password;
+    }
+    // Unreadable: the word anywhere (its "=" may be what is missing), or a URI's user:pw@.
+    return conninfo.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           uriPassword().match(conninfo.trimmed()).hasMatch();
+}
+
+QString unreadableReason(const QString &conninfo)
+{
+    char *error = nullptr;
+    if (PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error)) {
+        PQconninfoFree(options);
+        return {};
+    }
+    QString reason = error ? QString::fromUtf8(error).simplified() : QString();
+    PQfreemem(error);
+    // libpq quotes the part it stumbled over, which may be the password or the whole
+    // string: the string is shown masked, a password never.
+    const QString text = conninfo.trimmed();
+    if (!text.isEmpty())
+        reason.replace(text, maskedText(text));
+    const QString generic =
+        QCoreApplication::translate("Database", "Die Angabe hat keine Form, die libpq lesen kann.");
+    for (const QString &password : passwordsIn(text)) {
+        if (!reason.contains(password))
+            continue;
+        // A password of a letter or two would mask libpq's own words: its reason is dropped.
+        if (password.size() < 3)
+            return generic;
+        reason.replace(password, QStringLiteral("***"));
+    }
+    return reason.isEmpty() ? generic : reason;
+}
+
 QString Location::shown() const
 {
     if (kind == Kind::File)
         return QFileInfo(target).absoluteFilePath();
     // A password written into the connection string stays out of every message.
-    QString out;
     PQconninfoOption *options = PQconninfoParse(target.toUtf8().constData(), nullptr);
-    if (!options) {
-        // Unreadable as a whole, yet a password in it stays hidden all the same.
-        static const QRegularExpression password(
-            QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression userinfo(QStringLiteral("(://[^:/@\\s]*):[^@/\\s]*@"));
-        QString out = target;
-        out.replace(password, QStringLiteral("\\1***")).replace(userinfo, QStringLiteral("\\1:***@"));
-        return out;
-    }
+    // Unreadable as a whole, yet a password in it stays hidden all the same.
+    if (!options)
+        return maskedText(target);
     QStringList parts;
     for (PQconninfoOption *o = options; o->keyword; ++o)
         if (o->val && *o->val && qstrcmp(o->keyword, "password") != 0)
@@ -331,13 +410,9 @@ QSqlDatabase connectServer(const QString &conninfo, const QString &name, bool re
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw failure(QCoreApplication::translate(
             "Database", "Der PostgreSQL-Treiber für Qt ist nicht installiert (Paket libqt6sql6-psql)."));
-    char *error = nullptr;
-    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
-    if (!options) {
-        const QString reason = QString::fromUtf8(error).trimmed();
-        PQfreemem(error);
-        throw failure(reason);
-    }
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), nullptr);
+    if (!options)
+        throw failure(unreadableReason(conninfo));
     // The driver adds its connect options to a connection string of its own, where libpq
     // would no longer take a URI for one (and would quote it, password and all, in its
     // refusal): it is given the options one by one.

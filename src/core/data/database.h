@@ -43,6 +43,14 @@ struct Location
     QString shown() const;
 };
 
+// Whether a libpq connection string or URI holds a password (password=..., or user:pw@ in
+// a URI), also when libpq cannot read the rest of it.
+bool holdsPassword(const QString &conninfo);
+
+// Why libpq cannot read conninfo, in its words with every password and the string itself
+// left out; empty when it can be read.
+QString unreadableReason(const QString &conninfo);
+
 // A value in libpq's keyword=value form: as it is when it has nothing libpq would read
 // otherwise, else between single quotes with quote and backslash escaped, so that a value
 // (a service name, say) can never add keywords of its own.

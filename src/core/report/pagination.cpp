@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace Report {
 
@@ -207,33 +208,51 @@ private:
         return QString();
     }
 
-    LaidBand layout(const Band &band, const QHash<QString, QString> &fieldTexts) const
+    double widestLine(const QStringList &lines) const
+    {
+        double width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, m_measure.widthMm(line));
+        return width;
+    }
+
+    // The width of a box away from its aligned edge.
+    static void setWidth(QRectF &rect, double width, Alignment alignment)
+    {
+        if (alignment == Alignment::Right)
+            rect.setLeft(rect.right() - width);
+        else
+            rect.setWidth(width);
+    }
+
+    // moveDown: stretching boxes push the boxes below them down; a band split over pages
+    // keeps its boxes in place.
+    LaidBand layout(const Band &band, const QHash<QString, QString> &fieldTexts, bool moveDown = true) const
     {
         LaidBand laid;
         laid.band = &band;
-        double grow = 0;
+        QList<double> growth;
         for (const Element &e : band.elements) {
             LaidElement le;
             le.element = &e;
             le.rect = e.rect;
+            double grows = 0;
             if (e.content != Content::Rule) {
                 const QString text = textOf(e, fieldTexts);
                 if (e.autoWidth) {
                     le.lines = splitLines(text);
-                    double width = 0;
-                    for (const QString &line : std::as_const(le.lines))
-                        width = std::max(width, m_measure.widthMm(line));
-                    if (e.alignment == Alignment::Right)
-                        le.rect.setLeft(e.rect.right() - width);
-                    else
-                        le.rect.setWidth(width);
+                    setWidth(le.rect, widestLine(le.lines), e.alignment);
                 } else if (e.wordWrap) {
-                    le.lines = wrapText(text, e.rect.width(), m_measure);
+                    if (e.maxWidth > e.rect.width())
+                        setWidth(le.rect,
+                                 std::clamp(widestLine(splitLines(text)), e.rect.width(), e.maxWidth),
+                                 e.alignment);
+                    le.lines = wrapText(text, le.rect.width(), m_measure);
                 } else {
                     le.lines = splitLines(text);
                 }
                 if (e.stretch) {
-                    grow = std::max(grow, double(le.lines.size()) * m_lineHeight - e.rect.height());
+                    grows = std::max(0.0, double(le.lines.size()) * m_lineHeight - e.rect.height());
                 } else {
                     const int room =
                         std::max(1, int(std::floor(e.rect.height() / m_lineHeight + kTolerance)));
@@ -242,6 +261,33 @@ private:
                 }
             }
             laid.elements << le;
+            growth << grows;
+        }
+        // Top to bottom, each box moves down as far as the lowest of the grown boxes above it
+        // ends below its own place.
+        QList<int> order(laid.elements.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&band](int a, int b) {
+            return band.elements.at(a).rect.top() < band.elements.at(b).rect.top();
+        });
+        QList<double> shift(laid.elements.size(), 0.0);
+        double grow = 0;
+        for (int i : std::as_const(order)) {
+            if (moveDown)
+                for (int j : std::as_const(order))
+                    if (j != i &&
+                        band.elements.at(j).rect.bottom() <= band.elements.at(i).rect.top() + kTolerance)
+                        shift[i] = std::max(shift.at(i), shift.at(j) + growth.at(j));
+            laid.elements[i].rect.translate(0, shift.at(i));
+            grow = std::max(grow, shift.at(i) + growth.at(i));
+        }
+        // A caption ends one blank before its value begins.
+        for (LaidElement &le : laid.elements) {
+            if (le.element->before.isEmpty())
+                continue;
+            for (const LaidElement &value : std::as_const(laid.elements))
+                if (value.element->name == le.element->before)
+                    le.rect.moveRight(value.rect.left() - m_measure.widthMm(QStringLiteral(" ")));
         }
         laid.height = band.height + grow;
         return laid;
@@ -319,7 +365,7 @@ private:
         bool first = true;
         QList<int> next(band.elements.size(), 0);
         for (;;) {
-            const LaidBand laid = layout(band, fieldTexts);
+            const LaidBand laid = layout(band, fieldTexts, false);
             QList<std::pair<int, int>> shown(laid.elements.size(), {0, 0});
             double height = first ? band.height : 0.0;
             bool progress = false;

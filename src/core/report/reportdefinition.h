@@ -42,9 +42,16 @@ struct Element
     // is not used. A left-aligned box keeps its left edge, a right-aligned one its right.
     bool autoWidth = false;
     bool wordWrap = true;
-    // The box grows downwards, and the band with it, to hold every line. Other boxes show
-    // the lines that fit their height (the first line always).
+    // A word-wrapping box first widens away from its aligned edge, up to this width, before
+    // it breaks a line; 0 keeps rect.width().
+    double maxWidth = 0;
+    // The box grows downwards, and the band with it, to hold every line; the boxes below it
+    // move down as far. Other boxes show the lines that fit their height (the first line
+    // always).
     bool stretch = false;
+    // An auto-width box that ends one blank before the named box of its band begins, as a
+    // caption before its value; rect's own position is not used.
+    QString before;
 };
 
 enum class BandKind {

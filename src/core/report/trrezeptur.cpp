@@ -49,6 +49,25 @@ Element share(const QString &name, double left, double top, const QString &field
 {
     Element e = field(name, left, top, 21.2, 4.8, fieldName, Alignment::Right);
     e.displayFormat = QStringLiteral("0.000");
+    e.stretch = true;
+    return e;
+}
+
+// A box on a recipe's lines never cuts its text: it wraps, and the box grows downwards.
+Element whole(Element e)
+{
+    e.stretch = true;
+    return e;
+}
+
+// The amount column may widen to the left up to a blank from the shares (right-aligned at
+// 157.2 mm) before a number breaks.
+constexpr double kAmountMaxWidth = 28.1;
+
+Element amountBox(const QString &name, double left, double top, double height)
+{
+    Element e = whole(label(name, left, top, 26.5, height, QString(), Alignment::Right));
+    e.maxWidth = kAmountMaxWidth;
     return e;
 }
 
@@ -135,15 +154,17 @@ void TRRezeptur::buildDefinition()
     detail.name = QStringLiteral("QRBandStandard");
     detail.kind = BandKind::Detail;
     detail.height = 15.3;
+    // The heading shows the total with it, however long, and the line below moves down
+    // when the heading or the name takes more than one line.
     detail.elements = {
-        field(QStringLiteral("QRDBText14"), 3.2, 1.6, 107.7, 4.8, QStringLiteral("Rezeptname")),
+        whole(field(QStringLiteral("QRDBText14"), 3.2, 1.6, 107.7, 4.8, QStringLiteral("Rezeptname"))),
         label(QStringLiteral("QRLabel7"), 112.4, 1.6, 0, 4.8, tr("Farbe")),
         label(QStringLiteral("QRLabel8"), 136.0, 1.6, 21.2, 4.8, tr("Anteil"), Alignment::Right),
-        label(QStringLiteral("QRL_Menge1"), 159.8, 1.6, 26.5, 4.8, QString(), Alignment::Right),
-        field(QStringLiteral("QRDBText15"), 3.2, 10.1, 107.7, 4.8, QStringLiteral("Beschreibung")),
-        field(QStringLiteral("QRDBText16"), 112.4, 10.1, 21.2, 4.8, QStringLiteral("Farbe-1")),
+        amountBox(QStringLiteral("QRL_Menge1"), 159.8, 1.6, 4.8),
+        whole(field(QStringLiteral("QRDBText15"), 3.2, 10.1, 107.7, 4.8, QStringLiteral("Beschreibung"))),
+        whole(field(QStringLiteral("QRDBText16"), 112.4, 10.1, 21.2, 4.8, QStringLiteral("Farbe-1"))),
         share(QStringLiteral("QRDBText17"), 136.0, 10.1, QStringLiteral("Anteil-1")),
-        label(QStringLiteral("QRL1"), 159.8, 10.1, 26.5, 4.8, QString(), Alignment::Right),
+        amountBox(QStringLiteral("QRL1"), 159.8, 10.1, 4.8),
     };
     detail.beforePrint = [this](BandPrint &print) { QRBandStandardBeforePrint(print); };
     d.bands << detail;
@@ -157,10 +178,10 @@ void TRRezeptur::buildDefinition()
         const double amountTop = colour == 3 ? 0.8 : 0.5;
         const double amountHeight = colour == 3 ? 4.5 : 4.8;
         band.elements = {
-            field(QLatin1String(row.colour), 112.4, 0.5, 21.2, 4.8, QStringLiteral("Farbe-%1").arg(colour)),
+            whole(field(QLatin1String(row.colour), 112.4, 0.5, 21.2, 4.8,
+                        QStringLiteral("Farbe-%1").arg(colour))),
             share(QLatin1String(row.share), 136.0, 0.5, QStringLiteral("Anteil-%1").arg(colour)),
-            label(QStringLiteral("QRL%1").arg(colour), 159.8, amountTop, 26.5, amountHeight, QString(),
-                  Alignment::Right),
+            amountBox(QStringLiteral("QRL%1").arg(colour), 159.8, amountTop, amountHeight),
         };
         band.beforePrint = [this, colour](BandPrint &print) { colourRowBeforePrint(colour, print); };
         d.bands << band;
@@ -188,10 +209,10 @@ void TRRezeptur::buildDefinition()
     footer.name = QStringLiteral("PageFooterBand1");
     footer.kind = BandKind::PageFooter;
     footer.height = 6.35;
-    footer.elements = {
-        label(QStringLiteral("QRLabel1"), 168.8, 0.5, 0, 4.5, tr("Seite")),
-        sysData(QStringLiteral("QRSysData1"), 177.3, 0.5, Content::PageNumber),
-    };
+    // "Seite" a blank before the number, in any language.
+    Element page = label(QStringLiteral("QRLabel1"), 168.8, 0.5, 0, 4.5, tr("Seite"));
+    page.before = QStringLiteral("QRSysData1");
+    footer.elements = {page, sysData(QStringLiteral("QRSysData1"), 177.3, 0.5, Content::PageNumber)};
     d.bands << footer;
 }
 
@@ -221,8 +242,8 @@ void TRRezeptur::setScaleReadings(bool on)
             }
             band.elements << label(QStringLiteral("QRL_Waage"), ReadingLeft, 1.6, 26.5, 4.8, tr("Waage"),
                                    Alignment::Right)
-                          << label(QStringLiteral("QRW1"), ReadingLeft, 10.1, 26.5, 4.8, QString(),
-                                   Alignment::Right);
+                          << whole(label(QStringLiteral("QRW1"), ReadingLeft, 10.1, 26.5, 4.8, QString(),
+                                         Alignment::Right));
         } else if (band.name.startsWith(QStringLiteral("QRSD_Farbe"))) {
             const QString colour = band.name.mid(10);
             Element amount;
@@ -231,8 +252,8 @@ void TRRezeptur::setScaleReadings(bool on)
                 if (e.name == QStringLiteral("QRL") + colour)
                     amount = e;
             }
-            band.elements << label(QStringLiteral("QRW") + colour, ReadingLeft, amount.rect.top(), 26.5,
-                                   amount.rect.height(), QString(), Alignment::Right);
+            band.elements << whole(label(QStringLiteral("QRW") + colour, ReadingLeft, amount.rect.top(), 26.5,
+                                         amount.rect.height(), QString(), Alignment::Right));
         }
     }
 }

@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <libpq-fe.h>
-
 namespace {
 
 const char *const kKeys[] = {"Treiber", "Dienst", "Verbindung"};
@@ -58,24 +56,12 @@ QString DatabaseSettings::conninfo() const
         const QString service = Dienst.trimmed();
         return service.isEmpty() ? QString() : QStringLiteral("service=") + Database::conninfoValue(service);
     }
-    char *error = nullptr;
-    PQconninfoOption *options = PQconninfoParse(given.toUtf8().constData(), &error);
-    if (!options) {
-        const QString reason = QString::fromUtf8(error).trimmed();
-        PQfreemem(error);
-        // libpq's reason may quote the words around the fault, a password among them.
-        if (given.contains(QLatin1String("password"), Qt::CaseInsensitive))
-            throw passwordRefused();
+    if (Database::holdsPassword(given))
+        throw passwordRefused();
+    if (const QString reason = Database::unreadableReason(given); !reason.isEmpty())
         throw AppError(tr("Die Verbindung in den Einstellungen (Abschnitt [Datenbank], Schlüssel "
                           "Verbindung) kann nicht gelesen werden: %1")
                            .arg(reason));
-    }
-    bool password = false;
-    for (const PQconninfoOption *o = options; o->keyword; ++o)
-        password = password || (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val);
-    PQconninfoFree(options);
-    if (password)
-        throw passwordRefused();
     return given;
 }
 

@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace {
 
@@ -21,15 +23,35 @@ QPageLayout layoutFor(const QSizeF &paperMm)
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// The device is set up without margins: its origin is the paper's corner.
-void paintAll(QPagedPaintDevice &device, const Report::Pages &pages)
+// The device is set up without margins: its origin is the paper's corner. Returns false
+// when the device refused to begin, to start a page or to finish.
+bool paintAll(QPagedPaintDevice &device, const Report::Pages &pages)
 {
-    QPainter painter(&device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     for (int i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0)
-            device.newPage();
+        if (i > 0 && !device.newPage())
+            return false;
         ReportPainter::paintPage(painter, pages, i);
     }
+    return painter.end();
+}
+
+// Why the target cannot take the PDF, said before anything is written; empty when it can.
+QString refusalOf(const QFileInfo &target)
+{
+    if (target.isDir())
+        return QCoreApplication::translate("ReportPainter", "Das ist ein Ordner.");
+    // A device or a pipe cannot be replaced by a finished file, and /dev/null would swallow
+    // the sheets without a word.
+    if (target.exists() && !target.isFile())
+        return QCoreApplication::translate("ReportPainter", "Das ist keine gewöhnliche Datei.");
+    if (!target.absoluteDir().exists())
+        return QCoreApplication::translate("ReportPainter", "Der Ordner ist nicht vorhanden.");
+    if (target.exists() && !target.isWritable())
+        return QCoreApplication::translate("ReportPainter", "Die Datei ist schreibgeschützt.");
+    return {};
 }
 
 } // namespace
@@ -128,18 +150,36 @@ Report::Pages print(QPrinter &printer, const PageMaker &make)
 
 Report::Pages writePdf(const QString &path, const PageMaker &make)
 {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Velmora"));
-    writer.setResolution(600);
-    writer.setPageLayout(layoutFor(QSizeF(210, 297)));
-    const Report::Pages pages = make(measureFor(&writer));
-    writer.setTitle(pages.title);
-    writer.setPageLayout(layoutFor(pages.paper));
-    paintAll(writer, pages);
-    if (!QFile::exists(path))
-        throw AppError(
-            QCoreApplication::translate("ReportPainter", "Die Datei %1 kann nicht geschrieben werden.")
-                .arg(QDir::toNativeSeparators(path)));
+    const QFileInfo target(path);
+    const auto failure = [&target](const QString &reason) {
+        return AppError(
+            QCoreApplication::translate("ReportPainter", "Die Datei %1 kann nicht geschrieben werden: %2")
+                .arg(QDir::toNativeSeparators(target.absoluteFilePath()), reason));
+    };
+    if (const QString refusal = refusalOf(target); !refusal.isEmpty())
+        throw failure(refusal);
+    // Written beside the target and put in its place only once every page is on the disk:
+    // whatever fails, an old file stays as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure(file.errorString());
+    Report::Pages pages;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Velmora"));
+        writer.setResolution(600);
+        writer.setPageLayout(layoutFor(QSizeF(210, 297)));
+        pages = make(measureFor(&writer));
+        writer.setTitle(pages.title);
+        writer.setPageLayout(layoutFor(pages.paper));
+        if (!paintAll(writer, pages))
+            throw failure(
+                file.error() != QFileDevice::NoError
+                    ? file.errorString()
+                    : QCoreApplication::translate("ReportPainter", "Das PDF kann nicht erzeugt werden."));
+    }
+    if (!file.commit())
+        throw failure(file.errorString());
     return pages;
 }
 

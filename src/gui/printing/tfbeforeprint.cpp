@@ -14,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
@@ -32,6 +33,13 @@ void showPreview(QWidget *parent, TRRezeptur &report)
     Dialogs::instance().runModal(&preview);
 }
 
+// The printer goes to a PDF file, not into the preview's own pages.
+bool writesPdfFile(QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+           printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
 } // namespace
 
 ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *parent)
@@ -45,9 +53,20 @@ ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *pa
     setWindowState(windowState() | Qt::WindowMaximized);
     if (auto *view = findChild<QPrintPreviewWidget *>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
-    // Painting cannot fail: the pages are laid out already.
-    connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { ReportPainter::paint(*target, m_pages); });
+    // Laying out cannot fail any more: the pages are made already. A PDF file chosen in the
+    // print dialog goes through the program's one PDF writer, which replaces an old file
+    // only once the new one is whole and says when it cannot.
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        if (writesPdfFile(*target))
+            Guard::run(
+                [this, target] {
+                    ReportPainter::writePdf(target->outputFileName(),
+                                            [this](const Report::TextMeasure &) { return m_pages; });
+                },
+                this);
+        else
+            ReportPainter::paint(*target, m_pages);
+    });
 }
 
 TFBeforePrint::TFBeforePrint(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>())
