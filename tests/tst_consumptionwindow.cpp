@@ -294,6 +294,24 @@ private slots:
         QCOMPARE(real.errors.size(), 2);
     }
 
+    // Next held down with an area that is not a number: one step, one box, and the window
+    // does not walk on by itself.
+    void heldNextWithABadAreaGivesOneBox()
+    {
+        TFFarbverbrauch *w = open();
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        w->JvEdit1->setText(QStringLiteral("-"));
+        RealDialogs real;
+        QToolButton *next = w->wwDBNavigator1->button(NavigatorBar::Button::Next);
+        RealDialogs::holdMouse(next, 700);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(300); // time enough for a box that would come by itself
+        QCOMPARE(real.errors, QStringList{QStringLiteral("'-' ist kein gültiger Gleitkommawert")});
+        QCOMPARE(meshField(w), QStringLiteral("120-34 W"));
+        QVERIFY(!next->isDown());
+    }
+
     void typingInTheMeshBoxFindsTheMesh()
     {
         TFFarbverbrauch *w = open();

@@ -306,6 +306,8 @@ private slots:
                                                             << "-" << 1;
         QTest::newRow("next recipe, then click into the box") << "next"
                                                               << "1,2,3" << 1;
+        QTest::newRow("next held down") << "next held"
+                                        << "-" << 1;
         QTest::newRow("a lone separator") << "calculate"
                                           << "," << 1;
         QTest::newRow("context menu of the box") << "context menu"
@@ -334,6 +336,15 @@ private slots:
             QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         } else if (how == QLatin1String("next")) {
             QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
+        } else if (how == QLatin1String("next held")) {
+            // One step and its box; the window does not walk on by itself.
+            QToolButton *next = w->wwDBNavigator1->button(NavigatorBar::Button::Next);
+            RealDialogs::holdMouse(next, 700);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTest::qWait(300); // time enough for a box that would come by itself
+            QCOMPARE(real.errors.size(), 1);
+            QCOMPARE(nameBox(w), QStringLiteral("azur"));
+            QVERIFY(!next->isDown());
         } else if (how == QLatin1String("context menu")) {
             // Right-click into the box from elsewhere, then the menu is closed.
             QTest::mouseClick(elsewhere, Qt::LeftButton);
