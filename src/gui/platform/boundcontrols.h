@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -89,7 +90,9 @@ private:
 
 // Lists a field of a data set; picking an entry moves that data set to the row. The list
 // drops down as a one-column table under a title, a fixed number of rows high; typing
-// opens it and finds the first entry that starts with what was typed. Nothing empties it.
+// opens it and finds the first entry that starts with all that was typed ("77" finds
+// "77-55 W" before "77-55 Y"; one key again and again goes on to the next entry starting
+// with it when none starts with the repeats). Nothing empties it.
 class LookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -115,15 +118,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();
     void follow();
     void pick(int index);
+    // Adds typed to what was typed just before and shows the entry it finds in the list.
+    void search(const QString &typed);
 
     QPointer<DataSet> m_ds;
     QString m_field;
     bool m_syncing = false;
     bool m_picking = false;
     int m_displayWidth = 0;
+    QString m_typed;
+    QElapsedTimer m_lastKey;
 };
