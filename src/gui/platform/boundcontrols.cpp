@@ -67,9 +67,55 @@ void FieldLink::write(QWidget *control, const QString &text) const
 
 // ---------------------------------------------------------------- BoundLineEdit
 
+namespace {
+
+// Whether text goes into the number field as it is: a number, or nothing.
+bool takesNumber(const DataField &field, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    try {
+        if (field.type() == DataField::Type::Integer)
+            NumberText::toInt32(text);
+        else
+            NumberText::toDouble(text);
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+} // namespace
+
 BoundLineEdit::BoundLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { m_link.write(this, text()); });
+    connect(this, &QLineEdit::textEdited, this, [this] { typed(); });
+    UserFocus::onLeave(this, [this] { checkNumber(); });
+}
+
+void BoundLineEdit::typed()
+{
+    const DataField *f = m_link.field();
+    m_notANumber = false;
+    if (!m_link.showing && m_link.writable() && f && f->isNumeric() && !takesNumber(*f, text())) {
+        // Marked changed with the number it had: the row never holds half a number.
+        m_notANumber = true;
+        m_valueUnder = f->value();
+        QScopedValueRollback guard(m_link.writing, true);
+        Guard::run([this] { m_link.dataSet->fieldByName(m_link.fieldName).setValue(m_valueUnder); },
+                   window());
+        return;
+    }
+    m_link.write(this, text());
+}
+
+void BoundLineEdit::checkNumber()
+{
+    if (!m_notANumber || !m_link.writable())
+        return;
+    QScopedValueRollback guard(m_link.writing, true);
+    m_link.dataSet->fieldByName(m_link.fieldName).setAsString(text()); // its conversion error
+    m_notANumber = false;
 }
 
 void BoundLineEdit::bind(DataSet *dataSet, const QString &fieldName)
@@ -79,6 +125,14 @@ void BoundLineEdit::bind(DataSet *dataSet, const QString &fieldName)
 
 void BoundLineEdit::showValue()
 {
+    // Text that is no number stays as typed while its row is edited, until the program
+    // writes another value into the field (a template, say).
+    if (m_notANumber) {
+        const DataField *f = m_link.field();
+        if (m_link.writable() && f && f->value() == m_valueUnder)
+            return;
+        m_notANumber = false;
+    }
     QScopedValueRollback guard(m_link.showing, true);
     setReadOnly(!m_link.writable());
     const DataField *f = m_link.field();

@@ -37,7 +37,10 @@ public:
 // or insert state (writing puts nothing into a row by itself: the data set's post does).
 // Where the data set cannot be edited they are read-only.
 
-// A text box on one field.
+// A text box on one field. On a number field, text that is no number yet (a lone "-" on the
+// way to "-5") leaves the row's number alone and marks the row changed, so that closing
+// asks and saving checks the box; no box opens in the middle of a number. The user leaving
+// the box with such text is told at once.
 class BoundLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -48,10 +51,18 @@ public:
     QString fieldName() const { return m_link.fieldName; }
     DataSet *dataSet() const { return m_link.dataSet; }
 
+    // While the row is edited: writes the box's text into its number field, raising the
+    // conversion error when it is no number. For a window's check before a save.
+    void checkNumber();
+
 private:
     void showValue();
+    void typed();
 
     FieldLink m_link;
+    // The box holds text its number field could not take, typed over this value.
+    bool m_notANumber = false;
+    QVariant m_valueUnder;
 };
 
 // A memo on one field.
