@@ -7,6 +7,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,57 @@ private slots:
         QCOMPARE(mesh.currentText(), QStringLiteral("Alpha"));
         ds.refresh();
         QCOMPARE(mesh.count(), 3);
+    }
+
+    // Typed into the mesh box and taken with Return: the first entry, in the list's order,
+    // that starts with all that was typed.
+    void lookupComboFindsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("77") << "77"
+                            << "77-55 W";
+        QTest::newRow("77-55 y") << "77-55 y"
+                                 << "77-55 Y";
+        QTest::newRow("1") << "1"
+                           << "100-40 W";
+        QTest::newRow("11") << "11"
+                            << "110-34 Y";
+        QTest::newRow("12") << "12"
+                            << "120-31 Y";
+        // Nothing starts with the repeats: one key again goes on to the next entry.
+        QTest::newRow("777") << "777"
+                             << "77-55 Y";
+        QTest::newRow("nothing found") << "9"
+                                       << "61-64 W";
+    }
+
+    void lookupComboFindsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farbverbrauch"));
+        // In the database's order, as the consumption window lists them.
+        for (const char *mesh : {"61-64 W", "77-55 W", "77-55 Y", "100-40 W", "110-34 Y", "120-31 Y"}) {
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("INSERT INTO T_Farbverbrauch VALUES (?, 10, 1)"));
+            q.addBindValue(QString::fromLatin1(mesh));
+            QVERIFY(q.exec());
+        }
+        DataSet ds;
+        ds.setTableStatement(QStringLiteral("T_Farbverbrauch"));
+        ds.open();
+        LookupComboBox mesh;
+        mesh.bind(&ds, QStringLiteral("Siebgewebe"));
+        mesh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mesh));
+        // The first key opens the list; the others go to the open list, as for the user.
+        QTest::keyClicks(&mesh, typed.left(1));
+        QTRY_VERIFY(mesh.view()->isVisible());
+        QTest::keyClicks(mesh.view(), typed.mid(1));
+        QTest::keyClick(mesh.view(), Qt::Key_Return);
+        QTRY_VERIFY(!mesh.view()->isVisible());
+        QCOMPARE(ds.fieldByName(QStringLiteral("Siebgewebe")).asString(), found);
     }
 };
 

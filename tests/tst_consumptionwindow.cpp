@@ -139,8 +139,8 @@ private slots:
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
     }
 
-    // Each case: the area typed, then a mesh picked (or the button, "="), then the box.
-    // "keep" means the box still shows what it showed before.
+    // Each case: the area typed, then a mesh picked (or the button, "="), then the box. An
+    // area that gives no litres empties the box: the litres of the area before never stay.
     void resultForEachMesh_data()
     {
         QTest::addColumn<QString>("separator");
@@ -151,10 +151,20 @@ private slots:
         {
             const char *area, *mesh, *result;
         } rows[] = {
-            {"25", "77-55 Y", "   3,750"},   {"1000", "43-80 W", "12500,000"}, {"2,5", "77-55 Y", "   0,375"},
-            {"25", "Ohne Verbrauch", ""},    {"25", "Ohne Fläche", ""},        {"25", "Leer", ""},
-            {"0", "43-80 W", "keep"},        {"-5", "43-80 W", "keep"},        {"", "43-80 W", "keep"},
-            {"0", "Ohne Verbrauch", "keep"}, {"250", "=", "  12,500"},
+            {"25", "77-55 Y", "   3,750"},
+            {"1000", "43-80 W", "12500,000"},
+            {"2,5", "77-55 Y", "   0,375"},
+            {"25", "Ohne Verbrauch", ""},
+            {"25", "Ohne Fläche", ""},
+            {"25", "Leer", ""},
+            {"0", "43-80 W", ""},
+            {"-5", "43-80 W", ""},
+            {"", "43-80 W", ""},
+            {"0", "Ohne Verbrauch", ""},
+            {"250", "=", "  12,500"},
+            {"0", "=", ""},
+            {"", "=", ""},
+            {"-5", "=", ""},
         };
         for (const QString &sep : {QStringLiteral(","), QStringLiteral(".")})
             for (const auto &r : rows) {
@@ -183,7 +193,7 @@ private slots:
             QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         else
             pick(w, mesh);
-        QCOMPARE(w->JvME_Menge1->text(), result == QLatin1String("keep") ? before : result);
+        QCOMPARE(w->JvME_Menge1->text(), result);
     }
 
     void typingAloneChangesNothing()
@@ -246,12 +256,12 @@ private slots:
         w->JvEdit1->setText(area); // pasted: the key filter does not see it
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{error});
-        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        QCOMPARE(w->JvME_Menge1->text(), QString());
         // A picked mesh moves the row and changes the box: one calculation, one box.
         pick(w, QStringLiteral("43-80 W"));
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList(2, error));
         QCOMPARE(meshField(w), QStringLiteral("43-80 W"));
-        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        QCOMPARE(w->JvME_Menge1->text(), QString());
         m_dialogs->shown.clear();
         // Corrected, the window goes on.
         typeArea(w, QStringLiteral("2"));
@@ -285,13 +295,31 @@ private slots:
         QTest::mouseClick(w->JvEdit1, Qt::LeftButton);
         QTRY_VERIFY(w->JvEdit1->hasFocus());
         QCOMPARE(real.errors.size(), 2);
-        QCOMPARE(w->JvME_Menge1->text(), QStringLiteral(" 150,000"));
+        QCOMPARE(w->JvME_Menge1->text(), QString());
 
         w->JvEdit1->selectAll();
         QTest::keyClicks(w->JvEdit1, QStringLiteral("100"));
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         QCOMPARE(w->JvME_Menge1->text(), QStringLiteral("   5,000"));
         QCOMPARE(real.errors.size(), 2);
+    }
+
+    // Next held down with an area that is not a number: one step, one box, and the window
+    // does not walk on by itself.
+    void heldNextWithABadAreaGivesOneBox()
+    {
+        TFFarbverbrauch *w = open();
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        w->JvEdit1->setText(QStringLiteral("-"));
+        RealDialogs real;
+        QToolButton *next = w->wwDBNavigator1->button(NavigatorBar::Button::Next);
+        RealDialogs::holdMouse(next, 700);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(300); // time enough for a box that would come by itself
+        QCOMPARE(real.errors, QStringList{QStringLiteral("'-' ist kein gültiger Gleitkommawert")});
+        QCOMPARE(meshField(w), QStringLiteral("120-34 W"));
+        QVERIFY(!next->isDown());
     }
 
     void typingInTheMeshBoxFindsTheMesh()

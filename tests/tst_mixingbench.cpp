@@ -142,6 +142,7 @@ private slots:
         QTRY_VERIFY(bench->readingBoxes()[0]->isVisible());
         QVERIFY(bench->overPourButton()->isVisible());
         QCOMPARE(bench->readingBoxes()[0]->font(), w->JvME_Menge[0]->font());
+        QCOMPARE(bench->readingBoxes()[1]->accessibleName(), QStringLiteral("Waage-2"));
 
         state().WaagenwerteAnzeigen = false;
         MixingBench::announceOptionsChanged();
@@ -180,6 +181,37 @@ private slots:
         QCOMPARE(w->JvEdit1->text(), QStringLiteral("1040,000"));
         QCOMPARE(w->JvME_Menge[0]->text(), QStringLiteral(" 728,000"));
         QCOMPARE(w->bench()->readingBoxes()[1]->text(), QStringLiteral("1040,000"));
+    }
+
+    // Calculated without a weight, or with a weight of 0: the dialog asks for the weight
+    // poured instead of a conversion error about an empty text.
+    void overPourAsksForTheWeight_data()
+    {
+        QTest::addColumn<QString>("weight");
+        QTest::newRow("empty") << "";
+        QTest::newRow("zero") << "0";
+    }
+
+    void overPourAsksForTheWeight()
+    {
+        QFETCH(QString, weight);
+        state().WaagenwerteAnzeigen = true;
+        TFRezeptur *w = openAt1000();
+        bool stayed = false;
+        m_frame->dialogs.modalHandlers = {[&](QDialog *d) {
+            auto *dialog = qobject_cast<TFUeberdosiert *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(dialog->EditGewogen, weight);
+            QTest::keyClick(dialog->EditGewogen, Qt::Key_Return);
+            stayed = !dialog->JvBitBtn2->isEnabled() && dialog->LabelNeueMenge->text().isEmpty();
+            return int(QDialog::Rejected);
+        }};
+        w->bench()->overPourButton()->click();
+        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error),
+                 QStringList{QStringLiteral("Bitte geben Sie das eingewogene Gewicht als Zahl über 0 ein.")});
+        QVERIFY(stayed);
+        m_frame->dialogs.clear();
     }
 
     // The real modal dialog with a real error box: a weight below the target is refused,
@@ -239,7 +271,9 @@ private slots:
         m_frame->main->setLanguage(1);
         MixingBench *bench = w->bench();
         QTRY_COMPARE(bench->overPourButton()->text(), QStringLiteral("&Over-poured..."));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelWaage2"))->text(), QStringLiteral("Scale-2"));
+        // Worded as the amount beside it ("Amount 2"), and so named for a screen reader.
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LabelWaage2"))->text(), QStringLiteral("Scale 2"));
+        QCOMPARE(bench->readingBoxes()[1]->accessibleName(), QStringLiteral("Scale 2"));
         QVERIFY2(bench->costLabel()->text().startsWith(QStringLiteral("Cost: ")),
                  qPrintable(bench->costLabel()->text()));
         QStringList headers;

@@ -1,15 +1,19 @@
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/data/sql.h"
+#include "core/text/apperror.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/filterdialog.h"
+#include "gui/platform/guard.h"
 #include "gui/platform/locatedialog.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/platform/recordviewdialog.h"
+#include "support/realdialogs.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using B = NavigatorBar::Button;
 
@@ -176,6 +181,74 @@ private slots:
         QVERIFY(!btn(bar, B::Insert)->isEnabled());
         QVERIFY(!btn(bar, B::Delete)->isEnabled());
         QVERIFY(!btn(bar, B::Edit)->isEnabled());
+    }
+
+    // A held movement button with real boxes: moves that work repeat (500 ms, then every
+    // 100 ms) until the button is let go; a move that shows a box, or one that is refused,
+    // ends the hold at its first box, and the button is drawn up again.
+    void heldButtonStopsAtTheFirstBox_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("moves that work") << "works" << 0;
+        QTest::newRow("each move shows a box") << "box after the move" << 1;
+        QTest::newRow("the move is refused with a box") << "refused" << 1;
+    }
+
+    void heldButtonStopsAtTheFirstBox()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, boxes);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new NavigatorBar(&window);
+        bar->addButtons({B::Prior, B::Next});
+        // The user types in a box of the window; a click on the bar leaves the focus there.
+        auto *typing = new QLineEdit(&window);
+        layout->addWidget(bar);
+        layout->addWidget(typing);
+        DataSet ds;
+        bar->setDataSet(&ds);
+        open(ds);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        typing->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(typing->hasFocus());
+        RealDialogs real;
+        if (how == QLatin1String("box after the move")) {
+            connect(&ds, &DataSet::afterScroll, &window, [&window] {
+                Guard::run([] { throw AppError(QStringLiteral("Fehler nach dem Schritt")); }, &window);
+            });
+        } else if (how == QLatin1String("refused")) {
+            ds.setBeforePost([&window](DataSet &) {
+                Dialogs::instance().error(&window, QStringLiteral("Nicht gespeichert"));
+                throw SilentAbort();
+            });
+            ds.edit();
+            ds.fieldByName(QStringLiteral("Farbverbrauch")).setAsDouble(7);
+        }
+        QToolButton *next = btn(*bar, B::Next);
+        RealDialogs::holdMouse(next, 800);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        const int row = ds.currentRow();
+        QTest::qWait(300); // time enough for a step or a box that would come by itself
+        QCOMPARE(real.errors.size(), boxes);
+        QCOMPARE(ds.currentRow(), row);
+        QVERIFY(!next->isDown());
+        if (how == QLatin1String("works")) {
+            // The first step after 500 ms, then one each 100 ms, and the click of the release.
+            QVERIFY2(row >= 2 && row <= 5, qPrintable(QString::number(row)));
+        } else if (how == QLatin1String("refused")) {
+            QCOMPARE(row, 0);
+            QCOMPARE(ds.state(), DataSet::State::Edit);
+        }
+        // The button works as before for the next press.
+        if (how == QLatin1String("refused"))
+            ds.cancel();
+        const int before = ds.currentRow();
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(ds.currentRow(), before + 1);
     }
 
     void deleteAsksFirst_data()

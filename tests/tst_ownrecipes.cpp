@@ -9,6 +9,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/mixingbench.h"
 #include "gui/recipes/tfrezeptauswahl.h"
 #include "gui/recipes/tfrezeptureigen.h"
 #include "support/framefixture.h"
@@ -21,12 +22,15 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -189,6 +193,46 @@ class TestOwnRecipes : public QObject
     QString shareMessage(const QString &sum)
     {
         return QStringLiteral("Der Anteil sollte 100 ergeben, momentan ergibt es ") + sum;
+    }
+
+    // What the bench shows beside the amounts: the readings and the cost line.
+    static QStringList benchTexts(TFRezepturEigen *w)
+    {
+        QStringList out;
+        for (QLineEdit *reading : w->bench()->readingBoxes())
+            out << reading->text();
+        return out << w->bench()->costLabel()->text();
+    }
+
+    // The frame's window active, so that boxes and focus behave as for the user.
+    void activate()
+    {
+        m_frame->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->main));
+    }
+
+    // Clicks into a box as the user does, and waits until it has the focus.
+    static void clickInto(QWidget *box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+    }
+
+    // The close button in the title bar of the window's frame in the MDI area.
+    static QPoint closeButtonOf(QMdiSubWindow *sub)
+    {
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = sub->windowFlags();
+        option.titleBarState = sub->windowState();
+        option.text = sub->windowTitle();
+        option.state |= QStyle::State_Active;
+        option.rect =
+            QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+        return sub->style()
+            ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub)
+            .center();
     }
 
 private slots:
@@ -758,6 +802,223 @@ private slots:
         QTRY_COMPARE(amounts(w).first(),
                      how == QLatin1String("next") ? QStringLiteral(" 250,000") : QStringLiteral("  50,000"));
         QCOMPARE(real.errors.size(), errors);
+    }
+
+    // A held Next with shares that do not add up: one box for the one press, the button is
+    // let go, and the edit is still there to correct.
+    void heldNextWithBadSharesGivesOneBox()
+    {
+        TFRezepturEigen *w = open();
+        activate();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        const int row = w->ADOQuery1->currentRow();
+        press(w, B::Edit);
+        typeShares(w, {QStringLiteral("57,5")}); // with 50: 107,5
+        RealDialogs real;
+        QToolButton *next = w->wwDBNavigator1->button(B::Next);
+        RealDialogs::holdMouse(next, 700);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(300); // time enough for a box that would come by itself
+        QCOMPARE(real.errors, QStringList{shareMessage(QStringLiteral("107,5"))});
+        QVERIFY(!next->isDown());
+        QCOMPARE(w->ADOQuery1->currentRow(), row);
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Edit);
+        QCOMPARE(box(w, QStringLiteral("DBEditAnteil1"))->text(), QStringLiteral("57,5"));
+
+        // Corrected, the next press moves on and saves.
+        typeShares(w, {QStringLiteral("50")});
+        press(w, B::Next);
+        QTRY_COMPARE(w->ADOQuery1->currentRow(), row + 1);
+        QCOMPARE(real.errors.size(), 1);
+    }
+
+    // A total that gives no amounts, then moves to other recipes: no amount, reading or
+    // cost of the recipe before stays beside the new recipe's shares, and a total that is
+    // not a number is said again for each recipe it fails on.
+    void totalWithoutAmountsOnANewRecipe_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("not a number") << "-" << 2;
+    }
+
+    void totalWithoutAmountsOnANewRecipe()
+    {
+        QFETCH(QString, total);
+        QFETCH(int, errors);
+        m_frame->main->state().WaagenwerteAnzeigen = true;
+        m_frame->main->state().KostenAnzeigen = true;
+        TFRezepturEigen *w = open();
+        QCOMPARE(amounts(w).first(), QStringLiteral(" 100,000")); // Ärger Grün at 1000
+        QVERIFY(!benchTexts(w).last().isEmpty());
+        w->JvEdit1->setText(total);
+        for (int move = 1; move <= 2; ++move) {
+            press(w, B::Next);
+            QCOMPARE(w->ADOQuery1->currentRow(), move);
+            QCOMPARE(amounts(w), QStringList(6, QString()));
+            QCOMPARE(benchTexts(w), QStringList(7, QString()));
+        }
+        const QString error = QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(total);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList(errors, error));
+        m_dialogs->clear();
+        // A number again: the amounts of the recipe shown.
+        w->JvEdit1->setText(QStringLiteral("1000"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(amounts(w).mid(0, 3), (QStringList{" 600,000", " 400,000", ""}));
+    }
+
+    // The amounts follow the shares on screen: while they are edited, once they are saved
+    // and when the edit is dropped.
+    void amountsFollowEditedShares()
+    {
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QString::fromUtf8("Müller's \"Rot\"")));
+        QCOMPARE(amounts(w).mid(0, 2), (QStringList{" 600,000", " 400,000"}));
+        press(w, B::Edit);
+        typeShares(w, {QStringLiteral("50"), QStringLiteral("50")});
+        QCOMPARE(amounts(w).mid(0, 2), (QStringList{" 500,000", " 500,000"}));
+        press(w, B::Post);
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Browse);
+        QCOMPARE(amounts(w).mid(0, 2), (QStringList{" 500,000", " 500,000"}));
+
+        press(w, B::Edit);
+        typeShares(w, {QStringLiteral("30"), QStringLiteral("70")});
+        QCOMPARE(amounts(w).mid(0, 2), (QStringList{" 300,000", " 700,000"}));
+        press(w, B::Cancel);
+        QCOMPARE(amounts(w).mid(0, 2), (QStringList{" 500,000", " 500,000"}));
+    }
+
+    // Typed into a share box, key by key: what no number holds is refused with a beep, and
+    // no box opens in the middle of a number.
+    void shareBoxesTakeOnlyWhatANumberHolds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("-5") << "-5"
+                            << "-5" << QVariant(-5.0) << 0;
+        QTest::newRow(",5") << ",5"
+                            << ",5" << QVariant(0.5) << 0;
+        QTest::newRow("1.000") << "1.000"
+                               << "1000" << QVariant(1000.0) << 1;
+        QTest::newRow("abc") << "abc"
+                             << "" << QVariant() << 3;
+        QTest::newRow("12,5") << "12,5"
+                              << "12,5" << QVariant(12.5) << 0;
+    }
+
+    void shareBoxesTakeOnlyWhatANumberHolds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, value);
+        QFETCH(int, beeps);
+        TFRezepturEigen *w = open();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        press(w, B::Edit);
+        BoundLineEdit *share = box(w, QStringLiteral("DBEditAnteil1"));
+        share->setFocus(Qt::MouseFocusReason);
+        share->selectAll();
+        QTest::keyClick(share, Qt::Key_Delete);
+        QTest::keyClicks(share, typed);
+        QCOMPARE(m_dialogs->shown.size(), 0);
+        QCOMPARE(m_dialogs->beeps, beeps);
+        QCOMPARE(share->text(), shown);
+        QCOMPARE(w->ADOQuery1->fieldByName(QStringLiteral("Anteil-1")).value(), value);
+    }
+
+    // A share that is not a number (pasted, or left half typed) is said when the user leaves
+    // the box and again when the row is saved; the row is never saved with the number that
+    // was there before.
+    void shareThatIsNoNumberIsSaidOnLeavingAndSaving()
+    {
+        TFRezepturEigen *w = open();
+        activate();
+        QVERIFY(w->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        press(w, B::Edit);
+        BoundLineEdit *first = box(w, QStringLiteral("DBEditAnteil1"));
+        BoundLineEdit *second = box(w, QStringLiteral("DBEditAnteil2"));
+        RealDialogs real;
+        clickInto(first);
+        first->selectAll();
+        first->insert(QStringLiteral("50.5")); // pasted: no key filter sees it
+        QCOMPARE(real.errors.size(), 0);
+        const QString error = QStringLiteral("'50.5' ist kein gültiger Gleitkommawert");
+
+        // Left by the user: said once; the focus coming back after the box says nothing.
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_COMPARE(real.modalsClosed, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(200); // time enough for a box that would come back by itself
+        QCOMPARE(real.errors, QStringList{error});
+        QCOMPARE(first->text(), QStringLiteral("50.5"));
+
+        // Saved: refused with the same words, nothing written, the row still being edited.
+        press(w, B::Post);
+        QTRY_COMPARE(real.modalsClosed, 2);
+        QCOMPARE(real.errors, QStringList(2, error));
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Edit);
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), 50.0);
+        QCOMPARE(first->text(), QStringLiteral("50.5"));
+
+        // Corrected, it saves.
+        clickInto(first);
+        first->selectAll();
+        QTest::keyClicks(first, QStringLiteral("40"));
+        clickInto(second);
+        second->selectAll();
+        QTest::keyClicks(second, QStringLiteral("60"));
+        press(w, B::Post);
+        QCOMPARE(w->ADOQuery1->state(), DataSet::State::Browse);
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), 40.0);
+        QCOMPARE(real.errors.size(), 2);
+    }
+
+    // The close box with a total that is not a number in the total box: one click closes.
+    void closeBoxWithABadTotalClosesAtOnce()
+    {
+        TFRezepturEigen *w = open();
+        activate();
+        QPointer<TFRezepturEigen> alive = w;
+        QMdiSubWindow *sub = WindowRegistry::subWindowOf(w);
+        clickInto(w->JvEdit1);
+        w->JvEdit1->selectAll();
+        QTest::keyClicks(w->JvEdit1, QStringLiteral("-"));
+        RealDialogs real;
+        // The pointer comes to the close box, then clicks it.
+        QTest::mouseMove(sub, closeButtonOf(sub));
+        QTest::mouseClick(sub, Qt::LeftButton, {}, closeButtonOf(sub));
+        QTRY_VERIFY(alive.isNull());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(real.errors, QStringList());
+    }
+
+    // A template chosen while a valid change of another row is pending: the change is saved
+    // first, and the template is what is stored then, the saved change included.
+    void templateWhileAValidEditIsPending()
+    {
+        TFRezepturEigen *w = open();
+        DataSet *ds = w->ADOQuery1;
+        QVERIFY(ds->locate(QStringLiteral("Rezeptname"), QStringLiteral("Eigen Blau")));
+        press(w, B::Edit);
+        typeShares(w, {QStringLiteral("40"), QStringLiteral("60")});
+        const int rows = ds->recordCount();
+        scriptTemplate(2, 0, true, QStringLiteral("Eigen Blau"));
+        QTest::mouseClick(custom(w, "wwDBNavigator1Button4"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
+        QCOMPARE(stored(QStringLiteral("Eigen Blau")).value(2).toDouble(), 40.0);
+        QCOMPARE(ds->state(), DataSet::State::Insert);
+        QCOMPARE(ds->recordCount(), rows + 1);
+        QCOMPARE(box(w, QStringLiteral("DBEditRezeptname"))->text(), QString());
+        QCOMPARE(ds->fieldByName(QStringLiteral("Anteil-1")).asDouble(), 40.0);
+        QCOMPARE(ds->fieldByName(QStringLiteral("Anteil-2")).asDouble(), 60.0);
+        QCOMPARE(box(w, QStringLiteral("DBEditAnteil1"))->text(), QStringLiteral("40"));
+        QVERIFY(!w->JvEdit1->isEnabled());
+        type(w, QStringLiteral("DBEditRezeptname"), QStringLiteral("Blau Kopie"));
+        press(w, B::Post);
+        QCOMPARE(stored(QStringLiteral("Blau Kopie")).value(2).toDouble(), 40.0);
     }
 
     // What was saved is there after the program has ended and started again; so is what

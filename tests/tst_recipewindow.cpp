@@ -262,18 +262,21 @@ private slots:
         QTest::keyClick(w->JvEdit1, Qt::Key_Return);
         QCOMPARE(m_dialogs->beeps, 3);
 
-        // Empty: nothing happens.
+        // Empty: no amounts, and no box; the amounts of the total before do not stay.
         w->JvEdit1->clear();
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
-        QCOMPARE(amounts(w), before);
+        QCOMPARE(amounts(w), QStringList(5, QString()));
 
-        // Not a number (a lone minus, two separators, or too large): the error, boxes unchanged.
+        // Not a number (a lone minus, two separators, or too large): the error, no amounts.
         for (const QString &bad : {QStringLiteral("-"), QStringLiteral("1,2,3"), QStringLiteral("1e400")}) {
+            w->JvEdit1->setText(QStringLiteral("1000"));
+            QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+            QCOMPARE(amounts(w), before);
             w->JvEdit1->setText(bad);
             QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
             QCOMPARE(m_dialogs->texts(DialogKind::Error),
                      QStringList{QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(bad)});
-            QCOMPARE(amounts(w), before);
+            QCOMPARE(amounts(w), QStringList(5, QString()));
             m_dialogs->shown.clear();
         }
 
@@ -291,6 +294,34 @@ private slots:
         w->JvDBUltimGrid1->setFocus();
         w->JvEdit1->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(amounts(w).first(), QStringLiteral("  83,333"));
+    }
+
+    // A total that gives no amounts, then moves to other recipes: no amount of the recipe
+    // before stays beside the new recipe's shares; a total that is not a number is said for
+    // each recipe.
+    void totalWithoutAmountsOnANewRecipe_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("not a number") << "-" << 2;
+    }
+
+    void totalWithoutAmountsOnANewRecipe()
+    {
+        QFETCH(QString, total);
+        QFETCH(int, errors);
+        TFRezeptur *w = open("Rezeptur1K1");
+        QCOMPARE(amounts(w).first(), QStringLiteral(" 333,333"));
+        w->JvEdit1->setText(total);
+        for (int move = 1; move <= 2; ++move) {
+            QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
+            QCOMPARE(w->ADOQuery1->currentRow(), move);
+            QCOMPARE(amounts(w), QStringList(5, QString()));
+        }
+        QCOMPARE(m_dialogs->texts(DialogKind::Error),
+                 QStringList(errors, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(total)));
+        m_dialogs->shown.clear();
     }
 
     // Extreme totals pasted into the box: computed and shown in full, or refused with the
@@ -318,14 +349,13 @@ private slots:
         QFETCH(QString, firstAmount);
         TFRezeptur *w = open("Rezeptur1K1");
         const QString recipe = nameBox(w);
-        const QStringList before = amounts(w);
         const int rows = w->ADOQuery1->recordCount();
         w->JvEdit1->setText(total);
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         if (firstAmount.isEmpty()) {
             QCOMPARE(m_dialogs->texts(DialogKind::Error),
                      QStringList{QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(total)});
-            QCOMPARE(amounts(w), before);
+            QCOMPARE(amounts(w), QStringList(5, QString()));
             m_dialogs->shown.clear();
         } else {
             QVERIFY2(QRegularExpression(firstAmount).match(amounts(w).first()).hasMatch(),
@@ -346,6 +376,8 @@ private slots:
                                                             << "-" << 1;
         QTest::newRow("next recipe, then click into the box") << "next"
                                                               << "1,2,3" << 1;
+        QTest::newRow("next held down") << "next held"
+                                        << "-" << 1;
         QTest::newRow("a lone separator") << "calculate"
                                           << "," << 1;
         QTest::newRow("context menu of the box") << "context menu"
@@ -374,6 +406,15 @@ private slots:
             QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         } else if (how == QLatin1String("next")) {
             QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Next), Qt::LeftButton);
+        } else if (how == QLatin1String("next held")) {
+            // One step and its box; the window does not walk on by itself.
+            QToolButton *next = w->wwDBNavigator1->button(NavigatorBar::Button::Next);
+            RealDialogs::holdMouse(next, 700);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTest::qWait(300); // time enough for a box that would come by itself
+            QCOMPARE(real.errors.size(), 1);
+            QCOMPARE(nameBox(w), QStringLiteral("azur"));
+            QVERIFY(!next->isDown());
         } else if (how == QLatin1String("context menu")) {
             // Right-click into the box from elsewhere, then the menu is closed.
             QTest::mouseClick(elsewhere, Qt::LeftButton);

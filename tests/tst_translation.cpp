@@ -381,6 +381,9 @@ private slots:
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         QCOMPARE(m_frame->dialogs.texts(DialogKind::Error),
                  QStringList{"'12a' is not a valid floating point value"});
+        // A total that is no number leaves no amounts; the good one brings them back.
+        w->JvEdit1->setText(QStringLiteral("250"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
 
         chooseLanguage(0);
         QCOMPARE(offeredLanguage(), 1);
@@ -393,6 +396,7 @@ private slots:
         if (qtTextsInstalled("qtbase_de"))
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
         QCOMPARE(w->JvME_Menge[0]->text(), amount);
+        w->JvEdit1->setText(QStringLiteral("12a"));
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         QCOMPARE(m_frame->dialogs.texts(DialogKind::Error).last(),
                  QStringLiteral("'12a' ist kein gültiger Gleitkommawert"));

@@ -409,7 +409,7 @@ The records before it are stored.</translation>
     </message>
     <message>
         <source>Waage-%1</source>
-        <translation>Scale-%1</translation>
+        <translation>Scale %1</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,13 @@
 #include "support/realdialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 RealDialogs::RealDialogs()
 {
@@ -32,6 +34,15 @@ void RealDialogs::error(QWidget *parent, const QString &text)
 void RealDialogs::information(QWidget *parent, const QString &text)
 {
     DesktopDialogs::information(parent, text);
+}
+
+void RealDialogs::holdMouse(QWidget *target, int ms)
+{
+    // The pointer stays over the button, as the hand keeps it there.
+    QCursor::setPos(target->mapToGlobal(target->rect().center()));
+    QTest::mousePress(target, Qt::LeftButton);
+    QTest::qWait(ms); // the hold itself: the event loop runs all the while
+    QTest::mouseRelease(target, Qt::LeftButton);
 }
 
 // Closes as a user would: the box's default button, Escape for a dialog, a menu closed.

@@ -28,6 +28,11 @@ public:
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;
 
+    // Presses target with the left mouse button, holds it for ms with the event loop
+    // running (boxes open and close meanwhile), and lets go as a user's hand does: the
+    // release goes to whatever window is under the mouse then.
+    static void holdMouse(QWidget *target, int ms);
+
 private:
     void closeWhatIsOpen();
 

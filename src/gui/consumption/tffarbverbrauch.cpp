@@ -6,6 +6,7 @@
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
+#include "core/text/apperror.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
@@ -104,8 +105,16 @@ void TFFarbverbrauch::translateTexts()
 
 void TFFarbverbrauch::JvBitBtn1Click()
 {
-    if (const std::optional<QString> result = InkConsumption::forRow(JvEdit1->text(), *ADOQuery1))
-        showResult(*result);
+    // An area that gives no litres (empty, 0 or below, no number) empties the box: the
+    // litres of another area never stay beside this one.
+    std::optional<QString> result;
+    try {
+        result = InkConsumption::forRow(JvEdit1->text(), *ADOQuery1);
+    } catch (const AppError &) {
+        showResult(QString());
+        throw;
+    }
+    showResult(result.value_or(QString()));
 }
 
 void TFFarbverbrauch::showResult(const QString &text)

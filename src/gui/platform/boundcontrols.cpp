@@ -1,8 +1,12 @@
 #include "gui/platform/boundcontrols.h"
 
+#include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
+#include "core/text/apperror.h"
 #include "gui/platform/guard.h"
+#include "gui/platform/userfocus.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -63,9 +67,55 @@ void FieldLink::write(QWidget *control, const QString &text) const
 
 // ---------------------------------------------------------------- BoundLineEdit
 
+namespace {
+
+// Whether text goes into the number field as it is: a number, or nothing.
+bool takesNumber(const DataField &field, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    try {
+        if (field.type() == DataField::Type::Integer)
+            NumberText::toInt32(text);
+        else
+            NumberText::toDouble(text);
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+} // namespace
+
 BoundLineEdit::BoundLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { m_link.write(this, text()); });
+    connect(this, &QLineEdit::textEdited, this, [this] { typed(); });
+    UserFocus::onLeave(this, [this] { checkNumber(); });
+}
+
+void BoundLineEdit::typed()
+{
+    const DataField *f = m_link.field();
+    m_notANumber = false;
+    if (!m_link.showing && m_link.writable() && f && f->isNumeric() && !takesNumber(*f, text())) {
+        // Marked changed with the number it had: the row never holds half a number.
+        m_notANumber = true;
+        m_valueUnder = f->value();
+        QScopedValueRollback guard(m_link.writing, true);
+        Guard::run([this] { m_link.dataSet->fieldByName(m_link.fieldName).setValue(m_valueUnder); },
+                   window());
+        return;
+    }
+    m_link.write(this, text());
+}
+
+void BoundLineEdit::checkNumber()
+{
+    if (!m_notANumber || !m_link.writable())
+        return;
+    QScopedValueRollback guard(m_link.writing, true);
+    m_link.dataSet->fieldByName(m_link.fieldName).setAsString(text()); // its conversion error
+    m_notANumber = false;
 }
 
 void BoundLineEdit::bind(DataSet *dataSet, const QString &fieldName)
@@ -75,6 +125,14 @@ void BoundLineEdit::bind(DataSet *dataSet, const QString &fieldName)
 
 void BoundLineEdit::showValue()
 {
+    // Text that is no number stays as typed while its row is edited, until the program
+    // writes another value into the field (a template, say).
+    if (m_notANumber) {
+        const DataField *f = m_link.field();
+        if (m_link.writable() && f && f->value() == m_valueUnder)
+            return;
+        m_notANumber = false;
+    }
     QScopedValueRollback guard(m_link.showing, true);
     setReadOnly(!m_link.writable());
     const DataField *f = m_link.field();
@@ -163,6 +221,8 @@ LookupComboBox::LookupComboBox(QWidget *parent) : QComboBox(parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setView(table);
+    // Keys typed into the open list search all that was typed, not the list's own way.
+    table->installEventFilter(this);
     setMaxVisibleItems(ListRows);
     // A drop-down under the box in every style, not a menu over it that ignores the rows.
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
@@ -236,10 +296,49 @@ void LookupComboBox::keyPressEvent(QKeyEvent *event)
     if (!text.isEmpty() && text.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && count() > 0) {
         showPopup();
-        view()->keyboardSearch(text);
+        search(text);
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            search(text);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void LookupComboBox::search(const QString &typed)
+{
+    // A pause as long as the desktop's own lists allow starts a new search.
+    if (!m_lastKey.isValid() || m_lastKey.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_lastKey.start();
+    m_typed += typed;
+    int found = -1;
+    for (int row = 0; row < count() && found < 0; ++row)
+        if (itemText(row).startsWith(m_typed, Qt::CaseInsensitive))
+            found = row;
+    // One key again and again where nothing starts with the repeats: the next entry that
+    // starts with that key, as the desktop's lists do.
+    if (found < 0 && m_typed.count(m_typed.front()) == m_typed.size()) {
+        const int from = view()->currentIndex().isValid() ? view()->currentIndex().row() : -1;
+        for (int step = 1; step <= count() && found < 0; ++step) {
+            const int row = (from + step) % count();
+            if (itemText(row).startsWith(m_typed.front(), Qt::CaseInsensitive))
+                found = row;
+        }
+    }
+    if (found >= 0)
+        view()->setCurrentIndex(model()->index(found, modelColumn()));
 }
 
 void LookupComboBox::fill()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -36,7 +37,10 @@ public:
 // or insert state (writing puts nothing into a row by itself: the data set's post does).
 // Where the data set cannot be edited they are read-only.
 
-// A text box on one field.
+// A text box on one field. On a number field, text that is no number yet (a lone "-" on the
+// way to "-5") leaves the row's number alone and marks the row changed, so that closing
+// asks and saving checks the box; no box opens in the middle of a number. The user leaving
+// the box with such text is told at once.
 class BoundLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -47,10 +51,18 @@ public:
     QString fieldName() const { return m_link.fieldName; }
     DataSet *dataSet() const { return m_link.dataSet; }
 
+    // While the row is edited: writes the box's text into its number field, raising the
+    // conversion error when it is no number. For a window's check before a save.
+    void checkNumber();
+
 private:
     void showValue();
+    void typed();
 
     FieldLink m_link;
+    // The box holds text its number field could not take, typed over this value.
+    bool m_notANumber = false;
+    QVariant m_valueUnder;
 };
 
 // A memo on one field.
@@ -89,7 +101,9 @@ private:
 
 // Lists a field of a data set; picking an entry moves that data set to the row. The list
 // drops down as a one-column table under a title, a fixed number of rows high; typing
-// opens it and finds the first entry that starts with what was typed. Nothing empties it.
+// opens it and finds the first entry that starts with all that was typed ("77" finds
+// "77-55 W" before "77-55 Y"; one key again and again goes on to the next entry starting
+// with it when none starts with the repeats). Nothing empties it.
 class LookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -115,15 +129,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();
     void follow();
     void pick(int index);
+    // Adds typed to what was typed just before and shows the entry it finds in the list.
+    void search(const QString &typed);
 
     QPointer<DataSet> m_ds;
     QString m_field;
     bool m_syncing = false;
     bool m_picking = false;
     int m_displayWidth = 0;
+    QString m_typed;
+    QElapsedTimer m_lastKey;
 };

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
@@ -250,6 +251,10 @@ bool NavigatorBar::eventFilter(QObject *watched, QEvent *event)
     auto *from = qobject_cast<QToolButton *>(watched);
     if (!from || from->parentWidget() != this)
         return QWidget::eventFilter(watched, event);
+    // A modal box opened over the window: it takes the release of a held button, so the
+    // hold ends now, before the next step could open another box.
+    if (event->type() == QEvent::WindowBlocked)
+        endHold(from);
     // Reached by the user: the stop stays here (or beside it) from now on.
     if (event->type() == QEvent::FocusIn)
         m_stopChosen = true;
@@ -310,11 +315,33 @@ QToolButton *NavigatorBar::addButton(Button button)
         b->setAutoRepeatInterval(100);
     }
     setupButton(b);
-    connect(b, &QToolButton::clicked, this, [this, button] { Guard::run([&] { trigger(button); }, this); });
+    connect(b, &QToolButton::clicked, this, [this, button, b] { clicked(button, b); });
     m_buttons.append({button, b});
     updateTexts();
     updateState();
     return b;
+}
+
+void NavigatorBar::clicked(Button button, QToolButton *b)
+{
+    // A held button's next step while the step before still shows its box: the box has
+    // the mouse, and the user cannot let go of the button any more.
+    if (m_running) {
+        endHold(b);
+        return;
+    }
+    const QScopedValueRollback running(m_running, true);
+    const int before = m_ds ? m_ds->currentRow() : -1;
+    const bool done = Guard::run([&] { trigger(button); }, this);
+    // Held on, a move that failed or went nowhere would only fail again.
+    if (!done || !m_ds || m_ds->currentRow() == before)
+        endHold(b);
+}
+
+void NavigatorBar::endHold(QToolButton *b)
+{
+    if (b->autoRepeat() && b->isDown())
+        b->setDown(false);
 }
 
 void NavigatorBar::addButtons(const QList<Button> &buttons)

@@ -22,6 +22,10 @@ class QToolButton;
 // The bar is one stop in the window's Tab order, as a toolbar is: Tab reaches the button used
 // last (or the nearest one that works), Left and Right (Home, End) move along the row, Space
 // presses. A click never takes the focus from the box the user is typing in.
+//
+// A held movement button moves again after 500 ms, then every 100 ms, for as long as the
+// moves work. A move that fails or goes nowhere, or any modal box, ends the hold: the box
+// takes the button's release, so one press shows at most one box.
 class NavigatorBar : public QWidget
 {
     Q_OBJECT
@@ -91,6 +95,10 @@ private:
     void updateTexts();
     void updateState();
     void setupButton(QToolButton *b);
+    // The click of a standard button, through the error guard.
+    void clicked(Button button, QToolButton *b);
+    // Lets a held button go: it stops repeating and is drawn up again.
+    static void endHold(QToolButton *b);
 
     QPointer<DataSet> m_ds;
     QHBoxLayout *m_layout;
@@ -99,4 +107,6 @@ private:
     QPointer<QToolButton> m_stop;
     // Whether the user put the stop where it is; until then it is the first button that works.
     bool m_stopChosen = false;
+    // True while a button's action runs (its box may be open).
+    bool m_running = false;
 };

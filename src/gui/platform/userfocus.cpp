@@ -2,6 +2,7 @@
 
 #include "gui/platform/guard.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -34,11 +35,18 @@ void UserFocus::onLeave(QWidget *box, std::function<void()> handler)
     new UserFocus(box, false, std::move(handler));
 }
 
+bool UserFocus::toFrame() const
+{
+    // Set before the box hears that it lost the focus.
+    const QWidget *to = QApplication::focusWidget();
+    return !m_enter && to && to != m_box && to->isAncestorOf(m_box);
+}
+
 bool UserFocus::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type wanted = m_enter ? QEvent::FocusIn : QEvent::FocusOut;
     if (watched == m_box && event->type() == wanted &&
-        isUserMove(static_cast<QFocusEvent *>(event)->reason()))
+        isUserMove(static_cast<QFocusEvent *>(event)->reason()) && !toFrame())
         Guard::run(m_handler, m_box->window());
     return QObject::eventFilter(watched, event);
 }

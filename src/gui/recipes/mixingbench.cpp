@@ -122,8 +122,12 @@ void MixingBench::translateTexts()
 {
     m_overPour->setText(tr("Überd&osiert..."));
     m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was noch zuzugeben ist"));
-    for (int i = 0; i < m_captions.size(); ++i)
-        m_captions[i]->setText(tr("Waage-%1").arg(i + 1));
+    for (int i = 0; i < m_captions.size(); ++i) {
+        // A screen reader names the reading as the caption above it, as it names the amount.
+        const QString caption = tr("Waage-%1").arg(i + 1);
+        m_captions[i]->setText(caption);
+        m_readings[i]->setAccessibleName(caption);
+    }
     // The cost line is worded anew from what was last reckoned, not reckoned again.
     if (m_lastCost)
         m_cost->setText(costText(*m_lastCost));

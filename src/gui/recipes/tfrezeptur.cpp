@@ -219,11 +219,20 @@ void TFRezeptur::OpenRecipes()
 void TFRezeptur::JvBitBtn1Click()
 {
     const QString text = JvEdit1->text();
-    if (text.isEmpty())
+    // Amounts of another total or another recipe never stay beside this one.
+    if (text.isEmpty()) {
+        clearAmounts();
         return;
+    }
     // Counts as failed until the amounts are shown.
     m_failedTotal = std::pair{text, ADOQuery1->currentRow()};
-    const double total = NumberText::toDouble(text);
+    double total = 0;
+    try {
+        total = NumberText::toDouble(text);
+    } catch (const AppError &) {
+        clearAmounts();
+        throw;
+    }
     AmountCalculation::Amounts amounts;
     if (ADOQuery1->isActive() && !ADOQuery1->isEmpty())
         amounts = AmountCalculation::forRecipe(*ADOQuery1, total);
@@ -236,6 +245,15 @@ void TFRezeptur::JvBitBtn1Click()
     }
     m_bench->update(ADOQuery1, total);
     m_failedTotal.reset();
+}
+
+void TFRezeptur::clearAmounts()
+{
+    for (QLineEdit *box : JvME_Menge) {
+        box->clear();
+        box->setToolTip(QString());
+    }
+    m_bench->clear();
 }
 
 void TFRezeptur::ADOQuery1AfterScroll()

@@ -68,6 +68,8 @@ private:
     // The amounts again after another station changed the recipe or the prices: a total
     // the user is still typing raises nothing then; they hear of it as they go on.
     void recalculateQuietly();
+    // No amounts, readings or cost: for a total that gives none.
+    void clearAmounts();
 
     std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;

@@ -102,7 +102,10 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     for (size_t i = 0; i < colours.size(); ++i) {
         colours[i]->bind(ADOQuery1, Tables::Recipe::colour(i + 1));
         shares[i]->bind(ADOQuery1, Tables::Recipe::share(i + 1));
+        // What no number holds is refused as it is typed, as in the total box.
+        NumericKeyFilter::attach(shares[i]);
     }
+    m_shares = shares;
     ui->DBMemoBemerkung->bind(ADOQuery1, Tables::Recipe::remark());
     ui->DBComboFarbtyp->addMapping(tr("Farbtyp 1K"), QStringLiteral("1K"));
     ui->DBComboFarbtyp->addMapping(tr("Farbtyp 2K"), QStringLiteral("2K"));
@@ -156,6 +159,11 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
             [this] { Guard::run([this] { ADOQuery1AfterCancel(); }, this); });
     // Also after a refresh or a refused write that leaves the insert by another way.
     connect(ADOQuery1, &DataSet::stateChanged, this, [this] { updateTotalControls(); });
+    // The amounts follow the shares as they are edited; a new row shows none until saved.
+    connect(ADOQuery1, &DataSet::rowChanged, this, [this] {
+        if (ADOQuery1->state() == DataSet::State::Edit)
+            recalculateQuietly();
+    });
 
     ADOQuery1->open(m_state.database()); // the total box is still empty: nothing is computed yet
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
@@ -224,22 +232,42 @@ void TFRezepturEigen::JvBitBtn1Click()
     recalculate(true);
 }
 
+void TFRezepturEigen::clearAmounts()
+{
+    for (QLineEdit *box : JvME_Menge) {
+        box->clear();
+        box->setToolTip(QString());
+    }
+    m_bench->clear();
+}
+
+void TFRezepturEigen::recalculateQuietly()
+{
+    const Guard::Quiet quiet;
+    Guard::run([this] { recalculate(false); }, this);
+}
+
 void TFRezepturEigen::recalculate(bool fromButton)
 {
     const QString text = JvEdit1->text();
-    if (text.isEmpty())
+    // Amounts of another total or another recipe never stay beside this one.
+    if (text.isEmpty()) {
+        clearAmounts();
         return;
+    }
     double total = 0;
     try {
         total = NumberText::toDouble(text);
     } catch (const AppError &) {
+        clearAmounts();
         // Leaving the box and moving on would otherwise show the same error box twice for
-        // one click; the button always says it.
-        if (!fromButton && m_reportedTotal == text)
+        // one click; the button always says it, and so does every other recipe.
+        const std::pair<QString, int> failed{text, ADOQuery1->currentRow()};
+        if (!fromButton && m_reportedTotal == failed)
             return;
         // A recalculation the user did not cause (another station's change) tells nothing.
         if (!Guard::isQuiet())
-            m_reportedTotal = text;
+            m_reportedTotal = failed;
         throw;
     }
     AmountCalculation::Amounts amounts;
@@ -267,11 +295,15 @@ void TFRezepturEigen::ADOQuery1AfterInsert()
 void TFRezepturEigen::ADOQuery1AfterPost()
 {
     updateTotalControls();
+    // The amounts of the shares as saved, as the printed sheet has them.
+    recalculateQuietly();
 }
 
 void TFRezepturEigen::ADOQuery1AfterCancel()
 {
     updateTotalControls();
+    // Back to the shares as stored.
+    recalculateQuietly();
 }
 
 void TFRezepturEigen::JvEdit1Exit()
@@ -284,6 +316,10 @@ void TFRezepturEigen::JvEdit1Exit()
 
 void TFRezepturEigen::ADOQuery1BeforePost(DataSet &recipe)
 {
+    // A share box that holds no number refuses the save with the conversion error; the
+    // row still holds the number before, which must not be saved in its place.
+    for (BoundLineEdit *share : m_shares)
+        share->checkNumber();
     const QString refusal = ShareCheck::apply(recipe);
     if (refusal.isEmpty())
         return;
@@ -293,6 +329,14 @@ void TFRezepturEigen::ADOQuery1BeforePost(DataSet &recipe)
 
 void TFRezepturEigen::wwDBNavigator1Button4Click()
 {
+    // A pending change of another row is saved first (the share check applies), so that the
+    // dialog lists what is stored, that change included; refused, nothing is chosen.
+    if (ADOQuery1->state() == DataSet::State::Edit) {
+        if (ADOQuery1->isModified())
+            ADOQuery1->post();
+        else
+            ADOQuery1->cancel();
+    }
     // Its own top-level window over the frame, freed on every way out of here.
     auto dialog = std::make_unique<TFRezeptauswahl>(m_state, window());
     dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
@@ -306,8 +350,7 @@ void TFRezepturEigen::wwDBNavigator1Button4Click()
         Dialogs::instance().error(this, Messages::text(Messages::Key::MsgNoRecordChosen));
         return;
     }
-    // A pending edit of another row is saved first (share check included); refused, the
-    // template is not applied. A row already being inserted is filled instead.
+    // A row already being inserted is filled instead of starting another.
     if (ADOQuery1->state() != DataSet::State::Insert)
         ADOQuery1->insert();
     const int count = qMin(ADOQuery1->fieldCount(), chosen->fieldCount());

@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppState;
+class BoundLineEdit;
 class DataGrid;
 class DataSet;
 class FormStorage;
@@ -68,14 +69,20 @@ private:
     void updateTotalControls();
     void ADOQuery1BeforePost(DataSet &recipe);
     // The amounts for the total in the box; an automatic run (leaving the box, another
-    // row) does not repeat the error box for a total the user has already been told about.
+    // row) does not repeat the error box for a total the user has already been told about
+    // on this row. A total that gives no amounts empties the amounts, readings and cost.
     void recalculate(bool fromButton);
+    // The same for what the program does on its own (a save, edited shares): no box.
+    void recalculateQuietly();
+    void clearAmounts();
 
     std::unique_ptr<Ui::TFRezepturEigen> ui;
     AppState &m_state;
     MixingBench *m_bench = nullptr;
-    // The total text whose conversion error was last shown; reset when the text changes.
-    std::optional<QString> m_reportedTotal;
+    std::array<BoundLineEdit *, 6> m_shares{};
+    // The total text whose conversion error was last shown, and the row it was shown on;
+    // reset when the text changes.
+    std::optional<std::pair<QString, int>> m_reportedTotal;
     bool m_shown = false;
 
 public:

@@ -5,6 +5,8 @@
 #include "core/data/dataset.h"
 #include "core/data/tables.h"
 #include "core/settings/appstate.h"
+#include "core/text/apperror.h"
+#include "core/text/messages.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
@@ -139,6 +141,9 @@ void TFUeberdosiert::JvBitBtn1Click()
         if (ComboKomponente->currentIndex() < 0)
             throw AppError(tr("Keine Komponente mit einer Menge."));
         const QString text = EditGewogen->text();
+        // Nothing typed yet: the weight is asked for, not a number found wanting.
+        if (text.trimmed().isEmpty())
+            throw AppError(Messages::text(Messages::Key::MsgOverPourBadWeight));
         const long double poured = NumberText::toDouble(text);
         const OverPour::Correction correction = OverPour::correct(
             m_shares.shares, m_shares.anteilGesamt, m_total, ComboKomponente->currentData().toInt(), poured);
