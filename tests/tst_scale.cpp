@@ -1,0 +1,620 @@
+#include "core/calc/numbertext.h"
+#include "core/scale/scaleanswers.h"
+#include "core/scale/scaleconnection.h"
+#include "core/text/apperror.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using ScaleAnswers::ContinuousLine;
+using ScaleAnswers::SicsAnswer;
+using State = ScaleReading::State;
+using Status = ScaleConnection::Status;
+
+Q_DECLARE_METATYPE(SicsAnswer::Kind)
+Q_DECLARE_METATYPE(ContinuousLine::Kind)
+Q_DECLARE_METATYPE(ScaleReading::State)
+Q_DECLARE_METATYPE(ScaleConnection::Status)
+
+namespace {
+
+// The far end of a line to a scale: what the connection writes is handed to answer(), what
+// the test pushes is read.
+class FakeLine : public QIODevice
+{
+public:
+    std::function<void(const QByteArray &command)> answer;
+    QList<QByteArray> commands;
+
+    FakeLine() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    void push(const QByteArray &bytes)
+    {
+        m_in += bytes;
+        emit readyRead();
+    }
+    int listeners() const { return receivers(SIGNAL(readyRead())); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_in.size() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(m_in.size()));
+        memcpy(data, m_in.constData(), size_t(n));
+        m_in.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        m_out += QByteArray(data, int(size));
+        qsizetype end;
+        while ((end = m_out.indexOf("\r\n")) >= 0) {
+            const QByteArray command = m_out.left(end);
+            m_out.remove(0, end + 2);
+            commands << command;
+            if (answer)
+                answer(command);
+        }
+        return size;
+    }
+
+private:
+    QByteArray m_in;
+    QByteArray m_out;
+};
+
+// A port the test opens, fails and pulls.
+class FakePort : public ScalePort
+{
+public:
+    FakeLine line;
+    Events events;
+    bool opening = false;
+    void open(Events e) override
+    {
+        events = std::move(e);
+        opening = true;
+    }
+    QIODevice *device() override { return &line; }
+};
+
+// Hands out FakePorts; by default each opens on the next turn of the loop and answers as
+// scale() says.
+struct FakeScale
+{
+    // command -> the answer's bytes; a command not in the map is not answered.
+    QMap<QByteArray, QByteArray> answers;
+    bool split = false; // every answer in two reads
+    bool autoOpen = true;
+    ScalePort::Fault refuse{}; // with refusing: each open fails so
+    bool refusing = false;
+    QList<FakePort *> ports; // every port made, the latest last (owned by the connection)
+
+    ScaleConnection::PortFactory factory()
+    {
+        return [this](const ScaleEndpoint &) {
+            auto port = std::make_unique<FakePort>();
+            FakePort *raw = port.get();
+            ports << raw;
+            raw->line.answer = [this, raw](const QByteArray &command) {
+                const auto it = answers.constFind(command);
+                if (it == answers.cend())
+                    return;
+                const QByteArray bytes = *it;
+                if (!split) {
+                    QTimer::singleShot(0, &raw->line, [raw, bytes] { raw->line.push(bytes); });
+                    return;
+                }
+                const qsizetype half = bytes.size() / 2;
+                QTimer::singleShot(0, &raw->line, [raw, bytes, half] { raw->line.push(bytes.left(half)); });
+                QTimer::singleShot(10, &raw->line, [raw, bytes, half] { raw->line.push(bytes.mid(half)); });
+            };
+            if (autoOpen)
+                QTimer::singleShot(0, &raw->line, [this, raw] {
+                    if (refusing)
+                        raw->events.failed(refuse, QStringLiteral("system detail"));
+                    else
+                        raw->events.opened();
+                });
+            return std::unique_ptr<ScalePort>(std::move(port));
+        };
+    }
+};
+
+ScaleConnection::Timing quick()
+{
+    ScaleConnection::Timing t;
+    t.answer = 200;
+    t.stableAnswer = 400;
+    t.open = 300;
+    t.poll = 20;
+    t.retry = 100;
+    t.silence = 300;
+    t.settle = 150;
+    t.reopenAfter = 3;
+    return t;
+}
+
+ScaleEndpoint tcp()
+{
+    ScaleEndpoint e;
+    e.kind = ScaleEndpoint::Kind::Tcp;
+    e.host = QStringLiteral("waage.local");
+    e.port = 4001;
+    return e;
+}
+
+} // namespace
+
+class TestScale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<ScaleReading>();
+        qRegisterMetaType<ScaleConnection::Status>();
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+    }
+
+    // ---- the lines as they arrive ----
+
+    void lineSplitting_data()
+    {
+        QTest::addColumn<QByteArrayList>("reads");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<int>("cutAt"); // index of the line marked cut, -1 none
+        QTest::newRow("split across reads")
+            << QByteArrayList{"S S   10", "0.00 g\r", "\n"} << QByteArrayList{"S S   100.00 g"} << -1;
+        QTest::newRow("several in one read, LF, CR and CR LF")
+            << QByteArrayList{"A\rB\nC\r\n\r\nD"} << QByteArrayList{"A", "B", "C"} << -1;
+        QTest::newRow("XON and XOFF between lines")
+            << QByteArrayList{"\x11S S 1 g\x13\r\n"} << QByteArrayList{"S S 1 g"} << -1;
+        QTest::newRow("a line without end is cut, the next comes whole")
+            << QByteArrayList{QByteArray(200, 'x'), QByteArray(200, 'x') + "\r\nS S 1 g\r\n"}
+            << QByteArrayList{QByteArray(256, 'x'), "S S 1 g"} << 0;
+    }
+
+    void lineSplitting()
+    {
+        QFETCH(QByteArrayList, reads);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(int, cutAt);
+        ScaleAnswers::LineSplitter splitter;
+        QByteArrayList got;
+        int cut = -1;
+        for (const QByteArray &read : reads)
+            for (const auto &line : splitter.feed(read)) {
+                if (line.cut)
+                    cut = int(got.size());
+                got << line.text;
+            }
+        QCOMPARE(got, lines);
+        QCOMPARE(cut, cutAt);
+    }
+
+    void sicsAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<SicsAnswer::Kind>("kind");
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QString>("text"); // serial, unit or error status
+
+        using K = SicsAnswer::Kind;
+        QTest::newRow("stable") << QByteArray("S S      100.00 g") << K::Weight << 100.0 << State::Stable
+                                << "";
+        QTest::newRow("dynamic") << QByteArray("S D       99.87 g") << K::Weight << 99.87 << State::Moving
+                                 << "";
+        QTest::newRow("negative") << QByteArray("S S     -12.50 g") << K::Weight << -12.5 << State::Stable
+                                  << "";
+        QTest::newRow("sign apart") << QByteArray("S S   -  2.00 g") << K::Weight << -2.0 << State::Stable
+                                    << "";
+        QTest::newRow("kg") << QByteArray("S S    0.25000 kg") << K::Weight << 250.0 << State::Stable << "";
+        QTest::newRow("mg") << QByteArray("S D       1500 mg") << K::Weight << 1.5 << State::Moving << "";
+        QTest::newRow("pound") << QByteArray("S S       1.00 lb") << K::WrongUnit << 0.0 << State::Stable
+                               << "lb";
+        QTest::newRow("busy") << QByteArray("S I") << K::Busy << 0.0 << State::Stable << "";
+        QTest::newRow("over range") << QByteArray("S +") << K::Over << 0.0 << State::Over << "";
+        QTest::newRow("under range") << QByteArray("S -") << K::Under << 0.0 << State::Under << "";
+        QTest::newRow("tared") << QByteArray("T S       50.00 g") << K::Tared << 50.0 << State::Stable << "";
+        QTest::newRow("tare refused") << QByteArray("T I") << K::Refused << 0.0 << State::Stable << "";
+        QTest::newRow("zeroed") << QByteArray("Z A") << K::Zeroed << 0.0 << State::Stable << "";
+        QTest::newRow("zero out of range") << QByteArray("Z +") << K::Refused << 0.0 << State::Stable << "";
+        QTest::newRow("serial") << QByteArray("I4 A \"B 0123 456\"") << K::Serial << 0.0 << State::Stable
+                                << "B 0123 456";
+        QTest::newRow("no serial") << QByteArray("I4 I") << K::Refused << 0.0 << State::Stable << "";
+        QTest::newRow("ES") << QByteArray("ES") << K::Error << 0.0 << State::Stable << "ES";
+        QTest::newRow("ET") << QByteArray("ET") << K::Error << 0.0 << State::Stable << "ET";
+        QTest::newRow("EL") << QByteArray(" EL ") << K::Error << 0.0 << State::Stable << "EL";
+        for (const char *noise :
+             {"S", "S S", "S S 100.00", "S S abc g", "S S 1.2.3 g", "S S 1e3 g", "S S 100,00 g",
+              "S X 100.00 g", "S I 5 g", "XYZ", "ESX", "\x02\x7f??", "S S \xb5g 1 g", "I4 A 12345"})
+            QTest::addRow("garbage %s", QByteArray(noise).toPercentEncoding().constData())
+                << QByteArray(noise) << K::Garbage << 0.0 << State::Stable << "";
+    }
+
+    void sicsAnswers()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(SicsAnswer::Kind, kind);
+        QFETCH(double, grams);
+        QFETCH(State, state);
+        QFETCH(QString, text);
+        const SicsAnswer a = ScaleAnswers::parseSics(line);
+        QCOMPARE(a.kind, kind);
+        if (kind == SicsAnswer::Kind::Weight || kind == SicsAnswer::Kind::Tared) {
+            QCOMPARE(a.reading.grams, grams);
+            QCOMPARE(a.reading.state, state);
+        }
+        if (kind == SicsAnswer::Kind::Over || kind == SicsAnswer::Kind::Under)
+            QCOMPARE(a.reading.state, state);
+        if (kind == SicsAnswer::Kind::Serial)
+            QCOMPARE(a.serial, text);
+        if (kind == SicsAnswer::Kind::WrongUnit)
+            QCOMPARE(a.unit, text);
+        if (kind == SicsAnswer::Kind::Error)
+            QCOMPARE(QString::fromLatin1(a.status), text);
+    }
+
+    void continuousLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<ContinuousLine::Kind>("kind");
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<bool>("marked");
+
+        using K = ContinuousLine::Kind;
+        QTest::newRow("ST,GS") << QByteArray("ST,GS,+0000100.00 g") << K::Reading << 100.0 << State::Stable
+                               << true;
+        QTest::newRow("US,NT") << QByteArray("US,NT,-0000001.25 g") << K::Reading << -1.25 << State::Moving
+                               << true;
+        QTest::newRow("OL") << QByteArray("OL,GS,+99999.99 g") << K::Reading << 0.0 << State::Over << true;
+        QTest::newRow("UL") << QByteArray("UL,GS,-99999.99 g") << K::Reading << 0.0 << State::Under << true;
+        QTest::newRow("H alone") << QByteArray("   H") << K::Reading << 0.0 << State::Over << true;
+        QTest::newRow("sign apart, no mark")
+            << QByteArray("+    100.00 g") << K::Reading << 100.0 << State::Stable << false;
+        QTest::newRow("unit attached")
+            << QByteArray("  100.00g") << K::Reading << 100.0 << State::Stable << false;
+        QTest::newRow("no unit: grams")
+            << QByteArray("  42.0") << K::Reading << 42.0 << State::Stable << false;
+        QTest::newRow("kg") << QByteArray("  0.25000 kg") << K::Reading << 250.0 << State::Stable << false;
+        QTest::newRow("net marker") << QByteArray("N     +   100.00 g") << K::Reading << 100.0
+                                    << State::Stable << false;
+        QTest::newRow("question mark")
+            << QByteArray("    12.5 g ?") << K::Reading << 12.5 << State::Moving << true;
+        QTest::newRow("SICS stable") << QByteArray("S S      100.00 g") << K::Reading << 100.0
+                                     << State::Stable << true;
+        QTest::newRow("SICS dynamic")
+            << QByteArray("S D      100.00 g") << K::Reading << 100.0 << State::Moving << true;
+        QTest::newRow("tare line") << QByteArray("T     +    50.00 g") << K::Tare << 0.0 << State::Stable
+                                   << false;
+        QTest::newRow("pound") << QByteArray("ST,GS,+0000100.00 lb") << K::WrongUnit << 0.0 << State::Stable
+                               << false;
+        QTest::newRow("pieces") << QByteArray("   100 pcs") << K::WrongUnit << 0.0 << State::Stable << false;
+        for (const char *noise : {"Datum 12.03.2024", "ST US 100.00 g", "1 2 g", "@#$", "ST,GS,",
+                                  "ST,GS,+1e3 g", "\xff 100 g", "100.00 g \x01", "Waage bereit"})
+            QTest::addRow("garbage %s", QByteArray(noise).toPercentEncoding().constData())
+                << QByteArray(noise) << K::Garbage << 0.0 << State::Stable << false;
+    }
+
+    void continuousLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(ContinuousLine::Kind, kind);
+        QFETCH(double, grams);
+        QFETCH(State, state);
+        QFETCH(bool, marked);
+        const ContinuousLine c = ScaleAnswers::parseContinuous(line);
+        QCOMPARE(c.kind, kind);
+        if (kind != ContinuousLine::Kind::Reading)
+            return;
+        QCOMPARE(c.reading.state, state);
+        QCOMPARE(c.marked, marked);
+        if (c.reading.hasWeight())
+            QCOMPARE(c.reading.grams, grams);
+    }
+
+    // ---- the connection, fed through a fake line ----
+
+    // How a scale answers, and what the connection makes of it.
+    void sicsConnection_data()
+    {
+        QTest::addColumn<QByteArray>("i4"); // answer to I4; empty: none
+        QTest::addColumn<QByteArray>("si"); // answer to SI; empty: none
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QString>("words"); // in the status text
+        QTest::addColumn<double>("grams");  // of the first reading, when Ready
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QString>("serial");
+
+        const QByteArray sn = "I4 A \"SN-77\"\r\n";
+        QTest::newRow("grams") << sn << QByteArray("S S     100.00 g\r\n") << false << Status::Ready
+                               << "verbunden" << 100.0 << State::Stable << "SN-77";
+        QTest::newRow("kg") << sn << QByteArray("S D    0.31250 kg\r\n") << false << Status::Ready
+                            << "verbunden" << 312.5 << State::Moving << "SN-77";
+        QTest::newRow("lines split across reads")
+            << sn << QByteArray("S S     100.00 g\r\n") << true << Status::Ready << "verbunden" << 100.0
+            << State::Stable << "SN-77";
+        QTest::newRow("over range") << sn << QByteArray("S +\r\n") << false << Status::Ready << "verbunden"
+                                    << 0.0 << State::Over << "SN-77";
+        QTest::newRow("I4 unknown to the scale")
+            << QByteArray("ES\r\n") << QByteArray("S S 5.00 g\r\n") << false << Status::Ready << "verbunden"
+            << 5.0 << State::Stable << "";
+        QTest::newRow("I4 not answered") << QByteArray() << QByteArray("S S 5.00 g\r\n") << false
+                                         << Status::Ready << "verbunden" << 5.0 << State::Stable << "";
+        QTest::newRow("ES to SI") << sn << QByteArray("ES\r\n") << false << Status::ScaleError
+                                  << "SI mit ES beantwortet: die Waage kennt den Befehl nicht" << 0.0
+                                  << State::Stable << "SN-77";
+        QTest::newRow("EL to SI") << sn << QByteArray("EL\r\n") << false << Status::ScaleError
+                                  << "kann den Befehl jetzt nicht" << 0.0 << State::Stable << "SN-77";
+        QTest::newRow("pounds") << sn << QByteArray("S S 1.00 lb\r\n") << false << Status::ScaleError
+                                << "wiegt in lb" << 0.0 << State::Stable << "SN-77";
+        QTest::newRow("busy") << sn << QByteArray("S I\r\n") << false << Status::Busy << "beschäftigt" << 0.0
+                              << State::Stable << "SN-77";
+        QTest::newRow("garbage") << sn << QByteArray("\x02\x7f#?!\r\n") << false << Status::Garbage
+                                 << "unlesbare Zeilen, zuletzt: \\x02\\x7f#?!" << 0.0 << State::Stable
+                                 << "SN-77";
+        QTest::newRow("silent") << QByteArray() << QByteArray() << false << Status::NoAnswer
+                                << "waage.local:4001 antwortet nicht" << 0.0 << State::Stable << "";
+    }
+
+    void sicsConnection()
+    {
+        QFETCH(QByteArray, i4);
+        QFETCH(QByteArray, si);
+        QFETCH(bool, split);
+        QFETCH(Status, status);
+        QFETCH(QString, words);
+        QFETCH(double, grams);
+        QFETCH(State, state);
+        QFETCH(QString, serial);
+        FakeScale scale;
+        if (!i4.isEmpty())
+            scale.answers.insert("I4", i4);
+        if (!si.isEmpty())
+            scale.answers.insert("SI", si);
+        scale.split = split;
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        QSignalSpy readings(&connection, &ScaleConnection::reading);
+        connection.start();
+        QCOMPARE(connection.status(), Status::Connecting);
+        QTRY_COMPARE(connection.status(), status);
+        QVERIFY2(connection.statusText().contains(words), qPrintable(connection.statusText()));
+        QCOMPARE(connection.serialNumber(), serial);
+        if (status == Status::Ready) {
+            QVERIFY(!readings.isEmpty());
+            const auto first = readings.first().first().value<ScaleReading>();
+            QCOMPARE(first.state, state);
+            if (first.hasWeight())
+                QCOMPARE(first.grams, grams);
+        } else {
+            QVERIFY(readings.isEmpty());
+        }
+        // The serial number is asked for first, then the weight again and again.
+        QTRY_VERIFY(scale.ports.last()->line.commands.size() >= 3);
+        QCOMPARE(scale.ports.last()->line.commands.first(), QByteArray("I4"));
+        QCOMPARE(scale.ports.last()->line.commands.at(1), QByteArray("SI"));
+    }
+
+    // A port that cannot be opened, one that goes away, one that never answers the
+    // connect: a status each, worded, and the connection comes back by itself.
+    void faultsAndReconnect_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("words");
+        using F = ScalePort::Fault;
+        QTest::newRow("refused") << int(F::Refused) << "nicht erreichbar: die Verbindung wurde abgewiesen";
+        QTest::newRow("no such port")
+            << int(F::NoSuchPort) << "nicht erreichbar: den Anschluss gibt es nicht";
+        QTest::newRow("host unknown")
+            << int(F::HostNotFound) << "nicht erreichbar: den Rechner gibt es nicht";
+        QTest::newRow("in use") << int(F::InUse) << "von einem anderen Programm belegt";
+        QTest::newRow("other: the system's words") << int(F::Other) << "nicht erreichbar: system detail";
+    }
+
+    void faultsAndReconnect()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, words);
+        FakeScale scale;
+        scale.answers.insert("SI", "S S 1.00 g\r\n");
+        scale.refusing = true;
+        scale.refuse = ScalePort::Fault(fault);
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        connection.start();
+        QTRY_COMPARE(connection.status(), Status::Unreachable);
+        QVERIFY2(connection.statusText().contains(words), qPrintable(connection.statusText()));
+        // Tried again and again, without a word more.
+        QTRY_VERIFY(scale.ports.size() >= 3);
+        QCOMPARE(connection.status(), Status::Unreachable);
+        scale.refusing = false;
+        QTRY_COMPARE(connection.status(), Status::Ready);
+    }
+
+    void pulledAndBack()
+    {
+        FakeScale scale;
+        scale.answers.insert("SI", "S S 1.00 g\r\n");
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        QSignalSpy tares(&connection, &ScaleConnection::tareDone);
+        connection.start();
+        QTRY_COMPARE(connection.status(), Status::Ready);
+        // A tare asked for just before the cable goes is answered, not forgotten.
+        connection.tare();
+        FakePort *port = scale.ports.last();
+        port->events.failed(ScalePort::Fault::Closed, QString());
+        QCOMPARE(connection.status(), Status::Lost);
+        QVERIFY2(connection.statusText().contains(QStringLiteral("unterbrochen: die Gegenseite")),
+                 qPrintable(connection.statusText()));
+        QCOMPARE(tares.size(), 1);
+        QCOMPARE(tares.first().first().toBool(), false);
+        // While the scale stays away the status says so; then it is back by itself.
+        scale.refusing = true;
+        scale.refuse = ScalePort::Fault::Refused;
+        QTRY_VERIFY(scale.ports.size() >= 3);
+        QCOMPARE(connection.status(), Status::Lost);
+        scale.refusing = false;
+        QTRY_COMPARE(connection.status(), Status::Ready);
+    }
+
+    void openNeverAnswered()
+    {
+        FakeScale scale;
+        scale.autoOpen = false;
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        connection.start();
+        QTRY_COMPARE(connection.status(), Status::Unreachable);
+        QVERIFY2(connection.statusText().contains(QStringLiteral("keine Verbindung innerhalb von 0,3 s")),
+                 qPrintable(connection.statusText()));
+        QTRY_VERIFY(scale.ports.size() >= 2);
+    }
+
+    void moduleMissing()
+    {
+        int tries = 0;
+        ScaleConnection connection;
+        connection.setPortFactory([&tries](const ScaleEndpoint &) -> std::unique_ptr<ScalePort> {
+            ++tries;
+            throw AppError(QStringLiteral("Die Anbindung fehlt."));
+        });
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        connection.start();
+        QCOMPARE(connection.status(), Status::Unavailable);
+        QCOMPARE(connection.statusText(), QStringLiteral("Die Anbindung fehlt."));
+        QTRY_VERIFY(tries >= 2);
+    }
+
+    // Silence opens the line afresh after a few timeouts (a TCP peer gone without a word),
+    // and a late answer to a command that timed out does not stand in for another's.
+    void silenceAndLateAnswers()
+    {
+        FakeScale scale;
+        scale.answers.insert("I4", "I4 A \"1\"\r\n");
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        QSignalSpy tares(&connection, &ScaleConnection::tareDone);
+        connection.start();
+        QTRY_COMPARE(connection.status(), Status::NoAnswer);
+        QTRY_VERIFY(scale.ports.size() >= 2);
+        FakePort *port = scale.ports.last();
+        QTRY_VERIFY(port->line.commands.contains("SI"));
+        // The tare waits behind the pending SI; a tare answer that comes meanwhile is a late
+        // one from before, not the answer to it.
+        connection.tare();
+        port->line.push("T S 9.00 g\r\n");
+        QTRY_COMPARE(tares.size(), 1);
+        QCOMPARE(tares.first().first().toBool(), false);
+        QVERIFY2(tares.first().at(1).toString().contains(QStringLiteral("antwortet nicht")),
+                 qPrintable(tares.first().at(1).toString()));
+    }
+
+    void tareAndZero_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("tared") << QByteArray("T") << QByteArray("T S 120.00 g\r\n") << true << "";
+        QTest::newRow("tare while moving") << QByteArray("T") << QByteArray("T I\r\n") << false
+                                           << "nicht tariert: sie ist beschäftigt oder nicht ruhig";
+        QTest::newRow("tare above range")
+            << QByteArray("T") << QByteArray("T +\r\n") << false << "über dem zulässigen Bereich";
+        QTest::newRow("tare ES") << QByteArray("T") << QByteArray("ES\r\n") << false
+                                 << "T mit ES beantwortet";
+        QTest::newRow("zeroed") << QByteArray("Z") << QByteArray("Z A\r\n") << true << "";
+        QTest::newRow("zero below range") << QByteArray("Z") << QByteArray("Z -\r\n") << false
+                                          << "nicht auf null gestellt: das Gewicht liegt unter";
+    }
+
+    void tareAndZero()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, ok);
+        QFETCH(QString, words);
+        FakeScale scale;
+        scale.answers.insert("SI", "S S 1.00 g\r\n");
+        scale.answers.insert(command, answer);
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Sics);
+        QSignalSpy done(&connection,
+                        command == "T" ? &ScaleConnection::tareDone : &ScaleConnection::zeroDone);
+        // Not connected yet: said at once.
+        connection.start();
+        command == "T" ? connection.tare() : connection.zero();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.takeFirst().first().toBool(), false);
+        QTRY_COMPARE(connection.status(), Status::Ready);
+        command == "T" ? connection.tare() : connection.zero();
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(done.first().first().toBool(), ok);
+        QVERIFY2(done.first().at(1).toString().contains(words), qPrintable(done.first().at(1).toString()));
+        // The weighing goes on afterwards.
+        const qsizetype before = scale.ports.last()->line.commands.count("SI");
+        QTRY_VERIFY(scale.ports.last()->line.commands.count("SI") > before);
+        QCOMPARE(connection.status(), Status::Ready);
+    }
+
+    void continuousOutput()
+    {
+        FakeScale scale;
+        ScaleConnection connection;
+        connection.setPortFactory(scale.factory());
+        connection.setTiming(quick());
+        connection.setEndpoint(tcp(), ScaleProtocol::Continuous);
+        QSignalSpy readings(&connection, &ScaleConnection::reading);
+        QSignalSpy tares(&connection, &ScaleConnection::tareDone);
+        connection.start();
+        QTRY_VERIFY(!scale.ports.isEmpty());
+        FakeLine &line = scale.ports.last()->line;
+        QTRY_VERIFY(line.listeners() > 0);
+        // The first line may be the tail of one sent before anyone listened.
+        line.push("0.00 g\r\nUS,GS,+0000080.00 g\r\nST,GS,+00");
+        QTRY_COMPARE(readings.size(), 1);
+        QCOMPARE(readings.at(0).first().value<ScaleReading>(), (ScaleReading{State::Moving, 80}));
+        line.push("00100.00 g\r\n");
+        QTRY_COMPARE(readings.size(), 2);
+        QCOMPARE(readings.at(1).first().value<ScaleReading>(), (ScaleReading{State::Stable, 100}));
+        QCOMPARE(connection.status(), Status::Ready);
+        // Without marks: stable once it has not changed for the settle time.
+        line.push("+   120.00 g\r\n");
+        QTRY_COMPARE(readings.size(), 3);
+        QCOMPARE(readings.at(2).first().value<ScaleReading>().state, State::Moving);
+        QTRY_VERIFY((line.push("+   120.00 g\r\n"),
+                     readings.last().first().value<ScaleReading>() == ScaleReading{State::Stable, 120}));
+        // Commands are not for such a scale.
+        connection.tare();
+        QCOMPARE(tares.size(), 1);
+        QVERIFY(tares.first().at(1).toString().contains(QStringLiteral("nur")));
+        QVERIFY(line.commands.isEmpty());
+        // Noise alone, then nothing: each a status.
+        line.push("\x01\x02\x03\r\n");
+        QTRY_COMPARE(connection.status(), Status::Garbage);
+        QTRY_COMPARE(connection.status(), Status::NoAnswer);
+    }
+
+};
+
+QTEST_GUILESS_MAIN(TestScale)
+#include "tst_scale.moc"
