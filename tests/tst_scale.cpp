@@ -1,4 +1,7 @@
 #include "core/calc/numbertext.h"
+#include "core/calc/overpour.h"
+#include "core/calc/scalereadings.h"
+#include "core/scale/pourguide.h"
 #include "core/scale/scaleanswers.h"
 #include "core/scale/scaleconnection.h"
 #include "core/text/apperror.h"
@@ -142,6 +145,44 @@ ScaleEndpoint tcp()
     e.host = QStringLiteral("waage.local");
     e.port = 4001;
     return e;
+}
+
+AmountCalculation::RecipeShares recipe(std::initializer_list<double> shares, double total = 100)
+{
+    AmountCalculation::RecipeShares r;
+    r.anteilGesamt = total;
+    size_t i = 0;
+    for (double share : shares)
+        r.shares[i++] = share;
+    return r;
+}
+
+ScaleReading weighed(const QString &token)
+{
+    // "710S" stable, "712M" moving, "O" over, "U" under.
+    if (token == QLatin1String("O"))
+        return {State::Over, 0};
+    if (token == QLatin1String("U"))
+        return {State::Under, 0};
+    const State state = token.endsWith(QLatin1Char('S')) ? State::Stable : State::Moving;
+    return {state, token.chopped(1).toDouble()};
+}
+
+QString eventName(PourGuide::Event event)
+{
+    switch (event) {
+    case PourGuide::Event::None:
+        return QStringLiteral("-");
+    case PourGuide::Event::Reached:
+        return QStringLiteral("reached");
+    case PourGuide::Event::MovedOn:
+        return QStringLiteral("next");
+    case PourGuide::Event::Finished:
+        return QStringLiteral("finished");
+    case PourGuide::Event::OverPour:
+        break;
+    }
+    return QStringLiteral("over");
 }
 
 } // namespace
@@ -612,6 +653,149 @@ private slots:
         line.push("\x01\x02\x03\r\n");
         QTRY_COMPARE(connection.status(), Status::Garbage);
         QTRY_COMPARE(connection.status(), Status::NoAnswer);
+    }
+
+    // ---- the guided pour ----
+
+    // A 2K recipe, 71 : 29 at a total of 1000 (targets 710 and 1000), tolerance 0.5 g.
+    // Readings: "710S" stable, "705M" moving, "O"/"U" out of range; "K" moves on by key,
+    // "T" tells the guide of a tare.
+    void guideDecisions_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("component");     // afterwards, -1 finished
+        QTest::addColumn<double>("target");     // afterwards
+        QTest::addColumn<double>("overPoured"); // what the over-pour dialog gets, -1 none
+
+        QTest::newRow("pouring: nothing yet") << "0S 300M 650S"
+                                              << "- - -" << 0 << 710.0 << -1.0;
+        QTest::newRow("reached while moving, on when stable") << "709.6M 709.6S"
+                                                              << "reached next" << 1 << 1000.0 << -1.0;
+        QTest::newRow("just inside above") << "710.5S"
+                                           << "next" << 1 << 1000.0 << -1.0;
+        QTest::newRow("just outside above") << "710.6S"
+                                            << "over" << 0 << 710.0 << 710.6;
+        QTest::newRow("just outside below") << "709.4S"
+                                            << "-" << 0 << 710.0 << -1.0;
+        QTest::newRow("over-pour is told once") << "715S 716S 716M"
+                                                << "over - -" << 0 << 710.0 << 715.0;
+        QTest::newRow("over-pour again after taking some out") << "715S 705S 716S"
+                                                               << "over - over" << 0 << 710.0 << 716.0;
+        QTest::newRow("moving above the target is no over-pour yet") << "730M"
+                                                                     << "-" << 0 << 710.0 << -1.0;
+        QTest::newRow("second component 12 g over: 302 g poured") << "710S 1012S"
+                                                                  << "next over" << 1 << 1000.0 << 302.0;
+        QTest::newRow("poured counts from the reading it began at") << "709.8S 1012S"
+                                                                    << "next over" << 1 << 1000.0 << 302.2;
+        QTest::newRow("both poured") << "710S 1000.3S 1000.3S"
+                                     << "next finished -" << -1 << 0.0 << -1.0;
+        QTest::newRow("out of range readings are no weights") << "O U 710S"
+                                                              << "- - next" << 1 << 1000.0 << -1.0;
+        QTest::newRow("on by key") << "500S K 800S"
+                                   << "- - -" << 1 << 1000.0 << -1.0;
+        QTest::newRow("tare with the empty can starts afresh") << "150S T 0S 710S"
+                                                               << "- - - next" << 1 << 1000.0 << -1.0;
+        QTest::newRow("tare mid-pour moves the targets down") << "710S 800S T 0S 200S"
+                                                              << "next - - - finished" << -1 << 0.0 << -1.0;
+        QTest::newRow("over after a tare mid-pour") << "710S 800S T 212S"
+                                                    << "next - - over" << 1 << 200.0 << 302.0;
+    }
+
+    void guideDecisions()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, events);
+        QFETCH(int, component);
+        QFETCH(double, target);
+        QFETCH(double, overPoured);
+        PourGuide guide(recipe({71, 29}), 1000, 0.5);
+        QStringList got;
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("K")) {
+                guide.moveOn();
+                got << QStringLiteral("-");
+            } else if (step == QLatin1String("T")) {
+                guide.tared();
+                got << QStringLiteral("-");
+            } else {
+                got << eventName(guide.feed(weighed(step)));
+            }
+        }
+        QCOMPARE(got.join(QLatin1Char(' ')), events);
+        QCOMPARE(guide.component(), component);
+        QCOMPARE(double(guide.target()), target);
+        if (overPoured < 0) {
+            QVERIFY(!guide.overPoured());
+        } else {
+            QVERIFY(guide.overPoured());
+            QCOMPARE(guide.overPoured()->component, component);
+            QVERIFY(qAbs(double(guide.overPoured()->poured) - overPoured) < 1e-9);
+        }
+    }
+
+    // The targets are the readings the window shows, cumulative in the recipe's order; a
+    // component without amount has no step; a small one keeps a tolerance it cannot be
+    // skipped within.
+    void guideTargets()
+    {
+        const AmountCalculation::RecipeShares r = recipe({62.5, 0, 35, 2.5, 0.02});
+        PourGuide guide(r, 1000, 0.5);
+        const AmountCalculation::Amounts shown =
+            ScaleReadings::cumulative(AmountCalculation::exact(r.anteilGesamt, r.shares, 1000));
+        QList<int> components;
+        QStringList targets;
+        for (const PourGuide::Step &step : guide.steps()) {
+            components << step.component;
+            targets << NumberText::formatAmount(step.target);
+            QCOMPARE(targets.last(), shown[size_t(step.component)]);
+        }
+        QCOMPARE(components, (QList<int>{0, 2, 3, 4}));
+        QVERIFY(qAbs(double(guide.steps()[3].tolerance) - 0.1) < 1e-12);
+        // 0,2 g of the last component: reached only once some of it is in.
+        for (const char *stable : {"625S", "975S", "1000S"})
+            guide.feed(weighed(QLatin1String(stable)));
+        QCOMPARE(guide.component(), 4);
+        QCOMPARE(guide.feed(weighed(QStringLiteral("1000S"))), PourGuide::Event::None);
+        QCOMPARE(guide.feed(weighed(QStringLiteral("1000.15S"))), PourGuide::Event::Finished);
+        QVERIFY(qAbs(double(guide.inCan(4)) - 0.15) < 1e-9);
+    }
+
+    // The over-pour correction's new total: the components before the one that went over
+    // are topped up, the later ones poured whole, from what is in the can.
+    void guideAfterCorrection()
+    {
+        const AmountCalculation::RecipeShares r = recipe({50, 21, 29});
+        PourGuide guide(r, 1000, 0.5);
+        QCOMPARE(guide.feed(weighed(QStringLiteral("500S"))), PourGuide::Event::MovedOn);
+        QCOMPARE(guide.feed(weighed(QStringLiteral("723S"))), PourGuide::Event::OverPour);
+        QCOMPARE(guide.component(), 1);
+        const auto over = guide.overPoured();
+        QVERIFY(qAbs(double(over->poured) - 223) < 1e-9);
+        const std::vector<double> shares(r.shares.begin(), r.shares.begin() + 3);
+        const OverPour::Correction correction =
+            OverPour::correct(shares, r.anteilGesamt, 1000, over->component, over->poured);
+        guide.takeTotal(double(correction.total));
+
+        QCOMPARE(guide.total(), double(correction.total));
+        QCOMPARE(guide.steps().size(), size_t(2));
+        QCOMPARE(guide.steps()[0].component, 0);
+        QCOMPARE(guide.steps()[1].component, 2);
+        long double reading = 723;
+        for (const PourGuide::Step &step : guide.steps()) {
+            const OverPour::Line &line = correction.lines[size_t(step.component)];
+            QVERIFY(qAbs(double(step.amount - line.toAdd)) < 1e-6);
+            reading += line.toAdd;
+            QVERIFY(qAbs(double(step.target - reading)) < 1e-6);
+        }
+        QCOMPARE(guide.component(), 0);
+        QVERIFY(qAbs(double(guide.toAdd() - correction.lines[0].toAdd)) < 1e-6);
+        // Topped up and poured on: finished at the new total.
+        const double first = double(guide.steps()[0].target);
+        QCOMPARE(guide.feed({State::Stable, first}), PourGuide::Event::MovedOn);
+        QCOMPARE(guide.feed({State::Stable, double(guide.steps()[1].target)}), PourGuide::Event::Finished);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(qAbs(double(guide.inCan(i) - correction.lines[size_t(i)].target)) < 1e-6);
     }
 
 };
