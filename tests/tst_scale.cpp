@@ -4,9 +4,12 @@
 #include "core/scale/pourguide.h"
 #include "core/scale/scaleanswers.h"
 #include "core/scale/scaleconnection.h"
+#include "core/settings/inistore.h"
+#include "core/settings/scalesettings.h"
 #include "core/text/apperror.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using ScaleAnswers::ContinuousLine;
@@ -798,6 +801,170 @@ private slots:
             QVERIFY(qAbs(double(guide.inCan(i) - correction.lines[size_t(i)].target)) < 1e-6);
     }
 
+    // ---- the settings ----
+
+    void settingsRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Velmora.ini"));
+        const QByteArray before = "[Test]\r\nSprache=1\r\n\r\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        // Nothing set: the file stays as it was, byte for byte.
+        {
+            IniStore store;
+            QVERIFY(store.setFileName(path));
+            ScaleSettings none;
+            none.read(store);
+            QVERIFY(!none.configured());
+            none.write(store);
+        }
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
+        ScaleSettings set;
+        set.Anschluss = QStringLiteral("192.168.0.20:4001");
+        set.Baudrate = QStringLiteral("19200");
+        set.Protokoll = ScaleSettings::protocolName(ScaleProtocol::Continuous);
+        set.Toleranz = ScaleSettings::toleranceText(0.2);
+        {
+            IniStore store;
+            QVERIFY(store.setFileName(path));
+            set.write(store);
+        }
+        IniStore store;
+        QVERIFY(store.setFileName(path));
+        ScaleSettings read;
+        read.read(store);
+        QCOMPARE(read.Anschluss, set.Anschluss);
+        QCOMPARE(read.Baudrate, set.Baudrate);
+        QCOMPARE(read.Protokoll, set.Protokoll);
+        QCOMPARE(read.Toleranz, QStringLiteral("0.2"));
+        QVERIFY(read.configured());
+        QCOMPARE(read.protocol(), ScaleProtocol::Continuous);
+        QCOMPARE(read.tolerance(), 0.2);
+        QCOMPARE(read.baudRate(), 19200);
+        QCOMPARE(read.endpoint().kind, ScaleEndpoint::Kind::Tcp);
+        QCOMPARE(read.endpoint().host, QStringLiteral("192.168.0.20"));
+        QCOMPARE(read.endpoint().port, quint16(4001));
+        QCOMPARE(store.keyNames(ScaleSettings::section()),
+                 (QStringList{"Anschluss", "Baudrate", "Protokoll", "Toleranz"}));
+        // The program's other keys are untouched.
+        QCOMPARE(store.readString(QStringLiteral("Test\\Sprache")), QStringLiteral("1"));
+    }
+
+    void settingsValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected"); // what it reads as, or "!" and words of the refusal
+
+        QTest::newRow("defaults") << ""
+                                  << ""
+                                  << "SICS 9600 0.5 -";
+        QTest::newRow("serial device") << "Anschluss"
+                                       << "/dev/ttyUSB0"
+                                       << "serial /dev/ttyUSB0";
+        QTest::newRow("device path with colons")
+            << "Anschluss"
+            << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"
+            << "serial /dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0";
+        QTest::newRow("windows port") << "Anschluss"
+                                      << "COM3"
+                                      << "serial COM3";
+        QTest::newRow("host and port") << "Anschluss"
+                                       << " waage-1.local:4001 "
+                                       << "tcp waage-1.local 4001";
+        QTest::newRow("IPv6") << "Anschluss"
+                              << "[::1]:8001"
+                              << "tcp ::1 8001";
+        QTest::newRow("port 0") << "Anschluss"
+                                << "waage:0"
+                                << "!zwischen 1 und 65535";
+        QTest::newRow("port too high") << "Anschluss"
+                                       << "waage:70000"
+                                       << "!zwischen 1 und 65535";
+        QTest::newRow("port no number") << "Anschluss"
+                                        << "waage:abc"
+                                        << "!weder ein Anschluss";
+        QTest::newRow("blanks") << "Anschluss"
+                                << "dev tty"
+                                << "!weder ein Anschluss";
+        QTest::newRow("comma tolerance") << "Toleranz"
+                                         << "0,25"
+                                         << "0.25";
+        QTest::newRow("tolerance zero") << "Toleranz"
+                                        << "0"
+                                        << "!keine Grammzahl über 0";
+        QTest::newRow("tolerance negative") << "Toleranz"
+                                            << "-1"
+                                            << "!keine Grammzahl über 0";
+        QTest::newRow("tolerance text") << "Toleranz"
+                                        << "fein"
+                                        << "!keine Grammzahl über 0";
+        QTest::newRow("continuous") << "Protokoll"
+                                    << "kontinuierlich"
+                                    << "Kontinuierlich";
+        QTest::newRow("continuous, English") << "Protokoll"
+                                             << "continuous"
+                                             << "Kontinuierlich";
+        QTest::newRow("unknown protocol") << "Protokoll"
+                                          << "Modbus"
+                                          << "!Protokoll \"Modbus\"";
+        QTest::newRow("baud") << "Baudrate"
+                              << "2400"
+                              << "2400";
+        QTest::newRow("baud zero") << "Baudrate"
+                                   << "0"
+                                   << "!keine Zahl über 0";
+    }
+
+    void settingsValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        ScaleSettings s;
+        if (key == QLatin1String("Anschluss"))
+            s.Anschluss = value;
+        else if (key == QLatin1String("Toleranz"))
+            s.Toleranz = value;
+        else if (key == QLatin1String("Protokoll"))
+            s.Protokoll = value;
+        else if (key == QLatin1String("Baudrate"))
+            s.Baudrate = value;
+        QString got;
+        try {
+            if (key.isEmpty()) {
+                got = QStringLiteral("%1 %2 %3 %4")
+                          .arg(ScaleSettings::protocolName(s.protocol()))
+                          .arg(s.baudRate())
+                          .arg(ScaleSettings::toleranceText(s.tolerance()))
+                          .arg(s.configured() ? QStringLiteral("+") : QStringLiteral("-"));
+            } else if (key == QLatin1String("Anschluss")) {
+                const ScaleEndpoint e = s.endpoint();
+                got = e.kind == ScaleEndpoint::Kind::Serial
+                          ? QStringLiteral("serial %1").arg(e.device)
+                          : QStringLiteral("tcp %1 %2").arg(e.host).arg(e.port);
+            } else if (key == QLatin1String("Toleranz")) {
+                got = ScaleSettings::toleranceText(s.tolerance());
+            } else if (key == QLatin1String("Protokoll")) {
+                got = ScaleSettings::protocolName(s.protocol());
+            } else {
+                got = QString::number(s.baudRate());
+            }
+        } catch (const AppError &e) {
+            QVERIFY2(expected.startsWith(QLatin1Char('!')), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(expected.mid(1)), qPrintable(e.text()));
+            return;
+        }
+        QCOMPARE(got, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScale)
