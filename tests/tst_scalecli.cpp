@@ -261,15 +261,21 @@ private slots:
         Run r = cli({"scale"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("42,000 g (stabil)\n"));
-        // The call wins over the settings.
+        // A scale named in the call is tested as the call says, whatever the settings hold.
         Simulator other;
         QVERIFY(other.start({"--tcp", "0", "--weight", "1"}));
-        r = cli({"scale", "--connect", other.tcp(), "--protocol", "sics"});
+        writeSettings("[Waage]\nAnschluss=" + simulator.tcp().toLatin1() +
+                      "\nBaudrate=fix\nProtokoll=Kontinuierlich\n");
+        r = cli({"scale", "--connect", other.tcp()});
+        QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("Seriennummer: 0123456789\n1,000 g (stabil)\n"));
-        writeSettings("[Waage]\nAnschluss=" + simulator.tcp().toLatin1() + "\nBaudrate=fix\n");
         r = cli({"scale"});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QStringLiteral("Schlüssel Baudrate")), qPrintable(r.err));
+        // The call's options go before the settings'.
+        r = cli({"scale", "--protocol", "sics", "--baud", "9600"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("sendet unlesbare Zeilen")), qPrintable(r.err));
     }
 
     // --watch over a pseudo-terminal: each new weight, the scale switched off and on again

@@ -689,7 +689,7 @@ The records before it are stored.</translation>
     <message>
         <source>Aufruf: velmora-cli scale [--connect ORT] [--protocol sics|continuous] [--baud N] [--watch]
 
-Verbindet sich mit der Waage wie &quot;Verbindung testen&quot; im Dialog &quot;Waage...&quot; und zeigt ihre Seriennummer (SICS) und das Gewicht in Gramm mit seinem Zustand: stabil, in Bewegung, über oder unter dem Wägebereich. Ein Gewicht in Bewegung bekommt drei Sekunden, um still zu werden. Ohne Angabe gilt, was in den Einstellungen des Programms steht (Abschnitt [Waage]).
+Verbindet sich mit der Waage wie &quot;Verbindung testen&quot; im Dialog &quot;Waage...&quot; und zeigt ihre Seriennummer (SICS) und das Gewicht in Gramm mit seinem Zustand: stabil, in Bewegung, über oder unter dem Wägebereich. Ein Gewicht in Bewegung bekommt drei Sekunden, um still zu werden. Ohne --connect gilt die Waage aus den Einstellungen des Programms (Abschnitt [Waage]), --protocol und --baud vor den ihren.
   --connect ORT          serieller Anschluss (etwa /dev/ttyUSB0) oder RECHNER:PORT einer Waage am Netz
   --protocol sics        MT-SICS: die Waage antwortet auf Befehle (Vorgabe)
   --protocol continuous  die Waage sendet von sich aus ein Gewicht nach dem anderen
@@ -699,7 +699,7 @@ Verbindet sich mit der Waage wie &quot;Verbindung testen&quot; im Dialog &quot;W
 Rückgabewert: 0 ein Gewicht, 1 die Waage ist nicht erreichbar, antwortet nicht rechtzeitig oder mit einem Fehler (die Meldung sagt warum), 2 falscher Aufruf.</source>
         <translation>Usage: velmora-cli scale [--connect PLACE] [--protocol sics|continuous] [--baud N] [--watch]
 
-Connects to the scale as &quot;Test connection&quot; in the dialog &quot;Scale...&quot; does and shows its serial number (SICS) and the weight in grams with its state: stable, moving, over or under range. A moving weight is given three seconds to settle. Without options, the program&apos;s settings apply (section [Waage]).
+Connects to the scale as &quot;Test connection&quot; in the dialog &quot;Scale...&quot; does and shows its serial number (SICS) and the weight in grams with its state: stable, moving, over or under range. A moving weight is given three seconds to settle. Without --connect the scale in the program&apos;s settings is used (section [Waage]), --protocol and --baud going before its own.
   --connect PLACE        serial port (such as /dev/ttyUSB0) or HOST:PORT of a scale on the network
   --protocol sics        MT-SICS: the scale answers commands (default)
   --protocol continuous  the scale sends one weight after another of its own accord

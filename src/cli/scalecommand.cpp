@@ -56,12 +56,21 @@ struct Target
 
 Target targetOf(const QMap<QString, QString> &options)
 {
-    ScaleSettings settings;
-    settings.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
     const auto given = [&options](const char *name) {
         const auto it = options.constFind(QLatin1String(name));
         return it == options.cend() ? std::optional<QString>() : std::optional<QString>(*it);
     };
+    // A scale named in the call is tested as the call describes it; otherwise the one the
+    // station is set up for, whose own mistakes are the station's, not the call's (status 1).
+    ScaleSettings settings;
+    const std::optional<QString> connect = given("--connect");
+    if (!connect) {
+        settings.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
+        if (!settings.configured())
+            throw WrongCall(
+                ScaleCli::tr("Bitte mit --connect angeben, wo die Waage ist; in den Einstellungen "
+                             "des Programms ist keine eingetragen."));
+    }
     Target target;
     int baud = ScaleSettings::defaultBaudRate();
     if (const auto text = given("--baud")) {
@@ -69,8 +78,7 @@ Target targetOf(const QMap<QString, QString> &options)
         baud = text->toInt(&ok);
         if (!ok || baud <= 0)
             throw WrongCall(ScaleCli::tr("Die Baudrate %1 ist keine Zahl über 0.").arg(*text));
-    } else {
-        // The settings' own mistakes are the station's, not the call's: status 1.
+    } else if (!connect) {
         baud = settings.baudRate();
     }
     if (const auto text = given("--protocol")) {
@@ -80,21 +88,17 @@ Target targetOf(const QMap<QString, QString> &options)
             target.protocol = ScaleProtocol::Continuous;
         else
             throw WrongCall(ScaleCli::tr("Unbekanntes Protokoll: %1 (sics oder continuous)").arg(*text));
-    } else {
+    } else if (!connect) {
         target.protocol = settings.protocol();
     }
-    if (const auto text = given("--connect")) {
-        try {
-            target.endpoint = ScaleSettings::parseEndpoint(*text, baud);
-        } catch (const AppError &e) {
-            throw WrongCall(e.text());
-        }
-    } else if (settings.configured()) {
+    if (!connect) {
         target.endpoint = ScaleSettings::parseEndpoint(settings.Anschluss, baud);
-    } else {
-        throw WrongCall(
-            ScaleCli::tr("Bitte mit --connect angeben, wo die Waage ist; in den Einstellungen des "
-                         "Programms ist keine eingetragen."));
+        return target;
+    }
+    try {
+        target.endpoint = ScaleSettings::parseEndpoint(*connect, baud);
+    } catch (const AppError &e) {
+        throw WrongCall(e.text());
     }
     return target;
 }
@@ -230,7 +234,8 @@ QString help()
         "Verbindet sich mit der Waage wie \"Verbindung testen\" im Dialog \"Waage...\" und zeigt ihre "
         "Seriennummer (SICS) und das Gewicht in Gramm mit seinem Zustand: stabil, in Bewegung, über oder "
         "unter dem Wägebereich. Ein Gewicht in Bewegung bekommt drei Sekunden, um still zu werden. Ohne "
-        "Angabe gilt, was in den Einstellungen des Programms steht (Abschnitt [Waage]).\n"
+        "--connect gilt die Waage aus den Einstellungen des Programms (Abschnitt [Waage]), --protocol und "
+        "--baud vor den ihren.\n"
         "  --connect ORT          serieller Anschluss (etwa /dev/ttyUSB0) oder RECHNER:PORT einer Waage "
         "am Netz\n"
         "  --protocol sics        MT-SICS: die Waage antwortet auf Befehle (Vorgabe)\n"

@@ -52,6 +52,13 @@ public:
         QTimer::singleShot(0, &m_port, [this] { openNow(); });
     }
 
+    ~SerialPort() override
+    {
+        // Closing says nothing to the connection that gave the port up.
+        m_done = true;
+        m_port.disconnect();
+    }
+
     QIODevice *device() override { return &m_port; }
 
 private:
@@ -92,6 +99,12 @@ class TcpPort final : public Port
 {
 public:
     explicit TcpPort(const ScaleEndpoint &endpoint) : m_host(endpoint.host), m_number(endpoint.port) {}
+    ~TcpPort() override
+    {
+        // A socket aborts when destroyed and would tell of it from inside its destructor.
+        m_done = true;
+        m_socket.disconnect();
+    }
 
     void open(Events events) override
     {
