@@ -190,7 +190,7 @@ int main(int argc, char *argv[])
             else if (arg == QLatin1String("--capacity"))
                 scale.capacity = *n;
             else
-                options.intervalMs = qMax(10, int(*n));
+                options.intervalMs = int(qBound(10.0, *n, 60000.0));
         } else if (arg == QLatin1String("--unit")) {
             if (value != QLatin1String("g") && value != QLatin1String("kg"))
                 return wrong(VelmoraScaleSim::tr("Unbekannte Einheit: %1 (g oder kg)").arg(value));
