@@ -238,6 +238,26 @@ private slots:
         QCOMPARE(cut, cutAt);
     }
 
+    // A line of noise in a status text: readable, and never longer than 40 characters and "…".
+    void shownLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("S S 1 g") << "S S 1 g";
+        QTest::newRow("control bytes") << QByteArray("\x02\x7f#") << "\\x02\\x7f#";
+        QTest::newRow("long") << QByteArray(60, 'x') << QString(40, QLatin1Char('x')) + "…";
+        QTest::newRow("long noise") << QByteArray(60, '\xff') << QStringLiteral("\\xff").repeated(10) + "…";
+        QTest::newRow("noise across the edge")
+            << QByteArray(38, 'x') + QByteArray(5, '\xff') << QString(38, QLatin1Char('x')) + "…";
+    }
+
+    void shownLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, shown);
+        QCOMPARE(ScaleAnswers::shown(line), shown);
+    }
+
     void sicsAnswers_data()
     {
         QTest::addColumn<QByteArray>("line");

@@ -156,14 +156,14 @@ QString shown(const QByteArray &line)
 {
     QString out;
     for (char c : line) {
-        if (out.size() >= 40) {
+        const QString piece = c >= 0x20 && uchar(c) < 0x7f
+                                  ? QString(QLatin1Char(c))
+                                  : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+        if (out.size() + piece.size() > 40) {
             out += QStringLiteral("…");
             break;
         }
-        if (c >= 0x20 && uchar(c) < 0x7f)
-            out += QLatin1Char(c);
-        else
-            out += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+        out += piece;
     }
     return out;
 }

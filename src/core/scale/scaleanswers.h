@@ -54,7 +54,7 @@ private:
 };
 
 // The line for a status text: printable ASCII kept, everything else as \xNN, at most 40
-// characters, so that a line of noise cannot flood the window.
+// characters and an ellipsis, so that a line of noise cannot flood the window.
 QString shown(const QByteArray &line);
 
 // Grams from a value and its unit (g, kg, mg, in any case); false for another unit.
