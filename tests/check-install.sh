@@ -23,12 +23,15 @@ DESTDIR="$root/dest" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 top="$root/dest$prefix"
 
 for f in lib/velmora/Velmora lib/velmora/velmora-cli lib/velmora/Velmora.db lib/velmora/resdll/velmora_en.qm \
+    lib/velmora/libvelmora_scaleio.so lib/velmora/velmora-scalesim \
     share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg; do
     [ -s "$top/$f" ] || fail "$f is missing or empty"
 done
 [ -x "$top/lib/velmora/Velmora" ] || fail "the program is not executable"
 [ "$(readlink "$top/bin/velmora")" = "../lib/velmora/Velmora" ] || fail "bin/velmora does not link the program"
 [ "$(readlink "$top/bin/velmora-cli")" = "../lib/velmora/velmora-cli" ] || fail "bin/velmora-cli does not link the command line"
+[ "$(readlink "$top/bin/velmora-scalesim")" = "../lib/velmora/velmora-scalesim" ] ||
+    fail "bin/velmora-scalesim does not link the simulated scale"
 
 # The command line through its link, without a display: it finds resdll/ beside itself and
 # works on a copy of the starter database.
@@ -40,6 +43,23 @@ echo "$out" | grep -q "^010 " || fail "the installed command line printed: $out"
 out=$("$top/bin/velmora-cli" --lang en --help 2>&1) || fail "velmora-cli --help failed: $out"
 echo "$out" | grep -q "^Usage: velmora-cli" || fail "velmora-cli --help is not in English: $out"
 [ ! -e "$root/clihome" ] || fail "the command line made a data folder"
+
+# The installed simulated scale, weighed by the installed command line through its links:
+# the transport module is found beside the program.
+"$top/bin/velmora-scalesim" --tcp 0 --weight 12.5 </dev/null >"$root/sim" 2>&1 &
+sim=$!
+i=0
+while ! grep -q '^TCP: ' "$root/sim"; do
+    kill -0 "$sim" 2>/dev/null || fail "the installed simulated scale ended: $(cat "$root/sim")"
+    i=$((i + 1))
+    [ $i -lt 100 ] || fail "the installed simulated scale did not start"
+    sleep 0.1
+done
+where=$(sed -n 's/^TCP: //p' "$root/sim")
+out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C XDG_DATA_HOME="$root/clihome" \
+    "$top/bin/velmora-cli" --lang en scale --connect "$where" 2>&1) || { kill "$sim"; fail "velmora-cli scale failed: $out"; }
+kill "$sim"
+echo "$out" | grep -q '^12.500 g' || fail "velmora-cli scale printed: $out"
 
 # Each PNG is the size its folder says (width and height stand at bytes 16 to 23).
 for size in 16 22 24 32 48 64 128 256; do

@@ -384,6 +384,166 @@ The records before it are stored.</translation>
         <comment>MsgPriceImportDone</comment>
         <translation>Data import finished!</translation>
     </message>
+    <message>
+        <source>Verbindung zur Waage an %1 wird aufgebaut …</source>
+        <comment>MsgScaleConnecting</comment>
+        <translation>Connecting to the scale at %1 …</translation>
+    </message>
+    <message>
+        <source>Waage an %1 verbunden.</source>
+        <comment>MsgScaleReady</comment>
+        <translation>Scale at %1 connected.</translation>
+    </message>
+    <message>
+        <source>Die Waage an %1 antwortet nicht.</source>
+        <comment>MsgScaleNoAnswer</comment>
+        <translation>The scale at %1 does not answer.</translation>
+    </message>
+    <message>
+        <source>Die Waage an %1 ist nicht erreichbar: %2.</source>
+        <comment>MsgScaleUnreachable</comment>
+        <translation>The scale at %1 cannot be reached: %2.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zur Waage an %1 ist unterbrochen: %2. Sie wird wieder aufgebaut, sobald die Waage erreichbar ist.</source>
+        <comment>MsgScaleLost</comment>
+        <translation>The connection to the scale at %1 is broken: %2. It is made again as soon as the scale can be reached.</translation>
+    </message>
+    <message>
+        <source>Die Waage an %1 sendet unlesbare Zeilen, zuletzt: %2</source>
+        <comment>MsgScaleGarbage</comment>
+        <translation>The scale at %1 sends lines that cannot be read, the last: %2</translation>
+    </message>
+    <message>
+        <source>Die Waage an %1 hat den Befehl %2 mit %3 beantwortet: %4.</source>
+        <comment>MsgScaleErrorAnswer</comment>
+        <translation>The scale at %1 answered the command %2 with %3: %4.</translation>
+    </message>
+    <message>
+        <source>Die Waage an %1 wiegt in %2; bitte an der Waage g oder kg einstellen.</source>
+        <comment>MsgScaleWrongUnit</comment>
+        <translation>The scale at %1 weighs in %2; please set it to g or kg.</translation>
+    </message>
+    <message>
+        <source>Die Waage an %1 ist beschäftigt und wiegt gerade nicht.</source>
+        <comment>MsgScaleBusy</comment>
+        <translation>The scale at %1 is busy and does not weigh just now.</translation>
+    </message>
+    <message>
+        <source>Die Anbindung der Waage (%1) kann nicht geladen werden: %2</source>
+        <comment>MsgScaleModuleMissing</comment>
+        <translation>The scale&apos;s connection module (%1) cannot be loaded: %2</translation>
+    </message>
+    <message>
+        <source>sie gehört zu einem anderen Stand des Programms</source>
+        <comment>MsgScaleModuleStale</comment>
+        <translation>it belongs to another build of the program</translation>
+    </message>
+    <message>
+        <source>den Anschluss gibt es nicht</source>
+        <comment>MsgScaleFaultNoSuchPort</comment>
+        <translation>there is no such port</translation>
+    </message>
+    <message>
+        <source>kein Zugriff auf den Anschluss (Rechte, etwa die Gruppe dialout)</source>
+        <comment>MsgScaleFaultNoPermission</comment>
+        <translation>no access to the port (permissions, such as the group dialout)</translation>
+    </message>
+    <message>
+        <source>der Anschluss ist von einem anderen Programm belegt</source>
+        <comment>MsgScaleFaultInUse</comment>
+        <translation>another program is using the port</translation>
+    </message>
+    <message>
+        <source>den Rechner gibt es nicht</source>
+        <comment>MsgScaleFaultHostNotFound</comment>
+        <translation>there is no such host</translation>
+    </message>
+    <message>
+        <source>die Verbindung wurde abgewiesen, an diesem Port hört niemand</source>
+        <comment>MsgScaleFaultRefused</comment>
+        <translation>the connection was refused, nothing listens on that port</translation>
+    </message>
+    <message>
+        <source>keine Verbindung innerhalb von %1 s</source>
+        <comment>MsgScaleFaultTimedOut</comment>
+        <translation>no connection within %1 s</translation>
+    </message>
+    <message>
+        <source>die Gegenseite hat die Verbindung beendet (Kabel gezogen, Gerät aus?)</source>
+        <comment>MsgScaleFaultClosed</comment>
+        <translation>the other end closed the connection (cable pulled, device off?)</translation>
+    </message>
+    <message>
+        <source>die Waage kennt den Befehl nicht</source>
+        <comment>MsgScaleAnswerES</comment>
+        <translation>the scale does not know the command</translation>
+    </message>
+    <message>
+        <source>Übertragungsfehler</source>
+        <comment>MsgScaleAnswerET</comment>
+        <translation>transmission error</translation>
+    </message>
+    <message>
+        <source>die Waage kann den Befehl jetzt nicht ausführen</source>
+        <comment>MsgScaleAnswerEL</comment>
+        <translation>the scale cannot carry out the command now</translation>
+    </message>
+    <message>
+        <source>Die Waage hat nicht tariert: %1.</source>
+        <comment>MsgScaleTareRefused</comment>
+        <translation>The scale did not tare: %1.</translation>
+    </message>
+    <message>
+        <source>Die Waage hat nicht auf null gestellt: %1.</source>
+        <comment>MsgScaleZeroRefused</comment>
+        <translation>The scale did not zero: %1.</translation>
+    </message>
+    <message>
+        <source>sie ist beschäftigt oder nicht ruhig</source>
+        <comment>MsgScaleRefusedNotNow</comment>
+        <translation>it is busy or not settled</translation>
+    </message>
+    <message>
+        <source>das Gewicht liegt über dem zulässigen Bereich</source>
+        <comment>MsgScaleRefusedAbove</comment>
+        <translation>the weight is above the permitted range</translation>
+    </message>
+    <message>
+        <source>das Gewicht liegt unter dem zulässigen Bereich</source>
+        <comment>MsgScaleRefusedBelow</comment>
+        <translation>the weight is below the permitted range</translation>
+    </message>
+    <message>
+        <source>Die Waage ist nicht verbunden.</source>
+        <comment>MsgScaleNotConnected</comment>
+        <translation>The scale is not connected.</translation>
+    </message>
+    <message>
+        <source>Diese Waage sendet nur und nimmt keine Befehle an.</source>
+        <comment>MsgScaleNoCommands</comment>
+        <translation>This scale only sends and takes no commands.</translation>
+    </message>
+    <message>
+        <source>stabil</source>
+        <comment>TxtScaleStable</comment>
+        <translation>stable</translation>
+    </message>
+    <message>
+        <source>in Bewegung</source>
+        <comment>TxtScaleMoving</comment>
+        <translation>moving</translation>
+    </message>
+    <message>
+        <source>über dem Wägebereich</source>
+        <comment>TxtScaleOver</comment>
+        <translation>over range</translation>
+    </message>
+    <message>
+        <source>unter dem Wägebereich</source>
+        <comment>TxtScaleUnder</comment>
+        <translation>under range</translation>
+    </message>
 </context>
 <context>
     <name>MixingBench</name>
@@ -526,6 +686,78 @@ The records before it are stored.</translation>
     <message>
         <source>Der neue Datensatz wurde von der Datenbank nicht angenommen.</source>
         <translation>The database did not accept the new record.</translation>
+    </message>
+</context>
+<context>
+    <name>ScaleCli</name>
+    <message>
+        <source>%1 g (%2)</source>
+        <translation>%1 g (%2)</translation>
+    </message>
+    <message>
+        <source>Die Baudrate %1 ist keine Zahl über 0.</source>
+        <translation>The baud rate %1 is not a number above 0.</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Protokoll: %1 (sics oder continuous)</source>
+        <translation>Unknown protocol: %1 (sics or continuous)</translation>
+    </message>
+    <message>
+        <source>Bitte mit --connect angeben, wo die Waage ist; in den Einstellungen des Programms ist keine eingetragen.</source>
+        <translation>Please give the scale with --connect; the program&apos;s settings name none.</translation>
+    </message>
+    <message>
+        <source>Seriennummer: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli scale [--connect ORT] [--protocol sics|continuous] [--baud N] [--watch]
+
+Verbindet sich mit der Waage wie &quot;Verbindung testen&quot; im Dialog &quot;Waage...&quot; und zeigt ihre Seriennummer (SICS) und das Gewicht in Gramm mit seinem Zustand: stabil, in Bewegung, über oder unter dem Wägebereich. Ein Gewicht in Bewegung bekommt drei Sekunden, um still zu werden. Ohne --connect gilt die Waage aus den Einstellungen des Programms (Abschnitt [Waage]), --protocol und --baud vor den ihren.
+  --connect ORT          serieller Anschluss (etwa /dev/ttyUSB0) oder RECHNER:PORT einer Waage am Netz
+  --protocol sics        MT-SICS: die Waage antwortet auf Befehle (Vorgabe)
+  --protocol continuous  die Waage sendet von sich aus ein Gewicht nach dem anderen
+  --baud N               Baudrate des seriellen Anschlusses (Vorgabe 9600; 8 Datenbits, keine Parität, 1 Stoppbit)
+  --watch                jedes neue Gewicht zeigen, bis der Befehl abgebrochen wird (Strg+C); Störungen stehen in der Fehlerausgabe, die Verbindung kommt von selbst wieder
+
+Rückgabewert: 0 ein Gewicht, 1 die Waage ist nicht erreichbar, antwortet nicht rechtzeitig oder mit einem Fehler (die Meldung sagt warum), 2 falscher Aufruf.</source>
+        <translation>Usage: velmora-cli scale [--connect PLACE] [--protocol sics|continuous] [--baud N] [--watch]
+
+Connects to the scale as &quot;Test connection&quot; in the dialog &quot;Scale...&quot; does and shows its serial number (SICS) and the weight in grams with its state: stable, moving, over or under range. A moving weight is given three seconds to settle. Without --connect the scale in the program&apos;s settings is used (section [Waage]), --protocol and --baud going before its own.
+  --connect PLACE        serial port (such as /dev/ttyUSB0) or HOST:PORT of a scale on the network
+  --protocol sics        MT-SICS: the scale answers commands (default)
+  --protocol continuous  the scale sends one weight after another of its own accord
+  --baud N               baud rate of the serial port (default 9600; 8 data bits, no parity, 1 stop bit)
+  --watch                show each new weight until the command is stopped (Ctrl+C); faults go to the error output, the connection comes back by itself
+
+Exit status: 0 a weight, 1 the scale cannot be reached, does not answer in time or answers with an error (the message says why), 2 wrong call.</translation>
+    </message>
+</context>
+<context>
+    <name>ScaleSettings</name>
+    <message>
+        <source>Die Baudrate &quot;%1&quot; in den Einstellungen (Abschnitt [Waage], Schlüssel Baudrate) ist keine Zahl über 0.</source>
+        <translation>The baud rate &quot;%1&quot; in the settings (section [Waage], key Baudrate) is not a number above 0.</translation>
+    </message>
+    <message>
+        <source>Das Protokoll &quot;%1&quot; in den Einstellungen (Abschnitt [Waage], Schlüssel Protokoll) ist unbekannt; möglich sind SICS und Kontinuierlich.</source>
+        <translation>The protocol &quot;%1&quot; in the settings (section [Waage], key Protokoll) is unknown; SICS and Kontinuierlich are possible.</translation>
+    </message>
+    <message>
+        <source>Die Toleranz &quot;%1&quot; in den Einstellungen (Abschnitt [Waage], Schlüssel Toleranz) ist keine Grammzahl über 0.</source>
+        <translation>The tolerance &quot;%1&quot; in the settings (section [Waage], key Toleranz) is not a number of grams above 0.</translation>
+    </message>
+    <message>
+        <source>Der Port in &quot;%1&quot; liegt nicht zwischen 1 und 65535.</source>
+        <translation>The port in &quot;%1&quot; is not between 1 and 65535.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist weder ein Anschluss (etwa /dev/ttyUSB0) noch RECHNER:PORT (etwa 192.168.0.20:4001).</source>
+        <translation>&quot;%1&quot; is neither a port (such as /dev/ttyUSB0) nor HOST:PORT (such as 192.168.0.20:4001).</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Protokoll &quot;%1&quot;; möglich sind SICS und Kontinuierlich.</source>
+        <translation>Unknown protocol &quot;%1&quot;; SICS and Kontinuierlich are possible.</translation>
     </message>
 </context>
 <context>
@@ -1295,47 +1527,6 @@ Continue with the local database?</translation>
 <context>
     <name>VelmoraCli</name>
     <message>
-        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]
-
-Befehle:
-  import-recipes DATEI              Rezepturen aus einer Datei einlesen
-  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen
-  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
-  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
-  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
-  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten
-  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren
-
-Für jeden Befehl:
-  --db ORT       diese Datenbank statt der des Programms (%1)
-  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte
-  --help         Hilfe zum Befehl
-
-Ein ORT ist eine Datei (DATEI oder sqlite:DATEI) oder eine Datenbank auf einem PostgreSQL-Server (postgres:VERBINDUNG, etwa postgres:service=velmora oder &quot;postgres:host=server dbname=velmora&quot;); das Kennwort steht in ~/.pgpass.
-
-Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, fehlende Datei oder Datenbank.</source>
-        <translation>Usage: velmora-cli COMMAND [VALUES] [--db LOCATION] [--lang de|en]
-
-Commands:
-  import-recipes FILE               Import recipes from a file
-  import-consumption FILE           Import the ink consumption per screen mesh from a file
-  amounts NAME TOTAL                Quantity of each colour of a recipe for a total
-  consumption MESH AREA             Ink consumption in litres for a print area in m²
-  print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file
-  create-db --db LOCATION           Set up the program&apos;s tables in a database
-  copy-db --from LOCATION --to LOCATION
-                                    Copy all data into an empty database
-
-For every command:
-  --db LOCATION  this database instead of the program&apos;s (%1)
-  --lang de|en   language of the messages; otherwise the one chosen in the program
-  --help         help on the command
-
-A LOCATION is a file (FILE or sqlite:FILE) or a database on a PostgreSQL server (postgres:CONNECTION, such as postgres:service=velmora or &quot;postgres:host=server dbname=velmora&quot;); the password is kept in ~/.pgpass.
-
-Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
-    </message>
-    <message>
         <source>Aufruf: velmora-cli import-recipes DATEI [--db ORT]
 
 Liest Standard-Rezepturen ein wie das Fenster &quot;Import Rezepturen&quot;: Felder durch Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf einem Terminal zeigt eine Zeile den Fortschritt.</source>
@@ -1518,6 +1709,164 @@ Copies the standard recipes, the own recipes, the ink consumption and the prices
     <message>
         <source>Die Angabe zu %1 enthält ein Passwort; es wird nicht verwendet, denn auf der Befehlszeile kann jeder Benutzer dieses Rechners es lesen. Das Passwort gehört in die Datei ~/.pgpass, in die Umgebungsvariable PGPASSWORD oder in eine Dienstdatei (pg_service.conf).</source>
         <translation>The value of %1 contains a password; it is not used, since on the command line every user of this machine can read it. The password belongs in the file ~/.pgpass, in the environment variable PGPASSWORD or in a service file (pg_service.conf).</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]
+
+Befehle:
+  import-recipes DATEI              Rezepturen aus einer Datei einlesen
+  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen
+  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
+  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
+  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
+  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten
+  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren
+  scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen
+
+Für jeden Befehl:
+  --db ORT       diese Datenbank statt der des Programms (%1)
+  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte
+  --help         Hilfe zum Befehl
+
+Ein ORT ist eine Datei (DATEI oder sqlite:DATEI) oder eine Datenbank auf einem PostgreSQL-Server (postgres:VERBINDUNG, etwa postgres:service=velmora oder &quot;postgres:host=server dbname=velmora&quot;); das Kennwort steht in ~/.pgpass.
+
+Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, fehlende Datei oder Datenbank.</source>
+        <translation>Usage: velmora-cli COMMAND [VALUES] [--db LOCATION] [--lang de|en]
+
+Commands:
+  import-recipes FILE               Import recipes from a file
+  import-consumption FILE           Import the ink consumption per screen mesh from a file
+  amounts NAME TOTAL                Quantity of each colour of a recipe for a total
+  consumption MESH AREA             Ink consumption in litres for a print area in m²
+  print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file
+  create-db --db LOCATION           Set up the program&apos;s tables in a database
+  copy-db --from LOCATION --to LOCATION
+                                    Copy all data into an empty database
+  scale [--connect PLACE]           Connect the scale and show its weight
+
+For every command:
+  --db LOCATION  this database instead of the program&apos;s (%1)
+  --lang de|en   language of the messages; otherwise the one chosen in the program
+  --help         help on the command
+
+A LOCATION is a file (FILE or sqlite:FILE) or a database on a PostgreSQL server (postgres:CONNECTION, such as postgres:service=velmora or &quot;postgres:host=server dbname=velmora&quot;); the password is kept in ~/.pgpass.
+
+Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
+    </message>
+</context>
+<context>
+    <name>VelmoraScaleSim</name>
+    <message>
+        <source>Aufruf: velmora-scalesim [--tcp PORT] [--pty] [--link PFAD] [--protocol sics|continuous]
+                         [--script DATEI] [--weight GRAMM] [ABWEICHUNGEN]
+
+Eine Waage zum Ausprobieren ohne Waage: sie hört auf einem TCP-Port von 127.0.0.1 und auf einem Pseudo-Terminal (ohne Angabe auf beiden, der Port frei gewählt) und sagt zu Beginn, wo. Im Programm oder mit velmora-cli scale --connect wird sie wie eine echte angeschlossen.
+  --tcp PORT           auf diesem Port hören (0: einen freien wählen)
+  --pty                ein Pseudo-Terminal öffnen, wie ein serieller Anschluss
+  --link PFAD          eine Verknüpfung PFAD auf das Pseudo-Terminal, die gleich bleibt, auch wenn die Waage aus- und wieder angeschaltet wird
+  --protocol sics      antwortet auf MT-SICS-Befehle (Vorgabe)
+  --protocol continuous  sendet von sich aus ein Gewicht nach dem anderen
+  --script DATEI       Gewichte über die Zeit, je Zeile SEKUNDEN GRAMM: in so vielen Sekunden auf so viel Gramm (0 Sekunden: sofort); danach bleibt das letzte liegen
+  --weight GRAMM       was zu Beginn auf der Waage liegt (Vorgabe 0)
+
+Abweichungen, wie sie echte Waagen zeigen:
+  --settle SEKUNDEN    so lange ist ein Gewicht nach jeder Änderung in Bewegung (Vorgabe 0.5)
+  --unit g|kg          in dieser Einheit antworten
+  --split              jede Zeile in zwei Teilen senden
+  --error ES|ET|EL     jeden Befehl mit diesem Fehler beantworten
+  --mute               Befehle annehmen und nie antworten
+  --no-marks           fortlaufende Ausgabe ohne Zeichen für stabil und in Bewegung
+  --interval MS        Abstand der fortlaufenden Zeilen (Vorgabe 200)
+  --serial TEXT        Seriennummer
+  --capacity GRAMM     Wägebereich (Vorgabe 6200)
+  --lang de|en         Sprache der Meldungen
+
+Von Hand, je Zeile auf der Eingabe: GRAMM [SEKUNDEN] legt so viel auf die Waage, +GRAMM und -GRAMM legen dazu oder nehmen weg; tara, null; aus (die Waage verschwindet von der Leitung), an; ende.</source>
+        <translation>Usage: velmora-scalesim [--tcp PORT] [--pty] [--link PATH] [--protocol sics|continuous]
+                         [--script FILE] [--weight GRAMS] [QUIRKS]
+
+A scale for trying things out without a scale: it listens on a TCP port of 127.0.0.1 and on a pseudo-terminal (without options on both, on a free port) and says where at the start. In the program or with velmora-cli scale --connect it is connected like a real one.
+  --tcp PORT           listen on this port (0: choose a free one)
+  --pty                open a pseudo-terminal, like a serial port
+  --link PATH          a link PATH to the pseudo-terminal that stays the same even when the scale is switched off and on again
+  --protocol sics      answers MT-SICS commands (default)
+  --protocol continuous  sends one weight after another of its own accord
+  --script FILE        weights over time, per line SECONDS GRAMS: to so many grams in so many seconds (0 seconds: at once); afterwards the last one stays
+  --weight GRAMS       what lies on the scale at the start (default 0)
+
+Quirks, as real scales show them:
+  --settle SECONDS     a weight is moving this long after each change (default 0.5)
+  --unit g|kg          answer in this unit
+  --split              send each line in two parts
+  --error ES|ET|EL     answer every command with this error
+  --mute               take commands and never answer
+  --no-marks           continuous output without marks for stable and moving
+  --interval MS        time between continuous lines (default 200)
+  --serial TEXT        serial number
+  --capacity GRAMS     weighing range (default 6200)
+  --lang de|en         language of the messages
+
+By hand, one line at a time on the input: GRAMS [SECONDS] puts that much on the scale, +GRAMS and -GRAMS add or take away; tara, null; aus (the scale vanishes from the line), an; ende.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden: %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1, Zeile %2: SEKUNDEN GRAMM erwartet, nicht &quot;%3&quot;.</source>
+        <translation>%1, line %2: SECONDS GRAMS expected, not &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Hilfe: velmora-scalesim --help</source>
+        <translation>Help: velmora-scalesim --help</translation>
+    </message>
+    <message>
+        <source>Zur Option %1 fehlt der Wert.</source>
+        <translation>The option %1 lacks its value.</translation>
+    </message>
+    <message>
+        <source>Der Port %1 liegt nicht zwischen 0 und 65535.</source>
+        <translation>The port %1 is not between 0 and 65535.</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Protokoll: %1 (sics oder continuous)</source>
+        <translation>Unknown protocol: %1 (sics or continuous)</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Zahl für %2.</source>
+        <translation>%1 is not a number for %2.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Einheit: %1 (g oder kg)</source>
+        <translation>Unknown unit: %1 (g or kg)</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler: %1 (ES, ET oder EL)</source>
+        <translation>Unknown error: %1 (ES, ET or EL)</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>--link gilt nur mit --pty.</source>
+        <translation>--link goes only with --pty.</translation>
+    </message>
+    <message>
+        <source>Die Waage kann nicht angeschaltet werden: %1</source>
+        <translation>The scale cannot be switched on: %1</translation>
+    </message>
+    <message>
+        <source>Eingabe: GRAMM [SEKUNDEN], +GRAMM, -GRAMM, tara, null, aus, an, ende</source>
+        <translation>Input: GRAMS [SECONDS], +GRAMS, -GRAMS, tare, zero, off, on, quit</translation>
+    </message>
+    <message>
+        <source>Die Waage ist aus.</source>
+        <translation>The scale is off.</translation>
+    </message>
+    <message>
+        <source>Nicht verstanden: %1</source>
+        <translation>Not understood: %1</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "cli/scalecommand.h"
+
 #include "core/calc/amountcalculation.h"
 #include "core/calc/inkconsumption.h"
 #include "core/calc/numbertext.h"
@@ -112,6 +114,7 @@ QString overallHelp()
                "  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei\n"
                "  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten\n"
                "  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren\n"
+               "  scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen\n"
                "\n"
                "Für jeden Befehl:\n"
                "  --db ORT       diese Datenbank statt der des Programms (%1)\n"
@@ -235,6 +238,12 @@ const QList<Command> &commands()
                  "oder nichts; die Quelle wird nur gelesen. Zum Schluss steht je Tabelle die Zahl der "
                  "kopierten Zeilen da.");
          }},
+        {QStringLiteral("scale"),
+         0,
+         0,
+         {QStringLiteral("--watch")},
+         {QStringLiteral("--connect"), QStringLiteral("--protocol"), QStringLiteral("--baud")},
+         ScaleCommand::help},
     };
     return all;
 }
@@ -814,6 +823,13 @@ int dispatch(const QStringList &args)
         return createDb(call);
     if (name == QLatin1String("copy-db"))
         return copyDb(call);
+    if (name == QLatin1String("scale")) {
+        try {
+            return ScaleCommand::run(call.options, call.flags.contains(QStringLiteral("--watch")));
+        } catch (const ScaleCommand::WrongCall &e) {
+            throw usageError(e.text(), call.command);
+        }
+    }
     return print(call);
 }
 

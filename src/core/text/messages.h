@@ -35,10 +35,42 @@ enum class Key {
     MsgPriceFileMissing,       // %1: the path
     MsgPriceReading,           // %1: line number, %2: line count
     MsgPriceImportDone,        //
+    MsgScaleConnecting,        // %1: where the scale is (device or host:port)
+    MsgScaleReady,             // %1: where
+    MsgScaleNoAnswer,          // %1: where
+    MsgScaleUnreachable,       // %1: where, %2: the reason (MsgScaleFault...)
+    MsgScaleLost,              // %1: where, %2: the reason (MsgScaleFault...)
+    MsgScaleGarbage,           // %1: where, %2: the last unreadable line
+    MsgScaleErrorAnswer,       // %1: where, %2: the command, %3: the answer (ES, ET, EL), %4: its meaning
+    MsgScaleWrongUnit,         // %1: where, %2: the unit the scale sent
+    MsgScaleBusy,              // %1: where
+    MsgScaleModuleMissing,     // %1: the module's file, %2: why it cannot be loaded
+    MsgScaleModuleStale,       // the reason when the module is of another build
+    MsgScaleFaultNoSuchPort,   // reasons the line cannot be had, after "not reachable: "
+    MsgScaleFaultNoPermission, //
+    MsgScaleFaultInUse,        //
+    MsgScaleFaultHostNotFound, //
+    MsgScaleFaultRefused,      //
+    MsgScaleFaultTimedOut,     // %1: seconds
+    MsgScaleFaultClosed,       //
+    MsgScaleAnswerES,          // what the error answers mean
+    MsgScaleAnswerET,          //
+    MsgScaleAnswerEL,          //
+    MsgScaleTareRefused,       // %1: the reason (MsgScaleRefused...)
+    MsgScaleZeroRefused,       // %1: the reason (MsgScaleRefused...)
+    MsgScaleRefusedNotNow,     // the scale answered I: busy or not settled
+    MsgScaleRefusedAbove,      // the scale answered +
+    MsgScaleRefusedBelow,      // the scale answered -
+    MsgScaleNotConnected,      // a command while no scale is connected
+    MsgScaleNoCommands,        // a command to a scale that only sends (continuous output)
+    TxtScaleStable,            // the states of a reading
+    TxtScaleMoving,            //
+    TxtScaleOver,              //
+    TxtScaleUnder,             //
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgPriceImportDone) + 1;
+constexpr int Count = int(Key::TxtScaleUnder) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);
