@@ -380,6 +380,13 @@ The records before it are stored.</translation>
         <comment>MsgPriceImportDone</comment>
         <translation>Data import finished!</translation>
     </message>
+    <message>
+        <source>Die Verbindung zur Datenbank brach ab, während die Datensätze %1 bis %2 (Zeilen %3 bis %4 der Datei) gespeichert wurden: %5
+Ob sie gespeichert sind, ist nicht bekannt. Die Datensätze davor sind gespeichert.</source>
+        <comment>MsgImportUnsure</comment>
+        <translation>The connection to the database broke off while records %1 to %2 (lines %3 to %4 of the file) were being stored: %5
+Whether they are stored is not known. The records before them are stored.</translation>
+    </message>
 </context>
 <context>
     <name>MixingBench</name>

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -150,6 +151,44 @@ void rollbackQuietly(const QSqlDatabase &db)
 bool refusalEndsTransaction(const QSqlDatabase &db)
 {
     return backendOf(db) == Backend::PostgreSQL;
+}
+
+bool connectionLost(const QSqlDatabase &db)
+{
+    return backendOf(db) == Backend::PostgreSQL && postgresConnectionLost(db);
+}
+
+qint64 transactionNumber(const QSqlDatabase &db)
+{
+    if (backendOf(db) != Backend::PostgreSQL)
+        return 0;
+    Statement q(db, QStringLiteral("select txid_current()"));
+    return q.next() ? q.integer(0) : 0;
+}
+
+Outcome commitOutcome(const QSqlDatabase &db, qint64 number)
+{
+    if (number <= 0 || backendOf(db) != Backend::PostgreSQL)
+        return Outcome::Unknown;
+    // A server still at the commit (its process has not yet noticed that the connection is
+    // gone) finishes it in a moment; one that never got it rolls back once it notices.
+    constexpr int kPatienceMs = 3000;
+    constexpr int kStepMs = 20;
+    try {
+        for (int waited = 0;; waited += kStepMs) {
+            Statement q(db, QStringLiteral("select txid_status(?)"), {number});
+            const QByteArray status = q.next() ? q.utf8(0).toByteArray() : QByteArray();
+            if (status == "committed")
+                return Outcome::Committed;
+            if (status == "aborted")
+                return Outcome::RolledBack;
+            if (status != "in progress" || waited >= kPatienceMs)
+                return Outcome::Unknown;
+            QThread::msleep(kStepMs);
+        }
+    } catch (const Failure &) {
+        return Outcome::Unknown;
+    }
 }
 
 // ---------------------------------------------------------------- Statement

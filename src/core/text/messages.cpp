@@ -71,6 +71,12 @@ constexpr Entry kEntries[] = {
     {Key::MsgPriceReading,
      QT_TRANSLATE_NOOP3("Messages", "Datensatz %1 von %2 wird eingelesen!", "MsgPriceReading")},
     {Key::MsgPriceImportDone, QT_TRANSLATE_NOOP3("Messages", "Datenimport beendet!", "MsgPriceImportDone")},
+    {Key::MsgImportUnsure,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Die Verbindung zur Datenbank brach ab, während die Datensätze %1 bis %2 (Zeilen %3 "
+                        "bis %4 der Datei) gespeichert wurden: %5\nOb sie gespeichert sind, ist nicht "
+                        "bekannt. Die Datensätze davor sind gespeichert.",
+                        "MsgImportUnsure")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

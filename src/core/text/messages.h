@@ -35,10 +35,11 @@ enum class Key {
     MsgPriceFileMissing,       // %1: the path
     MsgPriceReading,           // %1: line number, %2: line count
     MsgPriceImportDone,        //
+    MsgImportUnsure,           // %1, %2: first and last record, %3, %4: their lines of the file, %5: reason
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgPriceImportDone) + 1;
+constexpr int Count = int(Key::MsgImportUnsure) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);
