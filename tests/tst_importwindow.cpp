@@ -247,7 +247,9 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("letter in a share")
             << QByteArray("Name;Farbe;Anteil\nA;X;1;\nMüller's;X;2;\nC;X;x;\nD;X;4;\n")
-            << "'x' ist kein gültiger Gleitkommawert" << QStringList{"A", "Müller's"};
+            << "Datensatz 3 (Zeile 4 der Datei) wurde nicht eingelesen: 'x' ist kein gültiger "
+               "Gleitkommawert\nZeile: C;X;x;\nDie Datensätze davor sind gespeichert."
+            << QStringList{"A", "Müller's"};
         QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "binary"
                                   << QStringList{};
     }
@@ -278,6 +280,39 @@ private slots:
         QTRY_VERIFY(gone.isNull());
     }
 
+    // A record that cannot be read stops the run. A real box names the record, its line in
+    // the file and the line's text, and says that the records before it are stored; behind
+    // the box the progress line shows that record.
+    void failingRecordIsNamed()
+    {
+        ImportWindow *w = open("ImportStandardrezepturen1");
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        RealDialogs real;
+        QString behind;
+        real.onError = [&](const QString &) { behind = w->LabelInfo->text(); };
+        w->JvEdit1->setText(write(QStringLiteral("siebzig.csv"),
+                                  "Rezeptname;Farbe-1;Anteil-1;Farbe-2;Anteil-2\n"
+                                  "HKS 1 K;040;60;010;40;;;;;;;100;1K\n"
+                                  "HKS 2 K;040;50;010;50;;;;;;;100;1K\n"
+                                  "HKS 99 K;040;7O;010;30;;;;;;;100;1K\n"
+                                  "HKS 4 K;040;20;010;80;;;;;;;100;1K\n"
+                                  "HKS 5 K;040;10;010;90;;;;;;;100;1K\n"));
+        w->JvBitBtnImport->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->JvBitBtnImport, Qt::Key_Space);
+        QTRY_COMPARE(real.errors.size(), 1);
+        QCOMPARE(real.errors.first(),
+                 QStringLiteral("Datensatz 3 (Zeile 4 der Datei) wurde nicht eingelesen: '7O' ist kein "
+                                "gültiger Gleitkommawert\nZeile: HKS 99 K;040;7O;010;30;;;;;;;100;1K\n"
+                                "Die Datensätze davor sind gespeichert."));
+        QCOMPARE(behind, QStringLiteral("Datensatz 3 von 5 wird eingelesen!"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(idle(w));
+        QCOMPARE(real.errors.size(), 1);
+        QCOMPARE(rows(QStringLiteral("select Rezeptname from T_Farben order by rowid")),
+                 (QStringList{"HKS 1 K", "HKS 2 K"}));
+    }
+
     // The disk fills during a run (here the database reaches a size limit): the window says so
     // in words, the lines of the slices before stay stored, and once there is room again the
     // same window imports the file from the start.
@@ -294,13 +329,20 @@ private slots:
         const int pages = q.value(0).toInt();
         QVERIFY(q.exec(QStringLiteral("pragma max_page_count = %1").arg(pages + 40)));
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->texts(DialogKind::Error).size(), 1, 60000);
-        QCOMPARE(m_dialogs->texts(DialogKind::Error).first(),
-                 QStringLiteral("Der Datenträger ist voll. Die Änderung wurde nicht gespeichert; was vorher "
-                                "gespeichert war, bleibt erhalten. (database or disk is full)"));
+        const QString said = m_dialogs->texts(DialogKind::Error).first();
         m_dialogs->shown.clear();
         QTRY_VERIFY(idle(w));
         const int stored = cleanPrefix();
         QVERIFY2(stored > 0 && stored < LongLines, qPrintable(QString::number(stored)));
+        // The box names the first record not stored.
+        QCOMPARE(said,
+                 QStringLiteral("Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: Der Datenträger "
+                                "ist voll. Die Änderung wurde nicht gespeichert; was vorher gespeichert "
+                                "war, bleibt erhalten. (database or disk is full)\nZeile: "
+                                "R%1;010;62,5;020;37,5;;;;;;;100;1K;Beschreibung;Bemerkung\n"
+                                "Die Datensätze davor sind gespeichert.")
+                     .arg(stored + 1)
+                     .arg(stored + 2));
         QCOMPARE(rows(QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
         QCOMPARE(m_dialogs->texts(DialogKind::Information), QStringList());
 

@@ -206,11 +206,19 @@ void ImportWindow::nextSlice()
     bool ended = false;
     const bool ok = Guard::run(
         [this, &ended] {
-            if (!CancelRequested)
-                m_run->step(std::chrono::milliseconds(SliceMs), [this](int number, int) {
-                    m_shownLine = number;
-                    return true;
-                });
+            if (!CancelRequested) {
+                try {
+                    m_run->step(std::chrono::milliseconds(SliceMs), [this](int number, int) {
+                        m_shownLine = number;
+                        return true;
+                    });
+                } catch (const AppError &e) {
+                    // The record the run stopped at shows behind the box that names it.
+                    m_shownLine = m_run->done() + 1;
+                    showProgress();
+                    throw AppError(m_run->stopMessage(e.text()));
+                }
+            }
             // Once a slice, not once a line: the text keeps up without slowing the run.
             if (m_shownLine > 0)
                 showProgress();
