@@ -561,6 +561,10 @@ Whether they are stored is not known. The records before them are stored.</trans
         <source>Die Verbindung zum Datenbankserver ist unterbrochen. (%1)</source>
         <translation>The connection to the database server was lost. (%1)</translation>
     </message>
+    <message>
+        <source>In der Datenbank fehlt die Tabelle %1. Wurde die Datenbankdatei geleert oder ersetzt?</source>
+        <translation>The table %1 is missing from the database. Was the database file emptied or replaced?</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

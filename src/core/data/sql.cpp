@@ -78,6 +78,15 @@ QString errorText(int code, const QString &databaseText)
     case SQLITE_CANTOPEN:
         return withDetail(
             QCoreApplication::translate("Sql", "Die Datenbankdatei kann nicht geöffnet werden."));
+    case SQLITE_ERROR:
+        // The program's statements name only its own tables: one missing means that the
+        // file under the program was emptied or swapped for another.
+        if (static const QString missing = QStringLiteral("no such table: "); detail.startsWith(missing))
+            return withDetail(QCoreApplication::translate("Sql",
+                                                          "In der Datenbank fehlt die Tabelle %1. Wurde "
+                                                          "die Datenbankdatei geleert oder ersetzt?")
+                                  .arg(detail.mid(missing.size())));
+        return detail;
     default:
         return detail;
     }
