@@ -667,6 +667,24 @@ void TFMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Whether the settings can be written is found out before any window closes, so that
+    // staying keeps every window as it was: each puts its placement into the settings now,
+    // as its close would.
+    IniStore &store = m_state->store();
+    const bool toFile = !store.fileName().isEmpty();
+    if (toFile && !m_quitWithoutSettings) {
+        for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+            if (FormStorage *storage = FormStorage::of(sub->widget()))
+                Guard::run([storage] { storage->save(); }, this);
+        JvFormStorage1->save();
+        if (!store.write()) {
+            if (!quitWithoutSettings()) {
+                event->ignore();
+                return;
+            }
+            m_quitWithoutSettings = true;
+        }
+    }
     // Every child is asked first; one that refuses keeps the program running.
     m_mdiArea->closeAllSubWindows();
     if (!m_mdiArea->subWindowList().isEmpty()) {
@@ -680,21 +698,24 @@ void TFMain::closeEvent(QCloseEvent *event)
     }
     // The settings are written now rather than silently at the very end, so that a full
     // disk or a write-protected file is said while the user can still do something about it.
-    IniStore &store = m_state->store();
-    if (!store.fileName().isEmpty()) {
+    if (toFile) {
         JvFormStorage1->save();
-        if (!store.write() &&
-            !Dialogs::instance().confirm(
-                this, tr("Die Einstellungen konnten nicht in %1 gespeichert werden (Datenträger voll "
-                         "oder schreibgeschützt?). Fensterpositionen, Vorschlagswert, Importpfade "
-                         "und Sprache dieser Sitzung gehen beim Beenden verloren; die Datei bleibt, "
-                         "wie sie war.\n\nProgramm trotzdem beenden?")
-                          .arg(QDir::toNativeSeparators(store.fileName())))) {
+        if (!store.write() && !m_quitWithoutSettings && !quitWithoutSettings()) {
             event->ignore();
             return;
         }
     }
     event->accept();
+}
+
+bool TFMain::quitWithoutSettings()
+{
+    return Dialogs::instance().confirm(
+        this, tr("Die Einstellungen konnten nicht in %1 gespeichert werden (Datenträger voll "
+                 "oder schreibgeschützt?). Fensterpositionen, Vorschlagswert, Importpfade "
+                 "und Sprache dieser Sitzung gehen beim Beenden verloren; die Datei bleibt, "
+                 "wie sie war.\n\nProgramm trotzdem beenden?")
+                  .arg(QDir::toNativeSeparators(m_state->store().fileName())));
 }
 
 void TFMain::closeAfterImport()
