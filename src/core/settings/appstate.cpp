@@ -26,7 +26,7 @@ AppState::~AppState() = default;
 
 QSqlDatabase AppState::database() const
 {
-    return Database::connection(connectionName);
+    return Database::ensureOpen(connectionName);
 }
 
 void AppState::setChangeListener(std::unique_ptr<ChangeListener> listener)

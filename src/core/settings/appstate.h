@@ -22,7 +22,8 @@ public:
     IniStore &store() const { return *m_store; }
 
     // The connection the windows work on: the program's own, or another one where a
-    // second station runs in the same process.
+    // second station runs in the same process. One that could not be opened is tried again
+    // (see Database::ensureOpen()), which raises why it still cannot be.
     QString connectionName;
     QSqlDatabase database() const;
     // The notices of the changes other stations make to that database; none for the local

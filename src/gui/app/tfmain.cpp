@@ -132,6 +132,7 @@ TFMain::~TFMain()
     qDeleteAll(m_mdiArea->subWindowList());
     JvFormStorage1.reset();
     m_state.reset();
+    Database::setOpener({});
     Database::close();
     IvResDllDictionary1.reset();
     if (g_instance == this)
@@ -206,7 +207,12 @@ void TFMain::openDatabase()
         }
         m_serverMissed = true;
     }
-    // 2. and 3. The local file, copied once into the data folder, never replaced.
+    // 2. and 3. The local file, copied once into the data folder, never replaced. Should it
+    // not open now (another program holds it locked, say), a window opened later, or its
+    // Refresh, tries again.
+    Database::setOpener([folder = m_state->DataFolder, program = programFolder()] {
+        Database::open(Provisioning::provideDatabase(folder, program));
+    });
     const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
     const QSqlDatabase db = Database::open(dbFile);
     // Said once, over the shown frame, rather than by every window that later cannot save.

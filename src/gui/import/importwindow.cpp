@@ -171,7 +171,7 @@ void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
                 throw AppError(result->error);
             if (CancelRequested)
                 return;
-            m_importer = m_kind.importer(Database::connection());
+            m_importer = m_kind.importer(m_state.database());
             m_run = std::make_unique<ImportRun>(std::move(result->file), *m_importer);
             if (m_run->total() > 0) {
                 m_shownLine = 1; // the first line is the one about to be read
