@@ -1,3 +1,4 @@
+#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/data/sql.h"
@@ -543,7 +544,7 @@ private slots:
                 QCOMPARE(w.state().MengeStartwert, 250);
                 QVERIFY(label->isVisible());
                 QCOMPARE(label->text(), QStringLiteral("Lokale Datenbank (Server nicht erreichbar)"));
-                QVERIFY(!w.state().changeListener());
+                QVERIFY(!w.state().changeListener()->isListening());
             } else {
                 QVERIFY(!Database::connection().isValid());
             }
@@ -566,7 +567,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(dialogs.shown.size(), 0);
         QVERIFY(!w.findChild<QLabel *>(QStringLiteral("DatabaseLabel"))->isVisible());
-        QVERIFY(!w.state().changeListener());
+        QVERIFY(!w.state().changeListener()->isListening());
     }
 
     // The program started while it already runs for this user: the second start says so, in

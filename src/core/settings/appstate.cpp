@@ -18,7 +18,9 @@ constexpr BenchOption kBenchOptions[] = {
 };
 } // namespace
 
-AppState::AppState() : connectionName(Database::connectionName()), m_store(std::make_unique<IniStore>())
+AppState::AppState()
+    : connectionName(Database::connectionName()), m_store(std::make_unique<IniStore>()),
+      m_changes(std::make_unique<ChangeListener>(QSqlDatabase()))
 {
 }
 

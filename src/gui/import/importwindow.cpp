@@ -1,5 +1,6 @@
 #include "gui/import/importwindow.h"
 
+#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
@@ -254,6 +255,9 @@ void ImportWindow::showProgress()
 void ImportWindow::endRun()
 {
     m_slices.stop();
+    // However the run ended, the lines it stored reach the windows that show the table.
+    if (m_importer && m_state.changeListener())
+        m_state.changeListener()->changedHere(m_importer->table());
     m_run.reset();
     m_importer.reset();
     LabelInfo->clear();

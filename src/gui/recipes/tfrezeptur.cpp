@@ -136,7 +136,7 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
     connect(ADOQuery1, &DataSet::afterScroll, this,
             [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
 
-    // What the other stations change shows here too; prices they change, in the cost line.
+    // What other windows and stations change shows here too; prices, in the cost line.
     new ChangeFollower(*ADOQuery1, Tables::standardRecipes().name, Tables::Recipe::name(),
                        m_state.changeListener());
     if (ChangeListener *changes = m_state.changeListener())
