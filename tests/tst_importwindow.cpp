@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 // The two import windows over a fresh database, with files written by each test.
 class TestImportWindow : public QObject
@@ -354,6 +358,51 @@ private slots:
         QCOMPARE(m_dialogs->texts(DialogKind::Information),
                  QStringList{QStringLiteral("Datenimport beendet!")});
         QCOMPARE(recipeCount(), stored + 1);
+    }
+
+    // A screen reader asks one question after the other through the accessibility bridge,
+    // whose thread waits for each answer. While a run goes, its questions are answered many
+    // at a time between two slices, not one a slice.
+    void screenReaderIsAnsweredDuringARun()
+    {
+        // The bridge's object on the bus, which its questions reach.
+        class BridgeObject : public QDBusVirtualObject
+        {
+        public:
+            QString introspect(const QString &) const override { return {}; }
+            bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return false; }
+        } bridge;
+        QPointer<ImportWindow> w = open("ImportStandardrezepturen1");
+        w->JvEdit1->setText(m_long);
+        QHash<QString, int> answers; // by the progress line shown when answered
+        int most = 0;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> stopped{false};
+        std::thread reader([&] {
+            while (!stop)
+                QMetaObject::invokeMethod(
+                    &bridge,
+                    [&] {
+                        const QString shown = w ? w->LabelInfo->text() : QString();
+                        if (!shown.isEmpty())
+                            most = qMax(most, ++answers[shown]);
+                    },
+                    Qt::BlockingQueuedConnection);
+            stopped = true;
+        });
+        const auto joined = qScopeGuard([&] {
+            stop = true;
+            QTRY_VERIFY(stopped);
+            reader.join();
+        });
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_VERIFY(most >= 20 || !w);
+        QVERIFY2(most >= 20, qPrintable(QString::number(most)));
+        QVERIFY(w->isRunning());
+        stop = true;
+        QTRY_VERIFY(stopped);
+        QTest::mouseClick(w->JvBitBtnCancel, Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());
     }
 
     // Cancel by the button, by Escape, or by closing the window: the lines read so far stay

@@ -16,6 +16,7 @@
 
 #include "ui_importwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -174,11 +175,14 @@ void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
                 return;
             m_importer = m_kind.importer(m_state.database());
             m_run = std::make_unique<ImportRun>(std::move(result->file), *m_importer);
+            // Hears the accessibility bridge's questions while the run goes.
+            m_readerAsked.invalidate();
+            qApp->installEventFilter(this);
             if (m_run->total() > 0) {
                 m_shownLine = 1; // the first line is the one about to be read
                 showProgress();
             }
-            m_slices.start();
+            m_slices.start(0);
             started = true;
         },
         this);
@@ -237,7 +241,8 @@ void ImportWindow::nextSlice()
         return;
     }
     if (!ended) {
-        m_slices.start();
+        const bool readerAsking = m_readerAsked.isValid() && m_readerAsked.elapsed() < ReaderLatelyMs;
+        m_slices.start(readerAsking ? ReaderPauseMs : 0);
         return;
     }
     // Read to the end or cancelled: said while the band still moves and the last
@@ -255,6 +260,7 @@ void ImportWindow::showProgress()
 void ImportWindow::endRun()
 {
     m_slices.stop();
+    qApp->removeEventFilter(this);
     // However the run ended, the lines it stored reach the windows that show the table.
     if (m_importer && m_state.changeListener())
         m_state.changeListener()->changedHere(m_importer->table());
@@ -275,6 +281,14 @@ void ImportWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bridge's questions reach the program as calls to its object on the bus.
+    if (event->type() == QEvent::MetaCall && watched->inherits("QDBusVirtualObject"))
+        m_readerAsked.start();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImportWindow::closeEvent(QCloseEvent *event)
