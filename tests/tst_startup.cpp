@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QProcess>
@@ -281,6 +282,8 @@ private slots:
         QVERIFY(recipes->ADOQuery1->isActive());
         QCOMPARE(recipes->ADOQuery1->recordCount(), 2);
         QCOMPARE(dialogs.texts(DialogKind::Error).size(), refresh ? 2 : 1);
+        // Set up as any window is, the default total in its box.
+        QCOMPARE(recipes->JvEdit1->text(), QString::number(w.state().MengeStartwert));
     }
 
     void invalidDatabaseIsReportedAndKept_data()

@@ -39,6 +39,8 @@
 #include <QTextDocument>
 #include <QtMath>
 
+#include <exception>
+
 namespace {
 
 const QString InfoButton = QStringLiteral("wwDBNavigator1Button2");
@@ -206,13 +208,22 @@ void TFRezeptur::setup(int inkSystem)
 
 void TFRezeptur::OpenRecipes()
 {
-    ADOQuery1->open(m_state.database()); // its after-scroll shows the first recipe
+    // Rows that cannot be read now (the database cannot be had) come with Refresh: the
+    // window is set up all the same, and its after-scroll then shows the first recipe.
+    std::exception_ptr unread;
+    try {
+        ADOQuery1->open(m_state.database()); // its after-scroll shows the first recipe
+    } catch (...) {
+        unread = std::current_exception();
+    }
     if (JvFormStorage1)
         JvFormStorage1->restore();
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
     // The total is what the user changes first; typing replaces it.
     JvEdit1->selectAll();
     JvEdit1->setFocus(Qt::OtherFocusReason);
+    if (unread)
+        std::rethrow_exception(unread);
     JvBitBtn1Click();
 }
 
