@@ -14,11 +14,21 @@
 #include "support/testserver.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <thread>
+
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 class TestBackends : public QObject
 {
@@ -95,6 +105,81 @@ private:
     {
         ds.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("order by Rezeptname")});
         ds.open(db);
+    }
+
+    // A recipe file of records R1, R2, ... Rn.
+    static QByteArray numberedRecipes(int lines)
+    {
+        QByteArray file = "Rezeptname;Farbe-1;Anteil-1;Farbe-2;Anteil-2;Farbe-3;Anteil-3;Farbe-4;Anteil-4;"
+                          "Farbe-5;Anteil-5;Anteil gesamt;Farbtyp;Beschreibung;Bemerkung\n";
+        for (int i = 1; i <= lines; ++i)
+            file += "R" + QByteArray::number(i) + ";010;1;;;;;;;;;1;1K;;\n";
+        return file;
+    }
+
+    static QString databaseName(const QSqlDatabase &db)
+    {
+        Sql::Statement q(db, QStringLiteral("select current_database()"));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    // A statement on the cluster's own database, beside the program's connections.
+    static bool onCluster(const QString &sql, const QVariantList &values = {})
+    {
+        bool done = false;
+        {
+            QSqlDatabase admin =
+                QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("cluster"));
+            admin.setConnectOptions(TestServer::conninfo());
+            if (admin.open()) {
+                QSqlQuery q(admin);
+                // The server prepares no ALTER: a statement with values only.
+                if (values.isEmpty()) {
+                    done = q.exec(sql);
+                } else {
+                    q.prepare(sql);
+                    for (const QVariant &v : values)
+                        q.addBindValue(v);
+                    done = q.exec();
+                }
+                if (!done)
+                    qWarning("%s", qPrintable(q.lastError().text()));
+            }
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cluster"));
+        return done;
+    }
+
+    // For the database name, as if its server stopped: every connection to it ended, and
+    // none let in until letIn().
+    static bool serverGoes(const QString &name)
+    {
+        return onCluster(
+                   QStringLiteral("alter database %1 allow_connections false").arg(Sql::quoted(name))) &&
+               onCluster(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                        "where datname = ? and pid <> pg_backend_pid()"),
+                         {name});
+    }
+    static bool letIn(const QString &name)
+    {
+        return onCluster(QStringLiteral("alter database %1 allow_connections true").arg(Sql::quoted(name)));
+    }
+
+    // How many of R1, R2, ... are stored, read on a connection of its own; -1 when what is
+    // stored is not such a prefix.
+    static int storedPrefix(const Database::Location &where)
+    {
+        QStringList names;
+        {
+            const QSqlDatabase check = Database::open(where, QStringLiteral("check"));
+            names = column(check, QStringLiteral("select Rezeptname from T_Farben order by rowid"));
+        }
+        Database::close(QStringLiteral("check"));
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i) != QStringLiteral("R%1").arg(i + 1))
+                return -1;
+        return int(names.size());
     }
 
 private slots:
@@ -345,6 +430,160 @@ private slots:
         QCOMPARE(column(db, QStringLiteral("select Rezeptname || ' ' || \"Farbe-1\" from T_Farben "
                                            "where Rezeptname in ('Rot 1', 'Drei', 'Danach') order by 1")),
                  (QStringList{"Danach 010", "Drei 010", "Rot 1 020"}));
+    }
+
+    // The server goes away part way through an import (as when it is stopped: the import's
+    // connection ends and no new one is let in). The run stops, and what it says is stored is
+    // exactly what is: every record before the one it names, none after.
+    void serverImportStoppedPartWay_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("sliceMs");
+        QTest::addColumn<int>("stopAt"); // the record before which the server goes
+        QTest::newRow("one slice, records held") << 10 << 3600000 << 5;
+        QTest::newRow("a record per slice") << 10 << 0 << 5;
+        QTest::newRow("one slice, records sent meanwhile") << 3000 << 3600000 << 1500;
+        QTest::newRow("before the first record") << 10 << 3600000 << 1;
+    }
+    void serverImportStoppedPartWay()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, sliceMs);
+        QFETCH(int, stopAt);
+        OPEN_FRESH(where, QStringLiteral("postgres"));
+        QSqlDatabase db = Database::open(where);
+        const QString name = databaseName(db);
+        const auto back = qScopeGuard([&] { letIn(name); });
+        RecipeLineImporter importer(db);
+        ImportRun run(ImportFile::fromBytes(numberedRecipes(lines)), importer);
+        bool stopped = false;
+        QString raised;
+        try {
+            while (!run.atEnd())
+                run.step(std::chrono::milliseconds(sliceMs), [&](int number, int) {
+                    if (number == stopAt && !stopped)
+                        stopped = serverGoes(name);
+                    return true;
+                });
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QVERIFY(stopped);
+        QVERIFY(letIn(name));
+        QVERIFY2(raised.contains(QStringLiteral("Verbindung zum Datenbankserver")), qPrintable(raised));
+        const int stored = storedPrefix(where);
+        QCOMPARE(run.done(), stored);
+        QVERIFY2(stored < stopAt, qPrintable(QString::number(stored)));
+        QCOMPARE(run.unsure(), 0);
+        QCOMPARE(run.stopMessage(raised),
+                 QStringLiteral("Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: %3\n"
+                                "Zeile: R%1;010;1;;;;;;;;;1;1K;;\nDie Datensätze davor sind gespeichert.")
+                     .arg(stored + 1)
+                     .arg(stored + 2)
+                     .arg(raised));
+    }
+
+    // The connection goes while the server commits a slice, so its answer never comes. Once
+    // connected again the run finds out whether the slice was stored; where it cannot connect
+    // again, it cannot know, and says so.
+    void serverImportLosesItsCommit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("raises");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("unsure");
+        QTest::newRow("answer lost, records stored") << "answer lost" << false << 10 << 0;
+        QTest::newRow("server process ended, connection back") << "ended" << true << 0 << 0;
+        QTest::newRow("server gone") << "gone" << true << 0 << 10;
+    }
+    void serverImportLosesItsCommit()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, raises);
+        QFETCH(int, done);
+        QFETCH(int, unsure);
+        OPEN_FRESH(where, QStringLiteral("postgres"));
+        QSqlDatabase db = Database::open(where);
+        const QString name = databaseName(db);
+        const auto back = qScopeGuard([&] { letIn(name); });
+        // The commit waits for a lock the test holds until it has cut the connection.
+        Sql::exec(db, QStringLiteral("create function wait_at_commit() returns trigger language plpgsql as "
+                                     "$$ begin perform pg_advisory_xact_lock(4711); return null; end $$"));
+        Sql::exec(db, QStringLiteral("create constraint trigger at_commit after insert on \"T_Farben\" "
+                                     "deferrable initially deferred for each row execute function "
+                                     "wait_at_commit()"));
+        const int socket = PQsocket(*static_cast<PGconn *const *>(db.driver()->handle().data()));
+        std::promise<bool> holding;
+        std::future<bool> held = holding.get_future();
+        std::thread cutter([&, conninfo = where.target.toUtf8(), cluster = TestServer::conninfo().toUtf8(),
+                            dbname = name.toUtf8()] {
+            // On the same database: advisory locks are the database's own.
+            PGconn *c = PQconnectdb(conninfo.constData());
+            const auto exec = [c](const char *sql, const QByteArray &param = {}) {
+                const char *values[] = {param.constData()};
+                PGresult *r =
+                    PQexecParams(c, sql, param.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0);
+                const QByteArray first = PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+                PQclear(r);
+                return first;
+            };
+            holding.set_value(exec("select pg_advisory_lock(4711)") == "");
+            QByteArray pid;
+            QElapsedTimer waited;
+            waited.start();
+            while (pid.isEmpty() && waited.elapsed() < 20000) {
+                pid = exec("select l.pid from pg_locks l join pg_stat_activity a on a.pid = l.pid "
+                           "where l.locktype = 'advisory' and not l.granted and a.datname = $1",
+                           dbname);
+                if (pid.isEmpty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (!pid.isEmpty()) {
+                if (how == QLatin1String("answer lost")) {
+                    ::shutdown(socket, SHUT_RD);
+                } else {
+                    if (how == QLatin1String("gone")) {
+                        // From another database: a session cannot shut out its own.
+                        PGconn *admin = PQconnectdb(cluster.constData());
+                        PQclear(PQexec(admin,
+                                       QByteArray("alter database \"" + dbname + "\" allow_connections false")
+                                           .constData()));
+                        PQfinish(admin);
+                    }
+                    exec("select pg_terminate_backend($1::int)", pid);
+                }
+            }
+            exec("select pg_advisory_unlock(4711)");
+            PQfinish(c);
+        });
+        const auto joined = qScopeGuard([&] {
+            if (cutter.joinable())
+                cutter.join();
+        });
+        QVERIFY(held.get());
+        RecipeLineImporter importer(db);
+        ImportRun run(ImportFile::fromBytes(numberedRecipes(10)), importer);
+        QString raised;
+        try {
+            while (!run.atEnd())
+                run.step(std::chrono::hours(1));
+        } catch (const AppError &e) {
+            raised = e.text();
+        }
+        QCOMPARE(!raised.isEmpty(), raises);
+        if (raises)
+            QVERIFY2(raised.contains(QStringLiteral("Verbindung zum Datenbankserver")), qPrintable(raised));
+        QCOMPARE(run.done(), done);
+        QCOMPARE(run.unsure(), unsure);
+        if (unsure > 0)
+            QCOMPARE(run.stopMessage(raised),
+                     QStringLiteral("Die Verbindung zur Datenbank brach ab, während die Datensätze 1 bis 10 "
+                                    "(Zeilen 2 bis 11 der Datei) gespeichert wurden: %1\nOb sie gespeichert "
+                                    "sind, ist nicht bekannt. Die Datensätze davor sind gespeichert.")
+                         .arg(raised));
+        cutter.join();
+        letIn(name);
+        QCOMPARE(storedPrefix(where), how == QLatin1String("answer lost") ? 10 : 0);
     }
 
     // Each kind of file leaves the same rows on both backends, also when a later line of the

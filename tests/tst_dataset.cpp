@@ -190,6 +190,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, share.setAsDouble(1.0));
     }
 
+    // What a number column holds that is no number (another tool wrote text into it) is
+    // shown as it is stored, never as a 0 the program made up; numbers keep their form.
+    void numberColumnShowsStoredText_data()
+    {
+        QTest::addColumn<QString>("stored"); // as SQL writes it
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("display"); // with three decimals
+        QTest::newRow("letters") << "'abc'"
+                                 << "abc"
+                                 << "abc";
+        QTest::newRow("decimal comma") << "'62,5'"
+                                       << "62,5"
+                                       << "62,5";
+        QTest::newRow("empty text") << "''"
+                                    << ""
+                                    << "";
+        QTest::newRow("number") << "62.5"
+                                << "62,5"
+                                << "62,500";
+        QTest::newRow("null") << "NULL"
+                              << ""
+                              << "";
+    }
+    void numberColumnShowsStoredText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QFETCH(QString, display);
+        Sql::exec(
+            m_db,
+            QStringLiteral("update T_Farben set \"Anteil-1\" = %1 where Rezeptname = 'Alpha'").arg(stored));
+        DataSet ds;
+        openRecipes(ds);
+        DataField &share = ds.fieldByName("Anteil-1");
+        share.setDisplayFormat(QStringLiteral("0.000"));
+        QCOMPARE(share.asString(), text);
+        QCOMPARE(share.displayText(), display);
+        QCOMPARE(ds.displayTextAt(ds.currentRow(), share), display);
+    }
+
     void postEditAndInsert()
     {
         DataSet ds;

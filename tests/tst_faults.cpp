@@ -1,5 +1,6 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/dataset.h"
 #include "core/data/sql.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
@@ -295,6 +296,27 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("Die Datenbankdatei ist beschädigt.")), qPrintable(error));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), before);
+    }
+
+    // The file is emptied (cut to 0 bytes) while the program has it open: reading the rows
+    // again says in the program's words that its table is gone from the database, and not
+    // only in SQLite's English.
+    void databaseEmptiedUnderTheProgram()
+    {
+        const QSqlDatabase db = reopen();
+        DataSet rows;
+        rows.setTableStatement(QStringLiteral("T_Farben"));
+        rows.open(db);
+        QCOMPARE(rows.recordCount(), 1);
+        QVERIFY(QFile::resize(m_db, 0));
+        QString error;
+        try {
+            rows.refresh();
+        } catch (const AppError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("In der Datenbank fehlt die Tabelle T_Farben.")),
+                 qPrintable(error));
     }
 
     // The disk fills during an import: the run stops with a message in words, the lines of

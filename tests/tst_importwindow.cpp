@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 // The two import windows over a fresh database, with files written by each test.
 class TestImportWindow : public QObject
@@ -247,7 +251,9 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("letter in a share")
             << QByteArray("Name;Farbe;Anteil\nA;X;1;\nMüller's;X;2;\nC;X;x;\nD;X;4;\n")
-            << "'x' ist kein gültiger Gleitkommawert" << QStringList{"A", "Müller's"};
+            << "Datensatz 3 (Zeile 4 der Datei) wurde nicht eingelesen: 'x' ist kein gültiger "
+               "Gleitkommawert\nZeile: C;X;x;\nDie Datensätze davor sind gespeichert."
+            << QStringList{"A", "Müller's"};
         QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "binary"
                                   << QStringList{};
     }
@@ -278,6 +284,39 @@ private slots:
         QTRY_VERIFY(gone.isNull());
     }
 
+    // A record that cannot be read stops the run. A real box names the record, its line in
+    // the file and the line's text, and says that the records before it are stored; behind
+    // the box the progress line shows that record.
+    void failingRecordIsNamed()
+    {
+        ImportWindow *w = open("ImportStandardrezepturen1");
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        RealDialogs real;
+        QString behind;
+        real.onError = [&](const QString &) { behind = w->LabelInfo->text(); };
+        w->JvEdit1->setText(write(QStringLiteral("siebzig.csv"),
+                                  "Rezeptname;Farbe-1;Anteil-1;Farbe-2;Anteil-2\n"
+                                  "HKS 1 K;040;60;010;40;;;;;;;100;1K\n"
+                                  "HKS 2 K;040;50;010;50;;;;;;;100;1K\n"
+                                  "HKS 99 K;040;7O;010;30;;;;;;;100;1K\n"
+                                  "HKS 4 K;040;20;010;80;;;;;;;100;1K\n"
+                                  "HKS 5 K;040;10;010;90;;;;;;;100;1K\n"));
+        w->JvBitBtnImport->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w->JvBitBtnImport, Qt::Key_Space);
+        QTRY_COMPARE(real.errors.size(), 1);
+        QCOMPARE(real.errors.first(),
+                 QStringLiteral("Datensatz 3 (Zeile 4 der Datei) wurde nicht eingelesen: '7O' ist kein "
+                                "gültiger Gleitkommawert\nZeile: HKS 99 K;040;7O;010;30;;;;;;;100;1K\n"
+                                "Die Datensätze davor sind gespeichert."));
+        QCOMPARE(behind, QStringLiteral("Datensatz 3 von 5 wird eingelesen!"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(idle(w));
+        QCOMPARE(real.errors.size(), 1);
+        QCOMPARE(rows(QStringLiteral("select Rezeptname from T_Farben order by rowid")),
+                 (QStringList{"HKS 1 K", "HKS 2 K"}));
+    }
+
     // The disk fills during a run (here the database reaches a size limit): the window says so
     // in words, the lines of the slices before stay stored, and once there is room again the
     // same window imports the file from the start.
@@ -294,13 +333,20 @@ private slots:
         const int pages = q.value(0).toInt();
         QVERIFY(q.exec(QStringLiteral("pragma max_page_count = %1").arg(pages + 40)));
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->texts(DialogKind::Error).size(), 1, 60000);
-        QCOMPARE(m_dialogs->texts(DialogKind::Error).first(),
-                 QStringLiteral("Der Datenträger ist voll. Die Änderung wurde nicht gespeichert; was vorher "
-                                "gespeichert war, bleibt erhalten. (database or disk is full)"));
+        const QString said = m_dialogs->texts(DialogKind::Error).first();
         m_dialogs->shown.clear();
         QTRY_VERIFY(idle(w));
         const int stored = cleanPrefix();
         QVERIFY2(stored > 0 && stored < LongLines, qPrintable(QString::number(stored)));
+        // The box names the first record not stored.
+        QCOMPARE(said,
+                 QStringLiteral("Datensatz %1 (Zeile %2 der Datei) wurde nicht eingelesen: Der Datenträger "
+                                "ist voll. Die Änderung wurde nicht gespeichert; was vorher gespeichert "
+                                "war, bleibt erhalten. (database or disk is full)\nZeile: "
+                                "R%1;010;62,5;020;37,5;;;;;;;100;1K;Beschreibung;Bemerkung\n"
+                                "Die Datensätze davor sind gespeichert.")
+                     .arg(stored + 1)
+                     .arg(stored + 2));
         QCOMPARE(rows(QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
         QCOMPARE(m_dialogs->texts(DialogKind::Information), QStringList());
 
@@ -312,6 +358,51 @@ private slots:
         QCOMPARE(m_dialogs->texts(DialogKind::Information),
                  QStringList{QStringLiteral("Datenimport beendet!")});
         QCOMPARE(recipeCount(), stored + 1);
+    }
+
+    // A screen reader asks one question after the other through the accessibility bridge,
+    // whose thread waits for each answer. While a run goes, its questions are answered many
+    // at a time between two slices, not one a slice.
+    void screenReaderIsAnsweredDuringARun()
+    {
+        // The bridge's object on the bus, which its questions reach.
+        class BridgeObject : public QDBusVirtualObject
+        {
+        public:
+            QString introspect(const QString &) const override { return {}; }
+            bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return false; }
+        } bridge;
+        QPointer<ImportWindow> w = open("ImportStandardrezepturen1");
+        w->JvEdit1->setText(m_long);
+        QHash<QString, int> answers; // by the progress line shown when answered
+        int most = 0;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> stopped{false};
+        std::thread reader([&] {
+            while (!stop)
+                QMetaObject::invokeMethod(
+                    &bridge,
+                    [&] {
+                        const QString shown = w ? w->LabelInfo->text() : QString();
+                        if (!shown.isEmpty())
+                            most = qMax(most, ++answers[shown]);
+                    },
+                    Qt::BlockingQueuedConnection);
+            stopped = true;
+        });
+        const auto joined = qScopeGuard([&] {
+            stop = true;
+            QTRY_VERIFY(stopped);
+            reader.join();
+        });
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_VERIFY(most >= 20 || !w);
+        QVERIFY2(most >= 20, qPrintable(QString::number(most)));
+        QVERIFY(w->isRunning());
+        stop = true;
+        QTRY_VERIFY(stopped);
+        QTest::mouseClick(w->JvBitBtnCancel, Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());
     }
 
     // Cancel by the button, by Escape, or by closing the window: the lines read so far stay

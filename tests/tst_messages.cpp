@@ -1,6 +1,7 @@
 #include "core/text/messages.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTranslator>
@@ -46,10 +47,35 @@ private slots:
         for (Key key : allKeys()) {
             const QString name = QString::fromLatin1(Messages::keyName(key));
             QVERIFY2(!Messages::source(key).trimmed().isEmpty(), qPrintable(name));
-            QCOMPARE(Messages::text(key), Messages::source(key));
             QVERIFY2(!names.contains(name), qPrintable(name));
             names << name;
         }
+    }
+
+    // The program's own English: every key is translated, with the same placeholders as its
+    // German text, and German is back once the translation is taken away.
+    void everyKeyIsTranslatedToEnglish()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        const auto placeholders = [](const QString &text) {
+            QStringList found;
+            for (auto it = placeholder.globalMatch(text); it.hasNext();)
+                found << it.next().captured();
+            found.sort();
+            return found;
+        };
+        for (Key key : allKeys()) {
+            const QString name = QString::fromLatin1(Messages::keyName(key));
+            const QString text = Messages::text(key);
+            QVERIFY2(!text.trimmed().isEmpty() && text != Messages::source(key), qPrintable(name));
+            QVERIFY2(placeholders(text) == placeholders(Messages::source(key)), qPrintable(name));
+        }
+        QCoreApplication::removeTranslator(&english);
+        for (Key key : allKeys())
+            QCOMPARE(Messages::text(key), Messages::source(key));
     }
 
     // One translation context, one entry per key: the two imports' equal German texts can

@@ -7,6 +7,7 @@
 #include "gui/options/tfoptionen.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatorbar.h"
+#include "gui/prices/tfgrundfarben.h"
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfueberdosiert.h"
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 // The recipe windows at the mixing bench: the options that switch it on, the scale readings,
 // the over-pour dialog and the cost line, over a small 2K fixture.
@@ -289,6 +291,39 @@ private slots:
         bench->overPourButton()->click();
         QCOMPARE(headers, (QStringList{"Colour", "In the can", "New target", "To add"}));
         QCOMPARE(calculate, QStringLiteral("&Calculate"));
+    }
+
+    // A price saved in "Grundfarben und Preise" reaches the cost line of an open recipe
+    // window at once, as another station's would, while the focus stays where the user
+    // typed; so does a price deleted there.
+    void costLineFollowsPricesSavedHere()
+    {
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("delete from T_Grundfarben")));
+        QVERIFY(q.exec(QStringLiteral("insert into T_Grundfarben (Farbe, \"Preis je kg\", \"Währung\") "
+                                      "values ('010', 10, 'EUR')")));
+        state().KostenAnzeigen = true;
+        TFRezeptur *w = openAt1000();
+        QCOMPARE(w->bench()->costLabel()->text(), QStringLiteral("Kosten: kein Preis für 020"));
+
+        auto *prices = m_frame->open<TFGrundfarben>("Grundfarben1");
+        QVERIFY(prices);
+        prices->wwDBNavigator1->trigger(NavigatorBar::Button::Insert);
+        for (const auto &[name, text] : {std::pair{"DBEditFarbe", "020"}, std::pair{"DBEditWaehrung", "EUR"},
+                                         std::pair{"DBEditPreis", "25"}}) {
+            auto *box = prices->findChild<QLineEdit *>(QString::fromLatin1(name));
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(prices->wwDBNavigator1->button(NavigatorBar::Button::Post), Qt::LeftButton);
+        QCOMPARE(prices->ADOQuery1->state(), DataSet::State::Browse);
+        QTRY_COMPARE(w->bench()->costLabel()->text(), QStringLiteral("Kosten: 14,50 EUR · 14,50 EUR/kg"));
+        QVERIFY(prices->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(prices->ADOQuery1->fieldByName(QStringLiteral("Farbe")).asString(), QStringLiteral("020"));
+
+        m_frame->dialogs.confirmAnswers << true;
+        QTest::mouseClick(prices->wwDBNavigator1->button(NavigatorBar::Button::Delete), Qt::LeftButton);
+        QTRY_COMPARE(w->bench()->costLabel()->text(), QStringLiteral("Kosten: kein Preis für 020"));
     }
 
     void costLine_data()

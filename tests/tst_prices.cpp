@@ -245,7 +245,8 @@ private slots:
             << QStringList{"G40|Grün|8|-", "S20|Schwarz|-|EUR", "W10|Weiß neu|14.75|EUR"};
         QTest::newRow("bad price stops")
             << QByteArray("Farbe;Bezeichnung;Preis je kg\nG40;Grün;8\nR30;Rot;teuer\nB50;Blau;9\n")
-            << "'teuer' ist kein gültiger Gleitkommawert"
+            << "Datensatz 2 (Zeile 3 der Datei) wurde nicht eingelesen: 'teuer' ist kein gültiger "
+               "Gleitkommawert\nZeile: R30;Rot;teuer\nDie Datensätze davor sind gespeichert."
             << QStringList{"G40|Grün|8|-", "S20|Schwarz|-|EUR", "W10|Weiß|12.5|EUR"};
     }
 

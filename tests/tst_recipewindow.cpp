@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlError>
@@ -250,6 +251,36 @@ private slots:
         });
         QCOMPARE(nameBox(w), QStringLiteral("Zinnober"));
         QCOMPARE(amounts(w).first(), QStringLiteral("12500,000"));
+    }
+
+    // A share another tool stored as text shows as it is stored, in its box and in the grid,
+    // beside what the calculation says about it, and not as a 0 of its own making.
+    void shareStoredAsTextShowsAsStored()
+    {
+        const auto setShare = [](const QString &value) {
+            QSqlQuery q(Database::connection());
+            q.prepare(QStringLiteral("update T_Farben set \"Anteil-1\" = ? where Rezeptname = 'Zinnober'"));
+            q.addBindValue(value);
+            return q.exec();
+        };
+        QVERIFY(setShare(QStringLiteral("abc")));
+        const auto restore = qScopeGuard([] {
+            QSqlQuery(Database::connection())
+                .exec(
+                    QStringLiteral("update T_Farben set \"Anteil-1\" = 62.5 where Rezeptname = 'Zinnober'"));
+        });
+        TFRezeptur *w = open("Rezeptur1K1");
+        DataSet *ds = w->ADOQuery1;
+        const int column = int(ds->visibleFields().indexOf(&ds->fieldByName(QStringLiteral("Anteil-1"))));
+        const QAbstractItemModel *grid = w->JvDBUltimGrid1->model();
+        QCOMPARE(grid->index(5, column).data().toString(), QStringLiteral("abc"));
+        QCOMPARE(grid->index(4, column).data().toString(), QStringLiteral("10,000"));
+        QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Last), Qt::LeftButton);
+        QCOMPARE(nameBox(w), QStringLiteral("Zinnober"));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("DBEditAnteil1"))->text(), QStringLiteral("abc"));
+        QCOMPARE(m_dialogs->texts(DialogKind::Error),
+                 QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
+        m_dialogs->shown.clear();
     }
 
     void totalBoxInput()

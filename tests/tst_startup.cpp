@@ -1,3 +1,4 @@
+#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/data/sql.h"
@@ -8,15 +9,19 @@
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -226,6 +231,61 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 2);
     }
 
+    // Another program holds the database locked past the wait at start-up: the frame says
+    // so and opens without it. Once the lock is gone, opening a window connects, and so does
+    // Refresh in a window opened while the lock was still held.
+    void databaseLockedAtStartComesBack_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("window opened afterwards") << false;
+        QTest::newRow("refresh in a window opened before") << true;
+    }
+
+    void databaseLockedAtStartComesBack()
+    {
+        QFETCH(bool, refresh);
+        QDir().mkpath(dataFolder());
+        const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
+        makeDatabase(dbFile, QStringLiteral("mine"));
+        ScriptedDialogs dialogs;
+        TestSupport::ForeignWriter writer(dbFile, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("theirs"),
+                                          120000);
+        QVERIFY(writer.holding());
+        TFMain w;
+        QVERIFY(!w.isConnected());
+        QCOMPARE(dialogs.texts(DialogKind::Error).size(), 1);
+        QVERIFY2(dialogs.texts(DialogKind::Error).first().contains(QStringLiteral("gesperrt")),
+                 qPrintable(dialogs.texts(DialogKind::Error).first()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAction *open1K = w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"));
+        TFRezeptur *recipes = nullptr;
+        if (refresh) {
+            open1K->trigger();
+            recipes = w.findChild<TFRezeptur *>();
+            QVERIFY(recipes);
+            QVERIFY(!recipes->ADOQuery1->isActive());
+            QCOMPARE(dialogs.texts(DialogKind::Error).size(), 2);
+            QVERIFY2(dialogs.texts(DialogKind::Error).last().contains(QStringLiteral("gesperrt")),
+                     qPrintable(dialogs.texts(DialogKind::Error).last()));
+        }
+        QVERIFY(writer.release());
+        if (refresh) {
+            auto *button = recipes->findChild<QToolButton *>(QStringLiteral("navRefresh"));
+            QVERIFY(button && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            open1K->trigger();
+            recipes = w.findChild<TFRezeptur *>();
+            QVERIFY(recipes);
+        }
+        QVERIFY(recipes->ADOQuery1->isActive());
+        QCOMPARE(recipes->ADOQuery1->recordCount(), 2);
+        QCOMPARE(dialogs.texts(DialogKind::Error).size(), refresh ? 2 : 1);
+        // Set up as any window is, the default total in its box.
+        QCOMPARE(recipes->JvEdit1->text(), QString::number(w.state().MengeStartwert));
+    }
+
     void invalidDatabaseIsReportedAndKept_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -322,9 +382,9 @@ private slots:
     }
 
     // Settings that cannot be written when the program ends (a full disk, here a file-size
-    // limit) are said before the program goes: the user may quit anyway, the file staying as
-    // it was, or stay and try again once the disk has room. Unchanged settings need no write
-    // and are no reason to ask.
+    // limit) are said before the program goes, and before any window closes: the user may
+    // quit anyway, the file staying as it was, or stay with every window as it was and try
+    // again once the disk has room. Unchanged settings need no write and are no reason to ask.
     void settingsThatCannotBeWrittenAtExit_data()
     {
         QTest::addColumn<QString>("what");
@@ -368,8 +428,13 @@ private slots:
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QCOMPARE(w.state().MengeStartwert, 250);
-            if (what != QLatin1String("unchanged"))
+            QPointer<TFRezeptur> recipes;
+            if (what != QLatin1String("unchanged")) {
                 w.state().MengeStartwert = 500;
+                w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
+                recipes = w.findChild<TFRezeptur *>();
+                QVERIFY(recipes);
+            }
             rlimit limit = oldLimit;
             limit.rlim_cur = 16;
             QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
@@ -391,10 +456,13 @@ private slots:
             }
             if (what == QLatin1String("stay")) {
                 QVERIFY(w.isVisible());
+                QVERIFY(recipes && recipes->isVisible());
+                QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
                 unlimited();
                 QVERIFY(w.close());
                 QCOMPARE(dialogs.texts(DialogKind::Confirm).size(), 1);
                 QVERIFY2(readAll(iniFile).contains("Menge Startwert=500"), readAll(iniFile).constData());
+                QVERIFY2(readAll(iniFile).contains("[Rezeptur1K]"), readAll(iniFile).constData());
             }
         }
         unlimited();
@@ -484,7 +552,7 @@ private slots:
                 QCOMPARE(w.state().MengeStartwert, 250);
                 QVERIFY(label->isVisible());
                 QCOMPARE(label->text(), QStringLiteral("Lokale Datenbank (Server nicht erreichbar)"));
-                QVERIFY(!w.state().changeListener());
+                QVERIFY(!w.state().changeListener()->isListening());
             } else {
                 QVERIFY(!Database::connection().isValid());
             }
@@ -507,7 +575,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(dialogs.shown.size(), 0);
         QVERIFY(!w.findChild<QLabel *>(QStringLiteral("DatabaseLabel"))->isVisible());
-        QVERIFY(!w.state().changeListener());
+        QVERIFY(!w.state().changeListener()->isListening());
     }
 
     // The program started while it already runs for this user: the second start says so, in

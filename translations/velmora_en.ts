@@ -544,6 +544,13 @@ The records before it are stored.</translation>
         <comment>TxtScaleUnder</comment>
         <translation>under range</translation>
     </message>
+    <message>
+        <source>Die Verbindung zur Datenbank brach ab, während die Datensätze %1 bis %2 (Zeilen %3 bis %4 der Datei) gespeichert wurden: %5
+Ob sie gespeichert sind, ist nicht bekannt. Die Datensätze davor sind gespeichert.</source>
+        <comment>MsgImportUnsure</comment>
+        <translation>The connection to the database broke off while records %1 to %2 (lines %3 to %4 of the file) were being stored: %5
+Whether they are stored is not known. The records before them are stored.</translation>
+    </message>
 </context>
 <context>
     <name>MixingBench</name>
@@ -809,6 +816,10 @@ Exit status: 0 a weight, 1 the scale cannot be reached, does not answer in time 
     <message>
         <source>Die Verbindung zum Datenbankserver ist unterbrochen. (%1)</source>
         <translation>The connection to the database server was lost. (%1)</translation>
+    </message>
+    <message>
+        <source>In der Datenbank fehlt die Tabelle %1. Wurde die Datenbankdatei geleert oder ersetzt?</source>
+        <translation>The table %1 is missing from the database. Was the database file emptied or replaced?</translation>
     </message>
 </context>
 <context>

@@ -482,7 +482,6 @@ int importFile(const Call &call, bool recipes)
     } catch (const AppError &e) {
         throw Stop{Failed, e.text()};
     }
-    const ImportFile lines = file; // shared, not copied: the failing line is quoted from it
     std::unique_ptr<LineImporter> importer;
     if (recipes)
         importer = std::make_unique<RecipeLineImporter>(db);
@@ -511,12 +510,7 @@ int importFile(const Call &call, bool recipes)
         }
     } catch (const AppError &e) {
         clearProgress();
-        // Everything before the line is stored; the line is counted from the first after
-        // the header, as the window counts its records.
-        const int number = run.done() + 1;
-        const QString line = number <= lines.lineCount() ? lines.line(number - 1) : QString();
-        throw Stop{Failed,
-                   Messages::text(Messages::Key::MsgImportStopped, number, number + 1, e.text(), line)};
+        throw Stop{Failed, run.stopMessage(e.text())};
     }
     clearProgress();
     say(Messages::text(recipes ? Messages::Key::MsgRecipeImportDone

@@ -26,6 +26,8 @@ RealDialogs::~RealDialogs()
 void RealDialogs::error(QWidget *parent, const QString &text)
 {
     errors << text;
+    if (onError)
+        onError(text);
     if (errors.size() > errorLimit)
         return;
     DesktopDialogs::error(parent, text);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // The program's real modal boxes, each closed by a timer soon after it opens, so that a
 // test goes through what a user sees: the box takes the focus and hands it back when it
 // closes. Scripted dialogs never move the focus and so cannot show faults that come from
@@ -24,6 +26,8 @@ public:
 
     QStringList errors;   // texts of the error boxes, in order
     int modalsClosed = 0; // boxes, dialogs and menus the timer closed
+    // Called as an error box opens, to look at the window behind it.
+    std::function<void(const QString &text)> onError;
 
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;

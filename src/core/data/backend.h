@@ -45,6 +45,7 @@ std::unique_ptr<Statement::Cursor> postgresCursor(const QSqlDatabase &db, const 
 // The libpq connection under a QPSQL connection; nullptr for any other.
 pg_conn *postgresHandle(const QSqlDatabase &db);
 bool postgresInTransaction(const QSqlDatabase &db);
+bool postgresConnectionLost(const QSqlDatabase &db);
 // A refusal of the server in the program's words, with the code of its SQLite counterpart.
 Failure postgresFailure(pg_conn *conn, const pg_result *result);
 

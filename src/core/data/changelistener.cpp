@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -261,17 +262,26 @@ qint64 ChangeListener::stationProcess() const
     return m_stationProcess;
 }
 
-void ChangeListener::note(const QString &table)
+void ChangeListener::changedHere(const QString &table, QObject *madeBy)
 {
-    if (!m_pending.contains(table))
-        m_pending << table;
+    note(table, madeBy);
+}
+
+void ChangeListener::note(const QString &table, QObject *madeBy)
+{
+    const auto known = std::find_if(m_pending.begin(), m_pending.end(),
+                                    [&table](const Pending &p) { return p.table == table; });
+    if (known == m_pending.end())
+        m_pending.append({table, madeBy});
+    else if (known->madeBy != madeBy)
+        known->several = true;
     if (!m_gather.isActive())
         m_gather.start();
 }
 
 void ChangeListener::flush()
 {
-    const QStringList tables = std::exchange(m_pending, {});
-    for (const QString &table : tables)
-        emit tableChanged(table);
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    for (const Pending &p : pending)
+        emit tableChanged(p.table, p.several ? nullptr : p.madeBy.data());
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QTemporaryFile>
@@ -608,6 +609,36 @@ void close(const QString &name)
 QSqlDatabase connection(const QString &name)
 {
     return QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false) : QSqlDatabase();
+}
+
+namespace {
+
+QHash<QString, std::function<void()>> &openers()
+{
+    static QHash<QString, std::function<void()>> byName;
+    return byName;
+}
+
+} // namespace
+
+void setOpener(const std::function<void()> &open, const QString &name)
+{
+    if (open)
+        openers().insert(name, open);
+    else
+        openers().remove(name);
+}
+
+QSqlDatabase ensureOpen(const QString &name)
+{
+    QSqlDatabase db = connection(name);
+    if (Sql::backendOf(db) == Sql::Backend::None) {
+        if (const auto open = openers().value(name)) {
+            open();
+            db = connection(name);
+        }
+    }
+    return db;
 }
 
 void createSchema(QSqlDatabase &db, const QString &schemaSql)

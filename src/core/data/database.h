@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace Tables {
 struct Table;
 }
@@ -106,6 +108,14 @@ void close(const QString &name = connectionName());
 
 // The program's connection (invalid when none is open).
 QSqlDatabase connection(const QString &name = connectionName());
+
+// How the connection name is opened again while it is not open: a database that could not
+// be had at start-up (another program held it locked, say) is tried again when a window
+// opens or reads its rows again. An empty function forgets it.
+void setOpener(const std::function<void()> &open, const QString &name = connectionName());
+// The connection name; while it is not open, first opened through its opener, if it has
+// one, which raises what the opening raises.
+QSqlDatabase ensureOpen(const QString &name = connectionName());
 
 // Creates the tables of schemaSql (statements separated by ";" at line ends) on db.
 void createSchema(QSqlDatabase &db, const QString &schemaSql);

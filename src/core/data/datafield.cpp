@@ -10,6 +10,13 @@ int decimalsOf(const QString &format)
     return dot < 0 ? 0 : int(format.size() - dot - 1);
 }
 
+// A number column another tool wrote text into holds that text: it is shown as stored, so
+// that the user sees what the calculation refuses instead of a 0 of the program's making.
+bool storedAsText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
 } // namespace
 
 int DataField::index() const
@@ -63,6 +70,8 @@ QString DataField::textOf(const QVariant &v) const
 {
     if (v.isNull() || !v.isValid())
         return QString();
+    if (storedAsText(v))
+        return v.toString();
     if (m_type == Type::Float || v.typeId() == QMetaType::Double)
         return NumberText::formatGeneral(v.toDouble());
     return v.toString();
@@ -72,7 +81,7 @@ QString DataField::displayTextOf(const QVariant &v) const
 {
     if (v.isNull() || !v.isValid())
         return QString();
-    if (!m_displayFormat.isEmpty() && isNumeric()) {
+    if (!m_displayFormat.isEmpty() && isNumeric() && !storedAsText(v)) {
         QString s = QString::number(v.toDouble(), 'f', decimalsOf(m_displayFormat));
         return s.replace(QLatin1Char('.'), NumberText::decimalSeparator());
     }

@@ -88,7 +88,7 @@ DataField &DataSet::declareField(const QString &name)
 QSqlDatabase DataSet::resolve(QSqlDatabase db) const
 {
     if (!db.isValid())
-        db = Database::connection();
+        db = Database::ensureOpen();
     Sql::requireOpen(db);
     return db;
 }
@@ -97,8 +97,14 @@ void DataSet::open(QSqlDatabase db)
 {
     if (isActive())
         return;
-    db = resolve(db);
-    load(db);
+    try {
+        db = resolve(db);
+        load(db);
+    } catch (...) {
+        // Still closed: views offer what a closed set allows, reading it again.
+        emit stateChanged();
+        throw;
+    }
     m_db = db;
     m_dbReadOnly = Database::isReadOnly(db);
     m_state = State::Browse;
@@ -222,7 +228,12 @@ int DataSet::execute(QSqlDatabase db)
 
 void DataSet::refresh()
 {
-    requireActive();
+    // Rows that could not be read when the set was opened (the database could not be had
+    // then) are read now.
+    if (!isActive()) {
+        open(m_db);
+        return;
+    }
     checkBrowseMode();
     reload();
 }

@@ -327,6 +327,12 @@ pg_conn *postgresHandle(const QSqlDatabase &db)
     return nullptr;
 }
 
+bool postgresConnectionLost(const QSqlDatabase &db)
+{
+    PGconn *conn = postgresHandle(db);
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
 bool postgresInTransaction(const QSqlDatabase &db)
 {
     PGconn *conn = postgresHandle(db);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -77,6 +78,15 @@ QString errorText(int code, const QString &databaseText)
     case SQLITE_CANTOPEN:
         return withDetail(
             QCoreApplication::translate("Sql", "Die Datenbankdatei kann nicht geöffnet werden."));
+    case SQLITE_ERROR:
+        // The program's statements name only its own tables: one missing means that the
+        // file under the program was emptied or swapped for another.
+        if (static const QString missing = QStringLiteral("no such table: "); detail.startsWith(missing))
+            return withDetail(QCoreApplication::translate("Sql",
+                                                          "In der Datenbank fehlt die Tabelle %1. Wurde "
+                                                          "die Datenbankdatei geleert oder ersetzt?")
+                                  .arg(detail.mid(missing.size())));
+        return detail;
     default:
         return detail;
     }
@@ -150,6 +160,44 @@ void rollbackQuietly(const QSqlDatabase &db)
 bool refusalEndsTransaction(const QSqlDatabase &db)
 {
     return backendOf(db) == Backend::PostgreSQL;
+}
+
+bool connectionLost(const QSqlDatabase &db)
+{
+    return backendOf(db) == Backend::PostgreSQL && postgresConnectionLost(db);
+}
+
+qint64 transactionNumber(const QSqlDatabase &db)
+{
+    if (backendOf(db) != Backend::PostgreSQL)
+        return 0;
+    Statement q(db, QStringLiteral("select txid_current()"));
+    return q.next() ? q.integer(0) : 0;
+}
+
+Outcome commitOutcome(const QSqlDatabase &db, qint64 number)
+{
+    if (number <= 0 || backendOf(db) != Backend::PostgreSQL)
+        return Outcome::Unknown;
+    // A server still at the commit (its process has not yet noticed that the connection is
+    // gone) finishes it in a moment; one that never got it rolls back once it notices.
+    constexpr int kPatienceMs = 3000;
+    constexpr int kStepMs = 20;
+    try {
+        for (int waited = 0;; waited += kStepMs) {
+            Statement q(db, QStringLiteral("select txid_status(?)"), {number});
+            const QByteArray status = q.next() ? q.utf8(0).toByteArray() : QByteArray();
+            if (status == "committed")
+                return Outcome::Committed;
+            if (status == "aborted")
+                return Outcome::RolledBack;
+            if (status != "in progress" || waited >= kPatienceMs)
+                return Outcome::Unknown;
+            QThread::msleep(kStepMs);
+        }
+    } catch (const Failure &) {
+        return Outcome::Unknown;
+    }
 }
 
 // ---------------------------------------------------------------- Statement

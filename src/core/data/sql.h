@@ -71,6 +71,19 @@ bool refusalEndsTransaction(const QSqlDatabase &db);
 // Rolls back the transaction of db if one is open; raises nothing.
 void rollbackQuietly(const QSqlDatabase &db);
 
+// Whether the connection to a server was lost (the server stopped, the network failed):
+// whatever was not committed before is gone, and the next statement connects anew.
+bool connectionLost(const QSqlDatabase &db);
+// A number for the transaction db is in, by which commitOutcome() finds out later whether
+// it was committed; 0 where there is no need: SQLite knows the outcome of a commit that
+// failed by itself (nothing is stored).
+qint64 transactionNumber(const QSqlDatabase &db);
+enum class Outcome { Committed, RolledBack, Unknown };
+// Whether the transaction numbered so was committed, for a commit whose answer was lost
+// with the connection: asked on a connection made anew, waiting a little for a server that
+// is still at it. Unknown when the server cannot be reached again; raises nothing.
+Outcome commitOutcome(const QSqlDatabase &db, qint64 number);
+
 // One statement on a connection: prepared, bound and stepped row by row. Cells are read
 // in SQLite's own types, so reading many rows makes no QVariant or QString per cell.
 // Every failure raises Failure with the wording of errorText().

@@ -2,6 +2,7 @@
 
 #include "core/data/sql.h"
 #include "core/import/lineimporter.h"
+#include "core/text/messages.h"
 
 #include <QElapsedTimer>
 
@@ -80,9 +81,18 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
 
     const QSqlDatabase &db = m_importer.database();
     Sql::requireOpen(db);
+    m_unsure = 0;
     const bool ownTransaction = !Sql::inTransaction(db);
-    if (ownTransaction)
+    qint64 number = 0; // the transaction's, for a commit whose answer the connection took
+    if (ownTransaction) {
         Sql::exec(db, QStringLiteral("begin immediate"));
+        try {
+            number = Sql::transactionNumber(db);
+        } catch (...) {
+            Sql::rollbackQuietly(db);
+            throw;
+        }
+    }
     // On a server a refused statement spoils its transaction: the slice's lines are held
     // and sent in parts while the next ones are read, the last part at its end. When the
     // server refuses any of them, the slice is rolled back and written again line by line,
@@ -96,6 +106,16 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
         LineImporter &importer;
         ~EndBatching() { importer.setBatching(false); }
     } endBatching{m_importer};
+    // A lost connection took the slice's transaction with it: none of the slice is stored,
+    // and nothing more is sent, which would go to a new connection outside any transaction.
+    auto lost = [&] {
+        if (!Sql::connectionLost(db))
+            return false;
+        m_importer.discard();
+        if (ownTransaction)
+            m_done = sliceStart;
+        return true;
+    };
     auto importOne = [&](int index) {
         if (!linePoints || m_importer.batching()) {
             m_importer.importLine(m_file.line(index));
@@ -111,9 +131,11 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
         }
     };
     // Commits the slice; when that fails, or SQLite already rolled it back after a fault
-    // of the disk, none of it stays and the run stands where the slice began. Once only: a
-    // slice written again line by line after a refusal is finished there, and the error of
-    // its refused line then passes through the handler of a failing line too.
+    // of the disk, none of it stays and the run stands where the slice began. A commit
+    // whose answer was lost with the connection is looked up once connected again; when
+    // that cannot be done, the slice's lines are unsure. Once only: a slice written again
+    // line by line after a refusal is finished there, and the error of its refused line
+    // then passes through the handler of a failing line too.
     bool finished = false;
     auto finish = [&] {
         if (!ownTransaction || finished)
@@ -126,7 +148,22 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
         try {
             Sql::exec(db, QStringLiteral("commit"));
         } catch (...) {
-            Sql::rollbackQuietly(db);
+            if (!Sql::connectionLost(db)) {
+                Sql::rollbackQuietly(db);
+            } else {
+                switch (Sql::commitOutcome(db, number)) {
+                case Sql::Outcome::Committed:
+                    // Stored after all: the run stops after the slice, or is done.
+                    if (m_done >= total)
+                        return;
+                    throw;
+                case Sql::Outcome::RolledBack:
+                    break;
+                case Sql::Outcome::Unknown:
+                    m_unsure = m_done - sliceStart;
+                    break;
+                }
+            }
             m_importer.discard();
             m_done = sliceStart;
             throw;
@@ -145,11 +182,14 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
                 m_importer.sendSome();
             return;
         } catch (const AppError &) {
+            if (lost())
+                throw;
         }
         m_importer.discard();
         m_importer.setBatching(false);
         Sql::rollbackQuietly(db);
         Sql::exec(db, QStringLiteral("begin"));
+        number = Sql::transactionNumber(db);
         const int end = m_done;
         m_done = sliceStart;
         try {
@@ -159,6 +199,17 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             finish();
             throw;
         }
+    };
+    // The held lines sent and the slice committed; committed also when sending fails, so
+    // that the run stands where it really is.
+    auto settle = [&] {
+        try {
+            send(true);
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
     };
     try {
         // At least one line per slice, however small the budget.
@@ -173,11 +224,22 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             send(false);
         } while (m_done < total && clock.elapsed() < budget.count());
     } catch (...) {
-        // The lines before the failing one are kept; held ones are sent first.
-        send(true);
-        finish();
+        // The lines before the failing one are kept, unless the connection went with them.
+        if (lost())
+            throw;
+        settle();
         throw;
     }
-    send(true);
-    finish();
+    settle();
+}
+
+QString ImportRun::stopMessage(const QString &reason) const
+{
+    // Records are counted from the first after the header, as the progress counts them.
+    const int record = m_done + 1;
+    if (m_unsure > 0)
+        return Messages::text(Messages::Key::MsgImportUnsure, record, record + m_unsure - 1, record + 1,
+                              record + m_unsure, reason);
+    const QString line = record <= total() ? m_file.line(record - 1) : QString();
+    return Messages::text(Messages::Key::MsgImportStopped, record, record + 1, reason, line);
 }

@@ -8,9 +8,9 @@
 
 // One run of an import: the file's lines handed to the importer in order, a slice of
 // bounded time at a time. A slice is one transaction, so however the run stops (a cancel
-// between slices, a failing line, the program killed) every line before the stop is
-// stored, none after it, and no line half. A caller that has a transaction open already
-// keeps it: the slices then go into it.
+// between slices, a failing line, the program killed, the server gone) every line before
+// the stop is stored, none after it, and no line half. A caller that has a transaction open
+// already keeps it: the slices then go into it.
 class ImportRun
 {
 public:
@@ -34,10 +34,18 @@ public:
     // stays at that line.
     void step(std::chrono::milliseconds budget, const ImportProgress &onLine = {});
 
+    // After step() raised: lines after done() whose commit the lost connection to a server
+    // cut off, when it cannot be found out whether they are stored; 0 otherwise.
+    int unsure() const { return m_unsure; }
+    // What to tell the user after step() raised reason: the record the run stopped at (its
+    // number, its line in the file and the line's text) and what is stored.
+    QString stopMessage(const QString &reason) const;
+
 private:
     ImportFile m_file;
     LineImporter &m_importer;
     int m_done = 0;
+    int m_unsure = 0;
     bool m_stopped = false;
     bool m_prepared = false; // the importer has read the stored keys
     // The connection's page cache while the run lasts, and what it was before.

@@ -45,6 +45,8 @@ public:
     virtual ~LineImporter();
 
     const QSqlDatabase &database() const { return m_db; }
+    // The table the lines go into.
+    const QString &table() const { return m_keyTable; }
 
     // Fewer fields than this and the line is skipped without a message.
     virtual int minimumFields() const = 0;

@@ -18,7 +18,9 @@ constexpr BenchOption kBenchOptions[] = {
 };
 } // namespace
 
-AppState::AppState() : connectionName(Database::connectionName()), m_store(std::make_unique<IniStore>())
+AppState::AppState()
+    : connectionName(Database::connectionName()), m_store(std::make_unique<IniStore>()),
+      m_changes(std::make_unique<ChangeListener>(QSqlDatabase()))
 {
 }
 
@@ -26,7 +28,7 @@ AppState::~AppState() = default;
 
 QSqlDatabase AppState::database() const
 {
-    return Database::connection(connectionName);
+    return Database::ensureOpen(connectionName);
 }
 
 void AppState::setChangeListener(std::unique_ptr<ChangeListener> listener)

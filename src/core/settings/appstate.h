@@ -22,11 +22,13 @@ public:
     IniStore &store() const { return *m_store; }
 
     // The connection the windows work on: the program's own, or another one where a
-    // second station runs in the same process.
+    // second station runs in the same process. One that could not be opened is tried again
+    // (see Database::ensureOpen()), which raises why it still cannot be.
     QString connectionName;
     QSqlDatabase database() const;
-    // The notices of the changes other stations make to that database; none for the local
-    // file. The state owns it.
+    // What changes in that database: the windows' own saves and, on a server, what the
+    // other stations change. One that only passes on the windows' saves until a server's
+    // is set. The state owns it.
     ChangeListener *changeListener() const { return m_changes.get(); }
     void setChangeListener(std::unique_ptr<ChangeListener> listener);
 

@@ -143,6 +143,12 @@ constexpr Entry kEntries[] = {
     {Key::TxtScaleMoving, QT_TRANSLATE_NOOP3("Messages", "in Bewegung", "TxtScaleMoving")},
     {Key::TxtScaleOver, QT_TRANSLATE_NOOP3("Messages", "über dem Wägebereich", "TxtScaleOver")},
     {Key::TxtScaleUnder, QT_TRANSLATE_NOOP3("Messages", "unter dem Wägebereich", "TxtScaleUnder")},
+    {Key::MsgImportUnsure,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Die Verbindung zur Datenbank brach ab, während die Datensätze %1 bis %2 (Zeilen %3 "
+                        "bis %4 der Datei) gespeichert wurden: %5\nOb sie gespeichert sind, ist nicht "
+                        "bekannt. Die Datensätze davor sind gespeichert.",
+                        "MsgImportUnsure")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

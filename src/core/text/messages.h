@@ -71,6 +71,11 @@ enum class Key {
 
 // Every key, in declaration order.
 constexpr int Count = int(Key::TxtScaleUnder) + 1;
+    MsgImportUnsure,           // %1, %2: first and last record, %3, %4: their lines of the file, %5: reason
+};
+
+// Every key, in declaration order.
+constexpr int Count = int(Key::MsgImportUnsure) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);

@@ -132,6 +132,7 @@ TFMain::~TFMain()
     qDeleteAll(m_mdiArea->subWindowList());
     JvFormStorage1.reset();
     m_state.reset();
+    Database::setOpener({});
     Database::close();
     IvResDllDictionary1.reset();
     if (g_instance == this)
@@ -206,7 +207,12 @@ void TFMain::openDatabase()
         }
         m_serverMissed = true;
     }
-    // 2. and 3. The local file, copied once into the data folder, never replaced.
+    // 2. and 3. The local file, copied once into the data folder, never replaced. Should it
+    // not open now (another program holds it locked, say), a window opened later, or its
+    // Refresh, tries again.
+    Database::setOpener([folder = m_state->DataFolder, program = programFolder()] {
+        Database::open(Provisioning::provideDatabase(folder, program));
+    });
     const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
     const QSqlDatabase db = Database::open(dbFile);
     // Said once, over the shown frame, rather than by every window that later cannot save.
@@ -667,6 +673,24 @@ void TFMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Whether the settings can be written is found out before any window closes, so that
+    // staying keeps every window as it was: each puts its placement into the settings now,
+    // as its close would.
+    IniStore &store = m_state->store();
+    const bool toFile = !store.fileName().isEmpty();
+    if (toFile && !m_quitWithoutSettings) {
+        for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+            if (FormStorage *storage = FormStorage::of(sub->widget()))
+                Guard::run([storage] { storage->save(); }, this);
+        JvFormStorage1->save();
+        if (!store.write()) {
+            if (!quitWithoutSettings()) {
+                event->ignore();
+                return;
+            }
+            m_quitWithoutSettings = true;
+        }
+    }
     // Every child is asked first; one that refuses keeps the program running.
     m_mdiArea->closeAllSubWindows();
     if (!m_mdiArea->subWindowList().isEmpty()) {
@@ -680,21 +704,24 @@ void TFMain::closeEvent(QCloseEvent *event)
     }
     // The settings are written now rather than silently at the very end, so that a full
     // disk or a write-protected file is said while the user can still do something about it.
-    IniStore &store = m_state->store();
-    if (!store.fileName().isEmpty()) {
+    if (toFile) {
         JvFormStorage1->save();
-        if (!store.write() &&
-            !Dialogs::instance().confirm(
-                this, tr("Die Einstellungen konnten nicht in %1 gespeichert werden (Datenträger voll "
-                         "oder schreibgeschützt?). Fensterpositionen, Vorschlagswert, Importpfade "
-                         "und Sprache dieser Sitzung gehen beim Beenden verloren; die Datei bleibt, "
-                         "wie sie war.\n\nProgramm trotzdem beenden?")
-                          .arg(QDir::toNativeSeparators(store.fileName())))) {
+        if (!store.write() && !m_quitWithoutSettings && !quitWithoutSettings()) {
             event->ignore();
             return;
         }
     }
     event->accept();
+}
+
+bool TFMain::quitWithoutSettings()
+{
+    return Dialogs::instance().confirm(
+        this, tr("Die Einstellungen konnten nicht in %1 gespeichert werden (Datenträger voll "
+                 "oder schreibgeschützt?). Fensterpositionen, Vorschlagswert, Importpfade "
+                 "und Sprache dieser Sitzung gehen beim Beenden verloren; die Datei bleibt, "
+                 "wie sie war.\n\nProgramm trotzdem beenden?")
+                  .arg(QDir::toNativeSeparators(m_state->store().fileName())));
 }
 
 void TFMain::closeAfterImport()

@@ -111,6 +111,8 @@ private:
     void speakStoredLanguage();
     // The status line names the server in use, or says the local file stands in for it.
     void showDatabaseInUse();
+    // Asks whether to end although the settings cannot be written.
+    bool quitWithoutSettings();
 
     QMdiArea *m_mdiArea = nullptr;
     QMenu *m_windowMenu = nullptr;
@@ -123,8 +125,9 @@ private:
     bool m_connected = false;
     bool m_secondRun = false;
     bool m_declined = false;
-    QString m_serverShown;       // the server's connection as the status line names it
-    bool m_serverMissed = false; // the settings name a server, but the local file is in use
+    bool m_quitWithoutSettings = false; // the user chose to end although the settings are lost
+    QString m_serverShown;              // the server's connection as the status line names it
+    bool m_serverMissed = false;        // the settings name a server, but the local file is in use
     QLabel *m_databaseLabel = nullptr;
     std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
     QString m_startupNotice;              // shown once the frame is first on the screen

@@ -1,5 +1,6 @@
 #include "gui/import/importwindow.h"
 
+#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
@@ -15,6 +16,7 @@
 
 #include "ui_importwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -86,11 +88,14 @@ ImportWindow::~ImportWindow()
 void ImportWindow::FormCreate()
 {
     JvEdit1->setText(m_state.*m_kind.path);
+    // Whatever the box holds, it is the path offered next time; kept as it is typed, so that
+    // the settings the frame writes before any window closes hold it already.
+    connect(JvEdit1, &QLineEdit::textChanged, this,
+            [this](const QString &path) { m_state.*m_kind.path = path; });
 }
 
 void ImportWindow::FormClose()
 {
-    // Whatever the box holds, it is the path offered next time.
     m_state.*m_kind.path = JvEdit1->text();
     WindowRegistry::release(this);
 }
@@ -168,13 +173,16 @@ void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
                 throw AppError(result->error);
             if (CancelRequested)
                 return;
-            m_importer = m_kind.importer(Database::connection());
+            m_importer = m_kind.importer(m_state.database());
             m_run = std::make_unique<ImportRun>(std::move(result->file), *m_importer);
+            // Hears the accessibility bridge's questions while the run goes.
+            m_readerAsked.invalidate();
+            qApp->installEventFilter(this);
             if (m_run->total() > 0) {
                 m_shownLine = 1; // the first line is the one about to be read
                 showProgress();
             }
-            m_slices.start();
+            m_slices.start(0);
             started = true;
         },
         this);
@@ -206,11 +214,19 @@ void ImportWindow::nextSlice()
     bool ended = false;
     const bool ok = Guard::run(
         [this, &ended] {
-            if (!CancelRequested)
-                m_run->step(std::chrono::milliseconds(SliceMs), [this](int number, int) {
-                    m_shownLine = number;
-                    return true;
-                });
+            if (!CancelRequested) {
+                try {
+                    m_run->step(std::chrono::milliseconds(SliceMs), [this](int number, int) {
+                        m_shownLine = number;
+                        return true;
+                    });
+                } catch (const AppError &e) {
+                    // The record the run stopped at shows behind the box that names it.
+                    m_shownLine = m_run->done() + 1;
+                    showProgress();
+                    throw AppError(m_run->stopMessage(e.text()));
+                }
+            }
             // Once a slice, not once a line: the text keeps up without slowing the run.
             if (m_shownLine > 0)
                 showProgress();
@@ -225,7 +241,8 @@ void ImportWindow::nextSlice()
         return;
     }
     if (!ended) {
-        m_slices.start();
+        const bool readerAsking = m_readerAsked.isValid() && m_readerAsked.elapsed() < ReaderLatelyMs;
+        m_slices.start(readerAsking ? ReaderPauseMs : 0);
         return;
     }
     // Read to the end or cancelled: said while the band still moves and the last
@@ -243,6 +260,10 @@ void ImportWindow::showProgress()
 void ImportWindow::endRun()
 {
     m_slices.stop();
+    qApp->removeEventFilter(this);
+    // However the run ended, the lines it stored reach the windows that show the table.
+    if (m_importer && m_state.changeListener())
+        m_state.changeListener()->changedHere(m_importer->table());
     m_run.reset();
     m_importer.reset();
     LabelInfo->clear();
@@ -260,6 +281,14 @@ void ImportWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bridge's questions reach the program as calls to its object on the bus.
+    if (event->type() == QEvent::MetaCall && watched->inherits("QDBusVirtualObject"))
+        m_readerAsked.start();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImportWindow::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/text/messages.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +36,11 @@ public:
 
     // Time one slice of a run may take before the window hears the user again.
     static constexpr int SliceMs = 25;
+    // A screen reader asks one question after the other, each answered only between two
+    // slices. While it has asked lately, a slice is followed by a pause as long as itself,
+    // in which its questions go back and forth at full speed.
+    static constexpr int ReaderPauseMs = SliceMs;
+    static constexpr int ReaderLatelyMs = 500;
 
     bool CancelRequested = false;
     bool isRunning() const { return m_reader != nullptr || m_run != nullptr; }
@@ -70,6 +76,7 @@ protected:
     ImportWindow(AppState &state, Kind kind, QWidget *parent);
 
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -96,6 +103,7 @@ private:
     // Reads the file beside the event loop: a file of a million lines takes seconds.
     QThread *m_reader = nullptr;
     QTimer m_slices;
+    QElapsedTimer m_readerAsked; // since the accessibility bridge last brought a question
     int m_shownLine = 0;
     bool m_closeAfterRun = false;
 

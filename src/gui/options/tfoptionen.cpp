@@ -1,6 +1,7 @@
 #include "gui/options/tfoptionen.h"
 
 #include "core/calc/numbertext.h"
+#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/sql.h"
 #include "core/data/tables.h"
@@ -136,6 +137,8 @@ void TFOptionen::purge(const QString &question, const Tables::Table &table)
         return;
     // The table's name is one of our own declarations, never user input.
     Sql::exec(Database::connection(), QStringLiteral("DELETE FROM %1").arg(Sql::quoted(table.name)));
+    if (ChangeListener *changes = m_state.changeListener())
+        changes->changedHere(table.name);
 }
 
 bool TFOptionen::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include "gui/platform/guard.h"
 
 #include <QApplication>
+#include <QPointer>
 
 ChangeFollower::ChangeFollower(DataSet &rows, const QString &table, const QString &keyField,
                                ChangeListener *listener)
@@ -12,13 +13,21 @@ ChangeFollower::ChangeFollower(DataSet &rows, const QString &table, const QStrin
 {
     m_wait.setInterval(waitMs);
     connect(&m_wait, &QTimer::timeout, this, &ChangeFollower::refresh);
-    if (listener)
-        connect(listener, &ChangeListener::tableChanged, this, &ChangeFollower::noticed);
+    if (!listener)
+        return;
+    connect(listener, &ChangeListener::tableChanged, this, &ChangeFollower::noticed);
+    const QPointer<ChangeListener> told(listener);
+    for (auto written : {&DataSet::afterPost, &DataSet::afterDelete})
+        connect(&rows, written, this, [this, told] {
+            if (told)
+                told->changedHere(m_table, &m_rows);
+        });
 }
 
-void ChangeFollower::noticed(const QString &table)
+void ChangeFollower::noticed(const QString &table, QObject *madeBy)
 {
-    if (table.compare(m_table, Qt::CaseInsensitive) != 0)
+    // What these rows wrote themselves, they show already.
+    if (madeBy == &m_rows || table.compare(m_table, Qt::CaseInsensitive) != 0)
         return;
     m_pending = true;
     refresh();

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -32,18 +33,33 @@ int primaryScreenDpi()
 
 constexpr Qt::WindowStates MinMax = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
+QHash<const QObject *, FormStorage *> &storages()
+{
+    static QHash<const QObject *, FormStorage *> byWindow;
+    return byWindow;
+}
+
 } // namespace
 
 FormStorage::FormStorage(IniStore &store, QWidget *window, const QString &storagePath, QObject *parent)
     : QObject(parent), m_store(store), m_storeLife(store.lifetime()), m_window(window), m_windowObject(window)
 {
     setStoragePath(storagePath);
-    if (window)
+    if (window) {
         window->installEventFilter(this);
+        storages().insert(window, this);
+    }
+}
+
+FormStorage *FormStorage::of(const QWidget *window)
+{
+    return storages().value(window);
 }
 
 FormStorage::~FormStorage()
 {
+    if (storages().value(m_windowObject) == this)
+        storages().remove(m_windowObject);
     if (m_subWindow)
         m_subWindow->removeEventFilter(this);
     if (!m_window)

@@ -41,6 +41,9 @@ public:
                 const QString &storagePath = QStringLiteral("%FORM_NAME%\\"), QObject *parent = nullptr);
     ~FormStorage() override;
 
+    // The storage that keeps window's settings; nullptr when it has none.
+    static FormStorage *of(const QWidget *window);
+
     // "Group" or "Group\": a trailing backslash is added when missing. "%FORM_NAME%" stands
     // for the window's objectName and is replaced before every restore and save.
     void setStoragePath(const QString &path);

@@ -431,7 +431,8 @@ void NavigatorBar::updateState()
             on = editing;
             break;
         case B::Refresh:
-            on = active;
+            // Also while the rows could not be read (no connection then): Refresh tries again.
+            on = active || (m_ds && !m_ds->statement().isEmpty());
             break;
         case B::SaveBookmark:
             on = !empty;

@@ -29,7 +29,7 @@ namespace P = Tables::Prices;
 
 void TFGrundfarben::requireTable()
 {
-    if (!Database::hasTable(Database::connection(), Tables::prices().name))
+    if (!Database::hasTable(Database::ensureOpen(), Tables::prices().name))
         throw AppError(tr("Diese Datenbank hat noch keine Tabelle für Grundfarben und Preise, und sie "
                           "ist schreibgeschützt, so dass die Tabelle nicht angelegt werden konnte. "
                           "Preise lassen sich erst bearbeiten und einlesen, wenn die Datenbank "

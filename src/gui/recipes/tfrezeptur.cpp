@@ -39,6 +39,8 @@
 #include <QTextDocument>
 #include <QtMath>
 
+#include <exception>
+
 namespace {
 
 const QString InfoButton = QStringLiteral("wwDBNavigator1Button2");
@@ -136,7 +138,7 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
     connect(ADOQuery1, &DataSet::afterScroll, this,
             [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
 
-    // What the other stations change shows here too; prices they change, in the cost line.
+    // What other windows and stations change shows here too; prices, in the cost line.
     new ChangeFollower(*ADOQuery1, Tables::standardRecipes().name, Tables::Recipe::name(),
                        m_state.changeListener());
     if (ChangeListener *changes = m_state.changeListener())
@@ -206,13 +208,22 @@ void TFRezeptur::setup(int inkSystem)
 
 void TFRezeptur::OpenRecipes()
 {
-    ADOQuery1->open(m_state.database()); // its after-scroll shows the first recipe
+    // Rows that cannot be read now (the database cannot be had) come with Refresh: the
+    // window is set up all the same, and its after-scroll then shows the first recipe.
+    std::exception_ptr unread;
+    try {
+        ADOQuery1->open(m_state.database()); // its after-scroll shows the first recipe
+    } catch (...) {
+        unread = std::current_exception();
+    }
     if (JvFormStorage1)
         JvFormStorage1->restore();
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
     // The total is what the user changes first; typing replaces it.
     JvEdit1->selectAll();
     JvEdit1->setFocus(Qt::OtherFocusReason);
+    if (unread)
+        std::rethrow_exception(unread);
     JvBitBtn1Click();
 }
 

@@ -169,7 +169,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     JvEdit1->setText(QString::number(m_state.MengeStartwert));
     JvBitBtn1Click();
 
-    // What the other stations change shows here too; prices they change, in the cost line.
+    // What other windows and stations change shows here too; prices, in the cost line.
     new ChangeFollower(*ADOQuery1, Tables::ownRecipes().name, Tables::Recipe::name(),
                        m_state.changeListener());
     if (ChangeListener *changes = m_state.changeListener())
