@@ -67,10 +67,6 @@ enum class Key {
     TxtScaleMoving,            //
     TxtScaleOver,              //
     TxtScaleUnder,             //
-};
-
-// Every key, in declaration order.
-constexpr int Count = int(Key::TxtScaleUnder) + 1;
     MsgImportUnsure,           // %1, %2: first and last record, %3, %4: their lines of the file, %5: reason
 };
 
