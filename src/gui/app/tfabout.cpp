@@ -1,9 +1,7 @@
 #include "gui/app/tfabout.h"
 
 #include "gui/platform/fixedtext.h"
-#include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
-#include "gui/platform/retranslate.h"
 
 #include "ui_tfabout.h"
 
@@ -19,7 +17,8 @@ const QSize MemoSize(185, 55);
 
 } // namespace
 
-TFAbout::TFAbout(IniStore *settings, QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFAbout>())
+TFAbout::TFAbout(IniStore *settings, QWidget *parent)
+    : FormDialog(settings, parent), ui(std::make_unique<Ui::TFAbout>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -35,8 +34,6 @@ TFAbout::TFAbout(IniStore *settings, QWidget *parent) : QDialog(parent), ui(std:
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    if (settings)
-        JvFormStorage1 = std::make_unique<FormStorage>(*settings, this);
 }
 
 TFAbout::~TFAbout() = default;
@@ -51,8 +48,8 @@ void TFAbout::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TFAbout::changeEvent(QEvent *event)
+void TFAbout::retranslate()
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { fitFixedText(ui->Memo1, MemoSize); });
-    QDialog::changeEvent(event);
+    ui->retranslateUi(this);
+    fitFixedText(ui->Memo1, MemoSize);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/platform/formdialog.h"
+
 #include <memory>
 
-class FormStorage;
 class IniStore;
 
 namespace Ui {
@@ -11,7 +11,7 @@ class TFAbout;
 }
 
 // The About box, run modally from the help menu.
-class TFAbout : public QDialog
+class TFAbout : public FormDialog
 {
     Q_OBJECT
 public:
@@ -21,9 +21,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     std::unique_ptr<Ui::TFAbout> ui;
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };

@@ -8,10 +8,8 @@
 #include "core/settings/appstate.h"
 #include "core/text/messages.h"
 #include "gui/platform/dialogs.h"
-#include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/numerickeyfilter.h"
-#include "gui/platform/retranslate.h"
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipeboxes.h"
 
@@ -32,7 +30,7 @@ const QSize DesignedSize(465, 210);
 } // namespace
 
 TFOptionen::TFOptionen(AppState &state, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFOptionen>()), m_state(state)
+    : FormDialog(&state.store(), parent), ui(std::make_unique<Ui::TFOptionen>()), m_state(state)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -84,7 +82,6 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
         const QPoint centre = parent->mapToGlobal(parent->rect().center());
         move(centre - rect().center());
     }
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
 }
 
 TFOptionen::~TFOptionen() = default;
@@ -160,8 +157,8 @@ bool TFOptionen::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFOptionen::changeEvent(QEvent *event)
+void TFOptionen::retranslate()
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { fitSize(); });
-    QDialog::changeEvent(event);
+    ui->retranslateUi(this);
+    fitSize();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/platform/formdialog.h"
+
 #include <memory>
 
 class AppState;
-class FormStorage;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class TFOptionen;
 // behind a password, the two buttons that empty the delivered recipes or the consumption
 // data so that an import can fill them afresh. Two boxes switch on what the recipe windows
 // show at the mixing bench. The own recipes are never touched.
-class TFOptionen : public QDialog
+class TFOptionen : public FormDialog
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void purge(const QString &question, const Tables::Table &table);
@@ -57,8 +57,4 @@ private:
 
     std::unique_ptr<Ui::TFOptionen> ui;
     AppState &m_state;
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };

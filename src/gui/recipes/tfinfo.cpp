@@ -2,7 +2,6 @@
 
 #include "gui/platform/fixedtext.h"
 #include "gui/platform/guard.h"
-#include "gui/platform/retranslate.h"
 
 #include "ui_tfinfo.h"
 
@@ -10,7 +9,7 @@
 #include <QLayout>
 
 TFInfo::TFInfo(int inkSystem, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFInfo>()), m_inkSystem(inkSystem)
+    : FormDialog(nullptr, parent), ui(std::make_unique<Ui::TFInfo>()), m_inkSystem(inkSystem)
 {
     setObjectName(inkSystem == 1 ? QStringLiteral("FInfo1k") : QStringLiteral("FInfo2k"));
     ui->setupUi(this);
@@ -47,10 +46,10 @@ void TFInfo::translateTexts()
     fitFixedText(Memo1, QSize(295, 89));
 }
 
-void TFInfo::changeEvent(QEvent *event)
+void TFInfo::retranslate()
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
-    QDialog::changeEvent(event);
+    ui->retranslateUi(this);
+    translateTexts();
 }
 
 TFInfo1k::TFInfo1k(QWidget *parent) : TFInfo(1, parent)

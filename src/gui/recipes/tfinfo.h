@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/platform/formdialog.h"
+
 #include <memory>
 
 class QPlainTextEdit;
@@ -11,7 +12,7 @@ class TFInfo;
 }
 
 // The short information about the recipe database of one ink system; fixed text, OK closes.
-class TFInfo : public QDialog
+class TFInfo : public FormDialog
 {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
 protected:
     // 1 = 1K, 2 = 2K.
     TFInfo(int inkSystem, QWidget *parent);
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void translateTexts();

@@ -5,9 +5,7 @@
 #include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "gui/platform/datagrid.h"
-#include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
-#include "gui/platform/retranslate.h"
 #include "gui/recipes/recipecaptions.h"
 
 #include "ui_tfrezeptauswahl.h"
@@ -16,7 +14,7 @@
 #include <QPushButton>
 
 TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFRezeptauswahl>())
+    : FormDialog(&state.store(), parent), ui(std::make_unique<Ui::TFRezeptauswahl>())
 {
     // A window of its own over the caller, shown modally by it.
     setWindowFlag(Qt::Window, true);
@@ -33,6 +31,7 @@ TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
     ADOQuery1->fieldByName(Tables::Recipe::remark()).setVisible(false);
     ADOQuery1->fieldByName(Tables::Recipe::type()).setDisplayWidth(4);
     RecipeCaptions::apply(*ADOQuery1);
+    // The dialog keeps its placement only: the grid's column layout is not kept.
     JvDBUltimGrid1->setDataSet(ADOQuery1);
 
     RadioGroup1 = new QButtonGroup(this);
@@ -45,9 +44,6 @@ TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
 
     connect(JvBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(JvBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Placement only: the grid's column layout is not kept.
-    JvFormStorage1 = std::make_unique<FormStorage>(state.store(), this);
 }
 
 TFRezeptauswahl::~TFRezeptauswahl() = default;
@@ -77,8 +73,8 @@ void TFRezeptauswahl::RadioGroup1Click(int index)
     ADOQuery1->open();
 }
 
-void TFRezeptauswahl::changeEvent(QEvent *event)
+void TFRezeptauswahl::retranslate()
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { RecipeCaptions::apply(*ADOQuery1); });
-    QDialog::changeEvent(event);
+    ui->retranslateUi(this);
+    RecipeCaptions::apply(*ADOQuery1);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/platform/formdialog.h"
+
 #include <memory>
 
 class AppState;
 class DataGrid;
 class DataSet;
-class FormStorage;
 class QButtonGroup;
 class QPushButton;
 
@@ -17,7 +17,7 @@ class TFRezeptauswahl;
 // "Rezeptauswahl": picks a 1K or 2K standard recipe or an own recipe as the template for a
 // new own recipe. The caller reads the chosen row from ADOQuery1 after OK; nothing is
 // listed until a source is chosen.
-class TFRezeptauswahl : public QDialog
+class TFRezeptauswahl : public FormDialog
 {
     Q_OBJECT
 
@@ -35,12 +35,8 @@ public slots:
     void RadioGroup1Click(int index);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     std::unique_ptr<Ui::TFRezeptauswahl> ui;
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };

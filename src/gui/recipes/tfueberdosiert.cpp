@@ -11,7 +11,6 @@
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/numerickeyfilter.h"
-#include "gui/platform/retranslate.h"
 #include "gui/recipes/recipeboxes.h"
 
 #include "ui_tfueberdosiert.h"
@@ -51,7 +50,8 @@ private:
 
 TFUeberdosiert::TFUeberdosiert(AppState &state, const DataSet &recipe, double total, int components,
                                QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFUeberdosiert>()), m_state(state), m_total(total)
+    : FormDialog(&state.store(), parent), ui(std::make_unique<Ui::TFUeberdosiert>()), m_state(state),
+      m_total(total)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -96,8 +96,7 @@ TFUeberdosiert::TFUeberdosiert(AppState &state, const DataSet &recipe, double to
         const QPoint centre = parent->mapToGlobal(parent->rect().center());
         move(centre - rect().center());
     }
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
-    JvFormStorage1->restore();
+    formStorage()->restore();
 }
 
 TFUeberdosiert::~TFUeberdosiert() = default;
@@ -184,14 +183,12 @@ void TFUeberdosiert::JvBitBtn2Click()
     accept();
 }
 
-void TFUeberdosiert::changeEvent(QEvent *event)
+void TFUeberdosiert::retranslate()
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] {
-        translateTexts();
-        if (m_result)
-            JvBitBtn1Click();
-    });
-    QDialog::changeEvent(event);
+    ui->retranslateUi(this);
+    translateTexts();
+    if (m_result)
+        JvBitBtn1Click();
 }
 
 std::optional<QString> TFUeberdosiert::correct(AppState &state, const DataSet &recipe,

@@ -2,14 +2,14 @@
 
 #include "core/calc/amountcalculation.h"
 
-#include <QDialog>
+#include "gui/platform/formdialog.h"
+
 #include <QStringList>
 #include <memory>
 #include <optional>
 
 class AppState;
 class DataSet;
-class FormStorage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +23,7 @@ class TFUeberdosiert;
 // "Überdosiert": a component went past its target into the can. The user picks it and
 // types what the scale shows for it; the dialog tells the new total and, for every
 // component, what is in the can, the new target and what to add. Run modally.
-class TFUeberdosiert : public QDialog
+class TFUeberdosiert : public FormDialog
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ public slots:
     void JvBitBtn2Click();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void translateTexts();
@@ -70,8 +70,4 @@ private:
     double m_total = 0;
     std::optional<long double> m_result;
     std::optional<long double> m_taken;
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };
