@@ -12,6 +12,7 @@
 #include "core/text/helpers.h"
 #include "gui/app/appsetup.h"
 #include "gui/app/backgroundarea.h"
+#include "gui/app/childwindow.h"
 #include "gui/app/clipboardactions.h"
 #include "gui/app/tfabout.h"
 #include "gui/app/windowarrangement.h"
@@ -662,16 +663,15 @@ void TFMain::changeEvent(QEvent *event)
 
 void TFMain::closeEvent(QCloseEvent *event)
 {
-    // A pending change of the own recipes or the prices is settled before any window goes,
-    // so that a refusal leaves every window as it was.
-    const auto settled = [this](auto *window) {
+    // What any window has pending is settled before any window goes, so that a refusal
+    // leaves every window as it was.
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        auto *child = qobject_cast<ChildWindow *>(sub->widget());
         bool granted = true;
-        return !window || (Guard::run([&] { granted = window->mayClose(); }, this) && granted);
-    };
-    if (!settled(qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen))) ||
-        !settled(qobject_cast<TFGrundfarben *>(WindowRegistry::window(Slot::Grundfarben)))) {
-        event->ignore();
-        return;
+        if (child && !(Guard::run([&] { granted = child->mayClose(); }, this) && granted)) {
+            event->ignore();
+            return;
+        }
     }
     // Whether the settings can be written is found out before any window closes, so that
     // staying keeps every window as it was: each puts its placement into the settings now,
@@ -697,8 +697,8 @@ void TFMain::closeEvent(QCloseEvent *event)
         // An import under way takes the close as a cancel and closes once its stored lines
         // are safe; the program then ends as it was asked to.
         for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
-            if (auto *import = qobject_cast<ImportWindow *>(sub->widget()); import && import->isRunning())
-                connect(import, &QObject::destroyed, this, &TFMain::closeAfterImport, Qt::UniqueConnection);
+            if (auto *child = qobject_cast<ChildWindow *>(sub->widget()); child && child->isBusy())
+                connect(child, &QObject::destroyed, this, &TFMain::closeAfterImport, Qt::UniqueConnection);
         event->ignore();
         return;
     }

@@ -7,29 +7,21 @@
 #include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
-#include "gui/app/windowregistry.h"
-#include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/changefollower.h"
-#include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
-#include "gui/platform/retranslate.h"
 #include "gui/recipes/recipeboxes.h"
 #include "gui/recipes/recipeicons.h"
 
 #include "ui_tffarbverbrauch.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QStyle>
 
 TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFFarbverbrauch>()), m_state(state)
+    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::TFFarbverbrauch>()), m_state(state)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-
     using namespace Tables;
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
@@ -67,10 +59,9 @@ TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
             [this] { Guard::run([this] { JvBitBtn1Click(); }, this); });
     translateTexts();
 
-    // The designed client size, or more where the texts and the font need it.
-    resize(QSize(486, 123).expandedTo(neededSize()));
+    setBody(ui->Panel1, ui->Body);
+    resizeToDesign(QSize(486, 123));
 
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
     connect(ADOQuery1, &DataSet::afterScroll, this,
             [this] { Guard::run([this] { ADOQuery1AfterScroll(); }, this); });
 
@@ -140,35 +131,8 @@ void TFFarbverbrauch::wwDBLookupCombo1Change()
     JvBitBtn1Click();
 }
 
-void TFFarbverbrauch::keyPressEvent(QKeyEvent *event)
+void TFFarbverbrauch::retranslate()
 {
-    // Escape closes the window whatever shift keys are held.
-    if (event->key() == Qt::Key_Escape) {
-        WindowRegistry::closeWindow(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TFFarbverbrauch::closeEvent(QCloseEvent *event)
-{
-    WindowRegistry::release(this);
-    event->accept();
-}
-
-QSize TFFarbverbrauch::neededSize() const
-{
-    return BodyFit::needed(ui->Panel1->minimumHeight(), ui->Body);
-}
-
-void TFFarbverbrauch::changeEvent(QEvent *event)
-{
-    retranslateOnLanguageChange(event, *ui, this, [this] {
-        translateTexts();
-        // Longer labels in the new language: the window grows rather than hide the result
-        // box and the button behind scroll bars.
-        BodyFit::growTo(this, neededSize());
-        BodyFit::fitScrollBox(this);
-    });
-    QWidget::changeEvent(event);
+    ui->retranslateUi(this);
+    translateTexts();
 }

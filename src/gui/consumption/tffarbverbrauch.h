@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/app/childwindow.h"
+
 #include <memory>
 
 class AppState;
 class DataSet;
-class FormStorage;
 class LookupComboBox;
 class NavigatorBar;
 class QLineEdit;
@@ -17,7 +17,7 @@ class TFFarbverbrauch;
 
 // How much ink a job needs: the user picks the mesh and types the area to print; the
 // window scales the mesh's consumption for its reference area to that area. It only reads.
-class TFFarbverbrauch : public QWidget
+class TFFarbverbrauch : public ChildWindow
 {
     Q_OBJECT
 
@@ -38,23 +38,15 @@ public slots:
     void wwDBLookupCombo1Change();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void FormCreate();
     void showResult(const QString &text);
-    // What the navigator row and the body need in the font and language in force.
-    QSize neededSize() const;
     // The texts the form does not hold: the field captions.
     void translateTexts();
 
     std::unique_ptr<Ui::TFFarbverbrauch> ui;
     AppState &m_state;
     int m_resultWidth = 0; // as designed, for the longest result a bench gives
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };

@@ -7,26 +7,21 @@
 #include "core/import/lineimporter.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
-#include "gui/app/windowregistry.h"
 #include "gui/platform/busyanimation.h"
 #include "gui/platform/dialogs.h"
-#include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
-#include "gui/platform/retranslate.h"
 
 #include "ui_importwindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QThread>
 
 ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(std::move(kind))
+    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state),
+      m_kind(std::move(kind))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
     setObjectName(m_kind.formName);
     Animate1 = ui->Animate1;
@@ -52,7 +47,7 @@ ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
             [this] { Guard::run([this] { JvBitBtnImportClick(); }, this); });
     connect(JvBitBtnCancel, &QPushButton::clicked, this,
             [this] { Guard::run([this] { JvBitBtnCancelClick(); }, this); });
-    connect(JvBitBtn2, &QPushButton::clicked, this, [this] { WindowRegistry::closeWindow(this); });
+    connect(JvBitBtn2, &QPushButton::clicked, this, [this] { closeWindow(); });
     m_slices.setInterval(0);
     connect(&m_slices, &QTimer::timeout, this, [this] { nextSlice(); });
 
@@ -67,7 +62,6 @@ ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
     setMinimumSize(size);
     setMaximumHeight(size.height());
 
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
     FormCreate();
 }
 
@@ -92,12 +86,6 @@ void ImportWindow::FormCreate()
     // the settings the frame writes before any window closes hold it already.
     connect(JvEdit1, &QLineEdit::textChanged, this,
             [this](const QString &path) { m_state.*m_kind.path = path; });
-}
-
-void ImportWindow::FormClose()
-{
-    m_state.*m_kind.path = JvEdit1->text();
-    WindowRegistry::release(this);
 }
 
 void ImportWindow::translateTexts()
@@ -192,12 +180,12 @@ void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
         // Cancelled before the first line: a run that ended, as any cancelled run.
         Dialogs::instance().information(this, Messages::text(m_kind.done));
         endRun();
-        WindowRegistry::closeWindow(this);
+        closeWindow();
         return;
     }
     endRun();
     if (m_closeAfterRun)
-        WindowRegistry::closeWindow(this);
+        closeWindow();
 }
 
 void ImportWindow::JvBitBtnCancelClick()
@@ -237,7 +225,7 @@ void ImportWindow::nextSlice()
         // A failing line: the lines before it are stored, the window stays, idle.
         endRun();
         if (m_closeAfterRun)
-            WindowRegistry::closeWindow(this);
+            closeWindow();
         return;
     }
     if (!ended) {
@@ -249,7 +237,7 @@ void ImportWindow::nextSlice()
     // progress text still shows, then the window closes.
     Dialogs::instance().information(this, Messages::text(m_kind.done));
     endRun();
-    WindowRegistry::closeWindow(this);
+    closeWindow();
 }
 
 void ImportWindow::showProgress()
@@ -270,17 +258,12 @@ void ImportWindow::endRun()
     showRunning(false);
 }
 
-void ImportWindow::keyPressEvent(QKeyEvent *event)
+void ImportWindow::escapePressed()
 {
-    if (event->key() == Qt::Key_Escape) {
-        // While a run goes, Escape is the cancel button's; idle, it closes the window.
-        if (isRunning())
-            JvBitBtnCancelClick();
-        else
-            WindowRegistry::closeWindow(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (isRunning())
+        JvBitBtnCancelClick();
+    else
+        closeWindow();
 }
 
 bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
@@ -291,22 +274,14 @@ bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ImportWindow::closeEvent(QCloseEvent *event)
+void ImportWindow::stopForClose()
 {
-    // Never freed under a running import: the close becomes a cancel, and the window
-    // closes once the lines read so far are stored and the run has ended.
-    if (isRunning()) {
-        CancelRequested = true;
-        m_closeAfterRun = true;
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    CancelRequested = true;
+    m_closeAfterRun = true;
 }
 
-void ImportWindow::changeEvent(QEvent *event)
+void ImportWindow::retranslate()
 {
-    retranslateOnLanguageChange(event, *ui, this, [this] { translateTexts(); });
-    QWidget::changeEvent(event);
+    ui->retranslateUi(this);
+    translateTexts();
 }

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/text/messages.h"
+#include "gui/app/childwindow.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
 class AppState;
 class BusyAnimation;
-class FormStorage;
 class ImportRun;
 class LineImporter;
 class QLabel;
@@ -27,7 +26,7 @@ class ImportWindow;
 // and cancel, and the completion message. The run goes a time slice at a time from the
 // event loop, so the window stays live and a cancel (or a close, which becomes one) takes
 // effect between slices; each slice is stored before the next begins.
-class ImportWindow : public QWidget
+class ImportWindow : public ChildWindow
 {
     Q_OBJECT
 
@@ -44,6 +43,7 @@ public:
 
     bool CancelRequested = false;
     bool isRunning() const { return m_reader != nullptr || m_run != nullptr; }
+    bool isBusy() const override { return isRunning(); }
 
     BusyAnimation *Animate1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -75,16 +75,16 @@ protected:
 
     ImportWindow(AppState &state, Kind kind, QWidget *parent);
 
-    void keyPressEvent(QKeyEvent *event) override;
+    // While a run goes, Escape is the cancel button's; idle, it closes the window.
+    void escapePressed() override;
+    // Never freed under a running import: the close becomes a cancel, and the window
+    // closes once the lines read so far are stored and the run has ended.
+    void stopForClose() override;
+    void retranslate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-    std::unique_ptr<FormStorage> &formStorage() { return JvFormStorage1; }
 
 private:
     void FormCreate();
-    void FormClose();
     void translateTexts();
     struct ReadResult;
     void fileRead(const std::shared_ptr<ReadResult> &result);
@@ -106,7 +106,4 @@ private:
     QElapsedTimer m_readerAsked; // since the accessibility bridge last brought a question
     int m_shownLine = 0;
     bool m_closeAfterRun = false;
-
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };

@@ -28,7 +28,7 @@ TFImportFarbverbrauch::TFImportFarbverbrauch(AppState &state, QWidget *parent)
                    parent)
 {
     // Until the user places it, it opens in the top left corner of the frame's area.
-    formStorage()->onNoPlacement = [this] {
+    formStorage().onNoPlacement = [this] {
         if (QMdiSubWindow *frame = WindowRegistry::subWindowOf(this))
             frame->move(0, 0);
     };

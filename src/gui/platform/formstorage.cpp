@@ -98,6 +98,8 @@ QString FormStorage::layoutSection() const
     if (m_window) {
         className = m_window->property(ClassNameProperty).toString();
         if (className.isEmpty())
+            className = m_restoredClassName;
+        if (className.isEmpty())
             className = QString::fromLatin1(m_window->metaObject()->className());
     }
     return groupName() + QLatin1Char('\\') + className;
@@ -132,6 +134,9 @@ void FormStorage::restore()
         m_restored = true;
         m_restoring = false;
     });
+    // A window destroyed by its base class's destructor no longer knows its own class; the
+    // save that follows goes to the section this restore read.
+    m_restoredClassName = QString::fromLatin1(m_window->metaObject()->className());
     const QString path = resolvedStoragePath();
     if (m_store.readInteger(path + QLatin1String("FormVersion"), 0) < 0)
         return;

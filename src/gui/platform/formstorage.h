@@ -32,7 +32,7 @@ class FormStorage : public QObject
 
 public:
     // A window may name the class used for its grid sections through this property;
-    // otherwise its meta-object's class name is used.
+    // otherwise its meta-object's class name is used (as it was at the last restore).
     static constexpr const char *ClassNameProperty = "formClassName";
 
     enum class ValueKind { Integer, Text, Boolean };
@@ -108,6 +108,7 @@ private:
     QPointer<QObject> m_subWindow;     // QObject: it is compared while being destroyed
     QRect m_subNormalGeometry;         // the MDI child's last normal rectangle, kept while min/maximised
     QString m_storagePath;
+    QString m_restoredClassName; // the window's class at the last restore
     QList<FieldLayoutTarget *> m_layoutTargets;
     QList<StoredValue> m_storedValues;
     bool m_restored = false;

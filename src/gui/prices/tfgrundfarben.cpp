@@ -7,8 +7,6 @@
 #include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
-#include "gui/app/windowregistry.h"
-#include "gui/platform/bodyfit.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/changefollower.h"
 #include "gui/platform/datagrid.h"
@@ -17,13 +15,8 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/numerickeyfilter.h"
-#include "gui/platform/pendingedit.h"
-#include "gui/platform/retranslate.h"
 
 #include "ui_tfgrundfarben.h"
-
-#include <QCloseEvent>
-#include <QKeyEvent>
 
 namespace P = Tables::Prices;
 
@@ -37,10 +30,9 @@ void TFGrundfarben::requireTable()
 }
 
 TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFGrundfarben>()), m_state(state)
+    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::TFGrundfarben>()), m_state(state)
 {
     requireTable();
-    setAttribute(Qt::WA_DeleteOnClose);
 
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
@@ -78,11 +70,13 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
     connect(ADOQuery1, &DataSet::rowChanged, this, [this] { showPrice(); });
 
     translateTexts();
-    resize(QSize(580, 360).expandedTo(BodyFit::needed(ui->navigatorRow->minimumSize().height(), ui->Body)));
+    setBody(ui->navigatorRow, ui->Body);
+    resizeToDesign(QSize(580, 360));
 
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFGrundfarben"));
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state.store(), this);
-    JvFormStorage1->addLayoutTarget(ADOQuery1);
+    formStorage().addLayoutTarget(ADOQuery1);
+    // A close asks about an unsaved row; Yes saves it, the checks applying.
+    settleEditsOf(ADOQuery1);
 
     ADOQuery1->open(m_state.database());
     showPrice();
@@ -163,38 +157,8 @@ void TFGrundfarben::ADOQuery1BeforePost(DataSet &rows)
         rows.fieldByName(P::price()).setValue(verdict.price ? QVariant(*verdict.price) : QVariant());
 }
 
-bool TFGrundfarben::mayClose()
+void TFGrundfarben::retranslate()
 {
-    return PendingEdit::settle(this, *ADOQuery1);
-}
-
-void TFGrundfarben::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        WindowRegistry::closeWindow(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TFGrundfarben::closeEvent(QCloseEvent *event)
-{
-    bool granted = false;
-    Guard::run([&] { granted = mayClose(); }, this);
-    if (!granted) {
-        event->ignore();
-        return;
-    }
-    WindowRegistry::release(this);
-    event->accept();
-}
-
-void TFGrundfarben::changeEvent(QEvent *event)
-{
-    retranslateOnLanguageChange(event, *ui, this, [this] {
-        translateTexts();
-        // Longer labels in the new language: the window grows rather than scroll.
-        BodyFit::fitBody(this, ui->navigatorRow->minimumSize().height(), ui->Body);
-    });
-    QWidget::changeEvent(event);
+    ui->retranslateUi(this);
+    translateTexts();
 }

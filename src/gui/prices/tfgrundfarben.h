@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/app/childwindow.h"
+
 #include <memory>
 
 class AppState;
 class DataGrid;
 class DataSet;
-class FormStorage;
 class NavigatorBar;
 class QLineEdit;
 
@@ -16,7 +16,7 @@ class TFGrundfarben;
 
 // The base colours with their price per kilogram, which the recipe windows cost a batch
 // by: browse, insert, edit and delete, ordered by colour code.
-class TFGrundfarben : public QWidget
+class TFGrundfarben : public ChildWindow
 {
     Q_OBJECT
 
@@ -35,14 +35,8 @@ public:
     // neither refused nor lost on the way.
     QLineEdit *DBEditPreis = nullptr;
 
-    // Asks what to do with a pending change before the window goes; true when it may go.
-    // Yes saves (the checks apply), No discards, Cancel keeps the window.
-    bool mayClose();
-
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void translateTexts();
@@ -53,8 +47,4 @@ private:
     std::unique_ptr<Ui::TFGrundfarben> ui;
     AppState &m_state;
     bool m_priceTyped = false; // the box holds what the user typed into the pending row
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/app/childwindow.h"
+
 #include <array>
 #include <memory>
-#include <optional>
-#include <utility>
 
 class AppState;
 class DataGrid;
 class DataSet;
-class FormStorage;
 class MixingBench;
 class NavigatorBar;
 class QLineEdit;
 class QPushButton;
+class RecipePanel;
 
 namespace Ui {
 class TFRezeptur;
@@ -21,7 +20,7 @@ class TFRezeptur;
 
 // Browses the standard recipes of one ink system with the amounts of each component
 // colour for the total in the total box. One class serves 1K and 2K.
-class TFRezeptur : public QWidget
+class TFRezeptur : public ChildWindow
 {
     Q_OBJECT
 
@@ -43,41 +42,24 @@ public:
     QPushButton *JvBitBtn1 = nullptr;
     std::array<QLineEdit *, 5> JvME_Menge{};
 
-    MixingBench *bench() const { return m_bench; }
+    MixingBench *bench() const;
 
 public slots:
     void JvBitBtn1Click();
     void ADOQuery1AfterScroll();
-    void JvEdit1Enter();
     void wwDBNavigator1Button2Click();
     void wwDBNavigator1Button3Click();
-    // "Überdosiert...": the correction for a component poured past its target.
-    void ButtonUeberdosiertClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void setup(int inkSystem);
     void declareFields();
-    void sizeBoxes();
     // The texts the form does not hold: caption, custom navigator buttons, field captions.
     void translateTexts();
-    // The amounts again after another station changed the recipe or the prices: a total
-    // the user is still typing raises nothing then; they hear of it as they go on.
-    void recalculateQuietly();
-    // No amounts, readings or cost: for a total that gives none.
-    void clearAmounts();
 
     std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;
-    MixingBench *m_bench = nullptr;
-    // The total text and row of the last recalculation that raised an error.
-    std::optional<std::pair<QString, int>> m_failedTotal;
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
+    RecipePanel *m_panel = nullptr;
 };

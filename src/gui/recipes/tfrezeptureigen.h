@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QWidget>
+#include "gui/app/childwindow.h"
+
 #include <array>
 #include <memory>
-#include <optional>
 
 class AppState;
 class BoundLineEdit;
 class DataGrid;
 class DataSet;
-class FormStorage;
 class MixingBench;
 class NavigatorBar;
 class QLineEdit;
 class QPushButton;
+class RecipePanel;
 
 namespace Ui {
 class TFRezepturEigen;
@@ -22,7 +22,7 @@ class TFRezepturEigen;
 // The user's own recipes with six component colours: browse, edit, insert (also from a
 // standard or own recipe as template), delete, print, with the amounts for a total. A save
 // passes only when the shares add up to 100.
-class TFRezepturEigen : public QWidget
+class TFRezepturEigen : public ChildWindow
 {
     Q_OBJECT
 
@@ -37,11 +37,7 @@ public:
     QPushButton *JvBitBtn1 = nullptr;
     std::array<QLineEdit *, 6> JvME_Menge{};
 
-    MixingBench *bench() const { return m_bench; }
-
-    // Asks what to do with a pending change before the window goes; true when it may go.
-    // Yes saves (the share check applies), No discards, Cancel keeps the window.
-    bool mayClose();
+    MixingBench *bench() const;
 
 public slots:
     void JvBitBtn1Click();
@@ -49,43 +45,23 @@ public slots:
     void ADOQuery1AfterInsert();
     void ADOQuery1AfterPost();
     void ADOQuery1AfterCancel();
-    void JvEdit1Exit();
     void wwDBNavigator1Button4Click();
     void wwDBNavigator1Button5Click();
-    // "Überdosiert...": the correction for a component poured past its target.
-    void ButtonUeberdosiertClick();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslate() override;
 
 private:
     void declareFields();
-    void sizeBoxes();
     void translateTexts();
     // The total box and the calculate button are off while a new row is being inserted.
     void updateTotalControls();
     void ADOQuery1BeforePost(DataSet &recipe);
-    // The amounts for the total in the box; an automatic run (leaving the box, another
-    // row) does not repeat the error box for a total the user has already been told about
-    // on this row. A total that gives no amounts empties the amounts, readings and cost.
-    void recalculate(bool fromButton);
-    // The same for what the program does on its own (a save, edited shares): no box.
-    void recalculateQuietly();
-    void clearAmounts();
 
     std::unique_ptr<Ui::TFRezepturEigen> ui;
     AppState &m_state;
-    MixingBench *m_bench = nullptr;
+    RecipePanel *m_panel = nullptr;
     std::array<BoundLineEdit *, 6> m_shares{};
-    // The total text whose conversion error was last shown, and the row it was shown on;
-    // reset when the text changes.
-    std::optional<std::pair<QString, int>> m_reportedTotal;
     bool m_shown = false;
-
-public:
-    // Last member: it saves on destruction while everything it reads still exists.
-    std::unique_ptr<FormStorage> JvFormStorage1;
 };
