@@ -7,7 +7,7 @@
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/platform/boundcontrols.h"
 #include "gui/platform/navigatorbar.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
@@ -26,14 +26,11 @@
 #include <QToolButton>
 
 // The ink consumption window over a small fixture of meshes.
-class TestConsumptionWindow : public QObject
+class TestConsumptionWindow : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
-    TFMain *m_main = nullptr;
 
     // Entered out of name order: the window keeps the database's order.
     static const inline QStringList Meshes{"77-55 Y",        "120-34 W",    "43-80 W",
@@ -88,30 +85,18 @@ class TestConsumptionWindow : public QObject
         return w->ADOQuery1->fieldByName(QStringLiteral("Siebgewebe")).asString();
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+
 private slots:
     void initTestCase()
     {
         m_program = new QTemporaryDir;
         TestSupport::createDatabaseFile(m_program->filePath(QStringLiteral("Velmora.db")), insertMeshes);
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase() { delete m_program; }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-        m_main = m_frame->main;
-        m_dialogs = &m_frame->dialogs;
-        m_main->state().MengeStartwert = 1000;
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
-        delete m_frame;
-    }
 
     void opensOnTheFirstMeshInTheDatabasesOrder()
     {

@@ -2,7 +2,7 @@
 #include "gui/platform/contrast.h"
 #include "gui/platform/navigatorbar.h"
 #include "gui/recipes/tfrezeptur.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -119,11 +119,9 @@ QPalette highContrast()
 
 // What a user at the bench meets before any data: the program's icon on every window, the
 // keyboard (focus, Alt+letter), digits that line up, and the status bar's longer hints.
-class TestDesktop : public QObject
+class TestDesktop : public GuiSuite
 {
     Q_OBJECT
-
-    FrameFixture *m_frame = nullptr;
 
     // Every child window the menus open, with the language given in force.
     QList<QMdiSubWindow *> openAll()
@@ -161,18 +159,6 @@ class TestDesktop : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_frame = new FrameFixture;
-        m_frame->start();
-    }
-
-    void cleanup()
-    {
-        delete m_frame;
-        FrameFixture::clearDataFolder();
-    }
-
     // Without the svg plugin an icon drawn from the SVG alone came out empty, and the frames
     // showed Qt's own icon.
     void everyWindowCarriesTheProgramIcon()

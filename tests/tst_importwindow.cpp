@@ -5,7 +5,7 @@
 #include "gui/app/windowregistry.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/platform/busyanimation.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
@@ -29,15 +29,12 @@
 #include <thread>
 
 // The two import windows over a fresh database, with files written by each test.
-class TestImportWindow : public QObject
+class TestImportWindow : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
     QTemporaryDir *m_files = nullptr;
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
-    TFMain *m_main = nullptr;
     QString m_long; // a recipe file long enough to be cancelled part way
 
     static constexpr int LongLines = 150000;
@@ -91,6 +88,14 @@ class TestImportWindow : public QObject
         return int(names.size());
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+    void afterStart() override
+    {
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("delete from T_Farben")));
+        QVERIFY(q.exec(QStringLiteral("delete from T_Farbverbrauch")));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -102,30 +107,13 @@ private slots:
             bytes +=
                 "R" + QByteArray::number(i) + ";010;62,5;020;37,5;;;;;;;100;1K;Beschreibung;Bemerkung\r\n";
         m_long = write(QStringLiteral("lang.csv"), bytes);
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase()
     {
         delete m_files;
         delete m_program;
-    }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-        m_main = m_frame->main;
-        m_dialogs = &m_frame->dialogs;
-        QSqlQuery q(Database::connection());
-        QVERIFY(q.exec(QStringLiteral("delete from T_Farben")));
-        QVERIFY(q.exec(QStringLiteral("delete from T_Farbverbrauch")));
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
-        delete m_frame;
     }
 
     void pathComesFromAndGoesBackToTheFrame_data()

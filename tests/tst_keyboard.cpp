@@ -1,7 +1,7 @@
 #include "gui/app/tfmain.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatorbar.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -106,11 +106,9 @@ bool focusOn(QWidget *w)
 
 // Every window used from the keyboard alone: Tab meets the controls in reading order and
 // nothing else, Escape leaves from every control, Enter means OK in a dialog.
-class TestKeyboard : public QObject
+class TestKeyboard : public GuiSuite
 {
     Q_OBJECT
-
-    FrameFixture *m_frame = nullptr;
 
     // command, or command:button for a window with one of its buttons pressed.
     QWidget *openChild(const QString &command)
@@ -140,18 +138,6 @@ class TestKeyboard : public QObject
     }
 
 private slots:
-    void init()
-    {
-        m_frame = new FrameFixture;
-        m_frame->start();
-    }
-
-    void cleanup()
-    {
-        delete m_frame;
-        FrameFixture::clearDataFolder();
-    }
-
     void childWindowTabOrder_data()
     {
         QTest::addColumn<QString>("command");
@@ -319,6 +305,7 @@ private slots:
     void enterInThePathBoxStartsTheImport()
     {
         QFETCH(QString, command);
+        expectErrorBoxes();
         QWidget *w = openChild(command);
         QVERIFY(w);
         auto *path = w->findChild<QLineEdit *>(QStringLiteral("JvEdit1"));

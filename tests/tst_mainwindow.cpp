@@ -2,7 +2,7 @@
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/dialogs.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,31 +18,13 @@
 #include <QTest>
 
 // The frame: menu tree, window registry, window commands, clipboard actions, About box.
-class TestMainWindow : public QObject
+class TestMainWindow : public GuiSuite
 {
     Q_OBJECT
-
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
-    TFMain *m_main = nullptr;
 
     QAction *action(const char *name) { return m_frame->action(name); }
 
 private slots:
-    void init()
-    {
-        m_frame = new FrameFixture;
-        m_frame->start();
-        m_main = m_frame->main;
-        m_dialogs = &m_frame->dialogs;
-    }
-
-    void cleanup()
-    {
-        delete m_frame;
-        FrameFixture::clearDataFolder();
-    }
-
     void menuTree()
     {
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());

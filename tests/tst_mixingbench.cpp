@@ -11,7 +11,7 @@
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfueberdosiert.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -34,12 +34,11 @@
 
 // The recipe windows at the mixing bench: the options that switch it on, the scale readings,
 // the over-pour dialog and the cost line, over a small 2K fixture.
-class TestMixingBench : public QObject
+class TestMixingBench : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
-    FrameFixture *m_frame = nullptr;
 
     static void makeDatabase(const QString &path)
     {
@@ -74,29 +73,18 @@ class TestMixingBench : public QObject
         return out;
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+
 private slots:
     void initTestCase()
     {
         m_program = new QTemporaryDir;
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
         TFMain::setProgramFolder(m_program->path());
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase() { delete m_program; }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
-        delete m_frame;
-        FrameFixture::clearDataFolder();
-    }
 
     // OK stores both boxes, Cancel neither.
     void optionsStoreOnOkOnly_data()

@@ -9,7 +9,7 @@
 #include "gui/options/tfoptionen.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
@@ -28,14 +28,11 @@
 
 // The options window: the default total, the password and the two purges, over a small
 // database whose three tables all hold rows.
-class TestOptions : public QObject
+class TestOptions : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
-    TFMain *m_main = nullptr;
     std::unique_ptr<TFOptionen> m_window;
 
     static constexpr int StandardRecipes = 5;
@@ -113,36 +110,21 @@ class TestOptions : public QObject
         return QStringLiteral("''%1'' ist kein gültiger Integer-Wert").arg(text);
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+    // After the first show, which reads the stored settings.
+    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+    void beforeEnd() override { m_window.reset(); }
+
 private slots:
     void initTestCase()
     {
         m_program = new QTemporaryDir;
         TestSupport::createDatabaseFile(m_program->filePath(QStringLiteral("Velmora.db")), fill);
+        // Every test starts from the program's own database: purges do not carry over.
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase() { delete m_program; }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        // Every test starts from the program's own database: purges do not carry over.
-        FrameFixture::clearDataFolder();
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-        m_main = m_frame->main;
-        m_dialogs = &m_frame->dialogs;
-        // After the first show, which reads the stored settings.
-        m_main->state().MengeStartwert = 1000;
-    }
-
-    void cleanup()
-    {
-        m_window.reset();
-        if (m_dialogs)
-            QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
-        delete m_frame;
-        m_frame = nullptr;
-    }
 
     void startsWithTheDefaultTotalInTheBox()
     {

@@ -12,7 +12,7 @@
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/tfrezeptauswahl.h"
 #include "gui/recipes/tfrezeptureigen.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
@@ -39,13 +39,11 @@ using B = NavigatorBar::Button;
 
 // The own recipe editor and the recipe selection dialog over a small fixture database.
 // Every test starts from a fresh copy of it: the editor writes.
-class TestOwnRecipes : public QObject
+class TestOwnRecipes : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
 
     struct Recipe
     {
@@ -235,35 +233,26 @@ class TestOwnRecipes : public QObject
             .center();
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+    // Whatever a test left pending is dropped, not asked about.
+    void beforeEnd() override
+    {
+        if (auto *w = qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen)))
+            if (w->ADOQuery1->isEditing())
+                w->ADOQuery1->cancel();
+    }
+
 private slots:
     void initTestCase()
     {
         m_program = new QTemporaryDir;
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
+        // Each test on a fresh copy of the fixture database.
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase() { delete m_program; }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        FrameFixture::clearDataFolder(); // a fresh copy of the fixture database
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-        m_dialogs = &m_frame->dialogs;
-        m_frame->main->state().MengeStartwert = 1000;
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
-        // Whatever a test left pending is dropped, not asked about.
-        if (auto *w = qobject_cast<TFRezepturEigen *>(WindowRegistry::window(Slot::RezepturEigen)))
-            if (w->ADOQuery1->isEditing())
-                w->ADOQuery1->cancel();
-        delete m_frame;
-        m_frame = nullptr;
-    }
 
     void opensWithOwnRecipesInGermanOrder()
     {

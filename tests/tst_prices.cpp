@@ -9,7 +9,7 @@
 #include "gui/platform/navigatorbar.h"
 #include "gui/prices/tfgrundfarben.h"
 #include "gui/prices/tfimportgrundfarben.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
@@ -26,14 +26,12 @@
 #include <QToolButton>
 
 // The price window and the price import over a small fixture of base colours.
-class TestPrices : public QObject
+class TestPrices : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
     QTemporaryDir *m_files = nullptr;
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
 
     static void insertPrices(QSqlDatabase &db)
     {
@@ -88,32 +86,21 @@ class TestPrices : public QObject
         return path;
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+
 private slots:
     void initTestCase()
     {
         m_program = new QTemporaryDir;
         m_files = new QTemporaryDir;
         TestSupport::createDatabaseFile(m_program->filePath(QStringLiteral("Velmora.db")), insertPrices);
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase()
     {
         delete m_files;
         delete m_program;
-    }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-        m_dialogs = &m_frame->dialogs;
-    }
-
-    void cleanup()
-    {
-        delete m_frame;
-        FrameFixture::clearDataFolder();
     }
 
     // The window lists the colours by code with two decimals; a row is saved only with a
@@ -168,6 +155,8 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, error);
         QFETCH(QStringList, after);
+        if (!error.isEmpty())
+            expectErrorBoxes();
         TFGrundfarben *w = openPrices();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Grundfarben und Preise"));
@@ -255,6 +244,8 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
         QFETCH(QStringList, after);
+        if (!error.isEmpty())
+            expectErrorBoxes();
         QPointer<ImportWindow> w = m_frame->open<ImportWindow>("ImportPreise1");
         QVERIFY(qobject_cast<TFImportGrundfarben *>(w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Import Preise"));
@@ -272,6 +263,7 @@ private slots:
 
     void missingPriceFileSaysSo()
     {
+        expectErrorBoxes();
         ImportWindow *w = m_frame->open<ImportWindow>("ImportPreise1");
         w->JvEdit1->setText(QStringLiteral("/gibt/es/nicht.csv"));
         QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
@@ -339,13 +331,14 @@ private slots:
     // nothing.
     void oldReadOnlyDatabaseOpensNothing()
     {
+        expectErrorBoxes();
         m_frame->stop();
-        FrameFixture::clearDataFolder();
         QTemporaryDir old;
         const QString file = old.filePath(QStringLiteral("Velmora.db"));
         TestSupport::createOlderDatabaseFile(file);
         TestSupport::markFormatReadOnly(file);
-        FrameFixture frame(old.path());
+        newFrame(old.path());
+        FrameFixture &frame = *m_frame;
         frame.start();
         QVERIFY(frame.main->isConnected());
         frame.dialogs.shown.clear();
@@ -359,8 +352,6 @@ private slots:
             QStringLiteral("Diese Datenbank hat noch keine Tabelle für Grundfarben")));
         QCOMPARE(errors.last(), errors.first());
         frame.stop();
-        FrameFixture::clearDataFolder();
-        TFMain::setProgramFolder(m_program->path());
     }
 
     // With the real error box: it takes the focus and hands it back; the focus then goes to

@@ -9,7 +9,7 @@
 #include "gui/platform/navigatorbar.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testsupport.h"
 
@@ -76,14 +76,11 @@ private:
 } // namespace
 
 // The standard recipe window over a small fixture database.
-class TestRecipeWindow : public QObject
+class TestRecipeWindow : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir *m_program = nullptr;
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
-    TFMain *m_main = nullptr;
 
     struct Recipe
     {
@@ -156,32 +153,20 @@ class TestRecipeWindow : public QObject
         return w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"))->text();
     }
 
+    void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
+    // After the first show, which reads the stored settings.
+    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+
 private slots:
     void initTestCase()
     {
         m_program = new QTemporaryDir;
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
         TFMain::setProgramFolder(m_program->path());
+        setProgramFolder(m_program->path());
     }
 
     void cleanupTestCase() { delete m_program; }
-
-    void init()
-    {
-        NumberText::setDecimalSeparator(QLatin1Char(','));
-        m_frame = new FrameFixture(m_program->path());
-        m_frame->start();
-        m_main = m_frame->main;
-        m_dialogs = &m_frame->dialogs;
-        // After the first show, which reads the stored settings.
-        m_main->state().MengeStartwert = 1000;
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
-        delete m_frame;
-    }
 
     void listsOneInkSystemInGermanOrder()
     {

@@ -8,7 +8,7 @@
 #include "gui/app/tfmain.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/recipes/tfrezeptureigen.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/testserver.h"
 
 #include <QLineEdit>
@@ -20,11 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
-class TestServerWindows : public QObject
+class TestServerWindows : public GuiSuite
 {
     Q_OBJECT
 
-    FrameFixture *m_frame = nullptr;
     QString m_server;
 
     // The rows of the active window, as it lists them: every cell of each row joined.
@@ -65,19 +64,6 @@ private slots:
         }
         Database::close(QStringLiteral("starter"));
         Database::close(QStringLiteral("server"));
-        FrameFixture::clearDataFolder();
-    }
-
-    void init()
-    {
-        m_frame = new FrameFixture;
-        m_frame->start();
-    }
-
-    void cleanup()
-    {
-        delete m_frame;
-        m_frame = nullptr;
         FrameFixture::clearDataFolder();
     }
 

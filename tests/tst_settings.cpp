@@ -5,7 +5,7 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/recipes/tfrezeptur.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,13 +20,9 @@
 
 // Settings across runs of the whole program: the frame's values, the end-of-run sequence
 // and the separate placements and grid layouts of the 1K and 2K windows.
-class TestSettings : public QObject
+class TestSettings : public GuiSuite
 {
     Q_OBJECT
-
-    FrameFixture *m_frame = nullptr;
-    ScriptedDialogs *m_dialogs = nullptr;
-    TFMain *m_main = nullptr;
 
     static QString iniFile()
     {
@@ -63,18 +59,8 @@ class TestSettings : public QObject
     TFRezeptur *openRecipes(const char *command) { return m_frame->open<TFRezeptur>(command); }
 
 private slots:
-    void init()
-    {
-        m_frame = new FrameFixture;
-        m_dialogs = &m_frame->dialogs;
-        FrameFixture::clearDataFolder();
-    }
-
-    void cleanup()
-    {
-        delete m_frame;
-        m_main = nullptr;
-    }
+    // Each test writes the settings a run starts from, then starts it.
+    void initTestCase() { setStartsFrame(false); }
 
     void firstRunWritesEveryKey()
     {
@@ -151,6 +137,7 @@ private slots:
 
     void badIntegerIsShownOnceAndRewritten()
     {
+        expectErrorBoxes();
         writeIni("[Test]\nMenge Startwert=abc\nImportFileRezeptur=/tmp/r.csv\nSprache=1\n\n");
         start();
         QCOMPARE(m_dialogs->texts(DialogKind::Error),

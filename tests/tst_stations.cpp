@@ -15,7 +15,7 @@
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 #include "support/testserver.h"
 #include "support/testsupport.h"
@@ -86,13 +86,12 @@ QString stored(const QSqlDatabase &db, const QString &table, const QString &key,
 
 } // namespace
 
-class TestStations : public QObject
+class TestStations : public GuiSuite
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_conninfo; // this test's own database
-    FrameFixture *m_frame = nullptr;
 
 #define NEED_SERVER()                                                                                        \
     if (m_conninfo.isEmpty())                                                                                \
@@ -117,7 +116,6 @@ class TestStations : public QObject
     {
         QVERIFY(QDir().mkpath(FrameFixture::dataFolder()));
         QVERIFY(writeFile(FrameFixture::dataFolder() + QStringLiteral("/Velmora.ini"), section));
-        m_frame = new FrameFixture;
         m_frame->start();
     }
 
@@ -165,14 +163,7 @@ class TestStations : public QObject
         }
     };
 
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        qputenv("PGSERVICEFILE", m_dir.filePath(QStringLiteral("pg_service.conf")).toLocal8Bit());
-    }
-
-    void init()
+    void beforeStart() override
     {
         if (TestServer::conninfo().isEmpty())
             return;
@@ -182,17 +173,23 @@ private slots:
         writeServiceFile();
     }
 
-    void cleanup()
+    void afterEnd() override
     {
-        delete m_frame;
-        m_frame = nullptr;
-        FrameFixture::clearDataFolder();
         for (const QString &name : {kStationB, QStringLiteral("station A"), QStringLiteral("local")})
             Database::close(name);
         Database::close();
         if (!m_conninfo.isEmpty())
             TestServer::dropDatabase(m_conninfo);
         m_conninfo.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("PGSERVICEFILE", m_dir.filePath(QStringLiteral("pg_service.conf")).toLocal8Bit());
+        // Station A starts once its settings name the server.
+        setStartsFrame(false);
     }
 
     // The listener tells of what others change, one signal per table for a burst of

@@ -7,7 +7,7 @@
 #include "gui/platform/navigatorbar.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/recipes/tfrezeptur.h"
-#include "support/framefixture.h"
+#include "support/guisuite.h"
 #include "support/realdialogs.h"
 
 #include <QAbstractItemModel>
@@ -154,11 +154,10 @@ QStringList shownTexts(QWidget *w)
 // translation is taken away. The English fixture holds a few texts only; the rest stays
 // German, and some English texts are longer than the forms were drawn for. The language
 // command and the start-up put the program's own translation in force.
-class TestTranslation : public QObject
+class TestTranslation : public GuiSuite
 {
     Q_OBJECT
 
-    FrameFixture *m_frame = nullptr;
     QTranslator m_english;
 
     QAction *action(const char *name) const { return m_frame->action(name); }
@@ -195,9 +194,7 @@ class TestTranslation : public QObject
     // A new run over the starter database of programFolder, with this settings file.
     void restart(const QByteArray &ini, const QString &programFolder = QStringLiteral(VELMORA_BUILD_DIR))
     {
-        delete m_frame;
-        m_frame = new FrameFixture(programFolder);
-        FrameFixture::clearDataFolder();
+        newFrame(programFolder);
         writeIni(ini);
         m_frame->start();
     }
@@ -297,24 +294,14 @@ class TestTranslation : public QObject
         return true;
     }
 
-private slots:
-    void initTestCase() { QVERIFY(m_english.load(QStringLiteral(VELMORA_TEST_QM))); }
-
-    void init()
-    {
-        m_frame = new FrameFixture;
-        FrameFixture::clearDataFolder();
-        m_frame->start();
-    }
-
-    void cleanup()
+    void beforeEnd() override
     {
         QCoreApplication::removeTranslator(&m_english);
         NumberText::setDecimalSeparator(QLatin1Char('.'));
-        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
-        delete m_frame;
-        m_frame = nullptr;
     }
+
+private slots:
+    void initTestCase() { QVERIFY(m_english.load(QStringLiteral(VELMORA_TEST_QM))); }
 
     // Every text of the program has its English form, so no window can show half German.
     void everyTextIsTranslated()
