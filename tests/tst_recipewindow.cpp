@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -265,6 +266,53 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("DBEditAnteil1"))->text(), QStringLiteral("abc"));
         QCOMPARE(m_dialogs->texts(DialogKind::Error),
                  QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
+        m_dialogs->shown.clear();
+    }
+
+    // Moving onto a recipe whose stored share is no number says so, and leaves no amount,
+    // reading or cost of the recipe before beside it: in both recipe windows.
+    void storedShareThatIsNoNumberLeavesNoAmounts_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("standard recipes") << QByteArray("Rezeptur1K1") << "T_Farben";
+        QTest::newRow("own recipes") << QByteArray("EigeneRezeptur1") << "T_FarbenEigen";
+    }
+
+    void storedShareThatIsNoNumberLeavesNoAmounts()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QString, table);
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("delete from %1").arg(table)));
+        const QVariantList rows[] = {{"A gut", 62.5}, {"B schlecht", "abc"}};
+        for (const QVariantList &row : rows) {
+            q.prepare(QStringLiteral("insert into %1 (Rezeptname, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
+                                     "\"Anteil-2\", \"Anteil gesamt\", Farbtyp) values (?, ?, ?, ?, ?, ?, ?)")
+                          .arg(table));
+            for (const QVariant &v : {row[0], QVariant("010"), row[1], QVariant("020"), QVariant(37.5),
+                                      QVariant(100), QVariant("1K")})
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        m_main->state().WaagenwerteAnzeigen = true;
+        m_main->state().KostenAnzeigen = true;
+        QWidget *w = m_frame->openChild(command.constData());
+        const auto shown = [w] {
+            QStringList out;
+            for (const char *name : {"JvME_Menge1", "JvME_Menge2", "JvME_Waage1", "JvME_Waage2"})
+                out << w->findChild<QLineEdit *>(QLatin1String(name))->text();
+            return out << w->findChild<QLabel *>(QStringLiteral("LabelKosten"))->text();
+        };
+        QCOMPARE(shown().first(), QStringLiteral(" 625,000"));
+        QVERIFY(!shown().last().isEmpty());
+
+        QTest::mouseClick(w->findChild<NavigatorBar *>()->button(NavigatorBar::Button::Next), Qt::LeftButton);
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("DBEditRezeptname"))->text(),
+                 QStringLiteral("B schlecht"));
+        QCOMPARE(m_dialogs->texts(DialogKind::Error),
+                 QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
+        QCOMPARE(shown(), QStringList(5, QString()));
         m_dialogs->shown.clear();
     }
 

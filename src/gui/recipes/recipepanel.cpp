@@ -120,15 +120,17 @@ void RecipePanel::run(bool always)
     if (!Guard::isQuiet())
         m_told = key;
     double total = 0;
+    AmountCalculation::Amounts amounts;
     try {
         total = NumberText::toDouble(text);
+        if (m_rows.isActive() && !m_rows.isEmpty())
+            amounts = AmountCalculation::forRecipe(m_rows, total);
     } catch (const AppError &) {
+        // A total that is no number, or a stored share that is none: no amounts, rather
+        // than those of the recipe before.
         clearAmounts();
         throw;
     }
-    AmountCalculation::Amounts amounts;
-    if (m_rows.isActive() && !m_rows.isEmpty())
-        amounts = AmountCalculation::forRecipe(m_rows, total);
     for (qsizetype i = 0; i < m_boxes.amounts.size(); ++i) {
         QLineEdit *box = m_boxes.amounts[i];
         box->setText(amounts[size_t(i)]);
