@@ -2,6 +2,7 @@
 #include "core/settings/inistore.h"
 #include "core/settings/placement.h"
 #include "core/text/apperror.h"
+#include "gui/app/childwindow.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
 #include "support/scripteddialogs.h"
@@ -49,6 +50,21 @@ public:
             names << f.fieldName;
         return names;
     }
+};
+
+// A window of the program's kind that names no class for its grid sections.
+class GridWindow : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit GridWindow(IniStore &store) : ChildWindow(store, nullptr)
+    {
+        setObjectName(QStringLiteral("FGitter"));
+    }
+
+protected:
+    void retranslate() override {}
 };
 
 class RefusingWidget : public QWidget
@@ -515,6 +531,23 @@ private slots:
         QCOMPARE(saved, QStringList({"Rezeptur1K\\", "Rezeptur2K\\", "Test\\"}));
         QVERIFY(!store.sectionExists(QStringLiteral("FRezeptur")));
         QCOMPARE(store.readString(QStringLiteral("Rezeptur2K\\NormPos")), QStringLiteral("100,100,300,250"));
+    }
+
+    // A window of the program's kind saves, when it goes without a close, from its base
+    // class's destructor: the grid layout still goes to its own class's section.
+    void childWindowSavesUnderItsOwnClass()
+    {
+        IniStore store;
+        FakeFields fields;
+        fields.fields = {{QStringLiteral("Rezeptname"), 0, 15, true}};
+        auto *w = new GridWindow(store);
+        w->formStorage().addLayoutTarget(&fields);
+        w->show(); // restores
+        fields.fields[0].displayWidth = 40;
+        delete w;
+        QCOMPARE(store.readString(QStringLiteral("FGitter\\GridWindow\\ADOQuery1Rezeptname")),
+                 QStringLiteral("0,40,1"));
+        QVERIFY(!store.sectionExists(QStringLiteral("FGitter\\ChildWindow")));
     }
 
     // A window that outlives the store must not write into freed memory.

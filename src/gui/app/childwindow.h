@@ -30,8 +30,8 @@ public:
     ~ChildWindow() override;
 
     // Its group is the window's objectName until set otherwise. It goes with this base
-    // class, after the derived window's members: what it saves from (layout targets,
-    // callbacks) must be children of the window, not members.
+    // class, after the derived window's members, and may save then: its layout targets and
+    // callbacks reach the window's children, never its members.
     FormStorage &formStorage() const { return *m_formStorage; }
 
     // Settles what the user has pending before the window goes; true when it may go. By
