@@ -6,6 +6,7 @@
 #include "gui/app/tfmain.h"
 #include "gui/platform/dialogs.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "support/guisuite.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
@@ -27,11 +28,16 @@
 #include <sys/resource.h>
 
 // Start-up: data folder, first copy of the database, later runs, and the failures
-// after which the main window must still open.
-class TestStartup : public QObject
+// after which the main window must still open. Each test starts its own frames over a data
+// home and a program folder of its own.
+class TestStartup : public GuiSuite
 {
     Q_OBJECT
 
+public:
+    TestStartup() { setStartsFrame(false); }
+
+private:
     QTemporaryDir *m_home = nullptr;
     QTemporaryDir *m_program = nullptr;
 
@@ -76,32 +82,37 @@ class TestStartup : public QObject
                                  {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
     }
 
-private slots:
-    void init()
+    void beforeStart() override
     {
         m_home = new QTemporaryDir;
         m_program = new QTemporaryDir;
         qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
         // libpq's services are the test's own: none of the machine's.
         qputenv("PGSERVICEFILE", m_home->filePath(QStringLiteral("pg_service.conf")).toLocal8Bit());
-        TFMain::setProgramFolder(m_program->path());
+        setProgramFolder(m_program->path());
     }
 
-    void cleanup()
+    void beforeEnd() override
     {
         // A test that failed half-way must not leave a folder nobody can remove.
         if (QDir(dataFolder()).exists())
             setImmutable(dataFolder(), false);
         setImmutable(m_home->path(), false);
+    }
+
+    void afterEnd() override
+    {
         delete m_home;
         delete m_program;
         TFMain::setProgramFolder(QString());
     }
 
+private slots:
+
     void firstRunCopiesDatabase()
     {
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         TFMain w;
         QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
         QVERIFY(w.isConnected());
@@ -125,7 +136,7 @@ private slots:
         const QString home = m_home->filePath(QStringLiteral("fresh/.local/share"));
         qputenv("XDG_DATA_HOME", home.toLocal8Bit());
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         TFMain w;
         QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
         QVERIFY(QFile::exists(home + QStringLiteral("/Velmora/Velmora.db")));
@@ -136,7 +147,7 @@ private slots:
         QDir().mkpath(dataFolder());
         makeDatabase(dataFolder() + QStringLiteral("/Velmora.db"), QStringLiteral("mine"));
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("newer shipped"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         TFMain w;
         QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
         QCOMPARE(firstRecipe(), QStringLiteral("mine"));
@@ -144,7 +155,8 @@ private slots:
 
     void missingProgramDatabase()
     {
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
+        expectErrorBoxes();
         TFMain w;
         const QString source = QDir(m_program->path()).filePath(QStringLiteral("Velmora.db"));
         const QStringList errors = dialogs.texts(DialogKind::Error);
@@ -174,7 +186,7 @@ private slots:
         makeDatabase(dbFile, QStringLiteral("mine"));
         TestSupport::markFormatReadOnly(dbFile);
         const QByteArray before = readAll(dbFile);
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         {
             TFMain w;
             QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
@@ -216,7 +228,7 @@ private slots:
         QDir().mkpath(dataFolder());
         const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
         makeDatabase(dbFile, QStringLiteral("mine"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         TestSupport::ForeignWriter writer(dbFile, begin, QStringLiteral("theirs"), 300);
         QVERIFY(writer.holding());
         TFMain w;
@@ -247,7 +259,8 @@ private slots:
         QDir().mkpath(dataFolder());
         const QString dbFile = dataFolder() + QStringLiteral("/Velmora.db");
         makeDatabase(dbFile, QStringLiteral("mine"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
+        expectErrorBoxes();
         TestSupport::ForeignWriter writer(dbFile, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("theirs"),
                                           120000);
         QVERIFY(writer.holding());
@@ -307,7 +320,8 @@ private slots:
             f.write(content);
         }
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
+        expectErrorBoxes();
         {
             TFMain w;
             const QStringList errors = dialogs.texts(DialogKind::Error);
@@ -327,7 +341,8 @@ private slots:
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
         if (!setImmutable(m_home->path(), true))
             QSKIP("chattr +i is not available here");
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
+        expectErrorBoxes();
         {
             TFMain w;
             const QStringList errors = dialogs.texts(DialogKind::Error);
@@ -358,7 +373,7 @@ private slots:
         const QByteArray dbBefore = readAll(dbFile);
         if (!setImmutable(dataFolder(), true))
             QSKIP("chattr +i is not available here");
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         {
             TFMain w;
             QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
@@ -401,7 +416,7 @@ private slots:
         const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
         if (what == QLatin1String("unchanged")) {
             // A run that ended normally leaves the file as a later unchanged run would write it.
-            ScriptedDialogs dialogs;
+            ScriptedDialogs &dialogs = *m_dialogs;
             TFMain w;
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -422,7 +437,7 @@ private slots:
             unlimited();
             signal(SIGXFSZ, oldSignal);
         });
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         {
             TFMain w;
             w.show();
@@ -526,7 +541,7 @@ private slots:
         const QByteArray ini =
             QByteArray("[Test]\nMenge Startwert=250\n") + (english ? "Sprache=1\n" : "") + "\n" + section;
         QVERIFY(writeFile(iniFile, ini));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         dialogs.confirmAnswers << goOn;
         {
             TFMain w;
@@ -569,7 +584,7 @@ private slots:
     void localDatabaseIsNotNamed()
     {
         makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
-        ScriptedDialogs dialogs;
+        ScriptedDialogs &dialogs = *m_dialogs;
         TFMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -622,7 +637,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder() + QStringLiteral("/Velmora.lock")), 60000);
 
         {
-            ScriptedDialogs dialogs;
+            ScriptedDialogs &dialogs = *m_dialogs;
             TFMain w;
             QCOMPARE(dialogs.texts(DialogKind::Error), QStringList{says});
             QVERIFY(w.isSecondRun());
@@ -632,6 +647,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(w.close());
             QCOMPARE(dialogs.texts(DialogKind::Confirm), QStringList());
+            // Said as expected: the next run starts with nothing shown.
+            dialogs.clear();
         }
         QCOMPARE(readAll(iniFile), ini);
         QCOMPARE(readAll(dbFile), dbBefore);
@@ -640,7 +657,7 @@ private slots:
         first.kill();
         QVERIFY(first.waitForFinished());
         {
-            ScriptedDialogs dialogs;
+            ScriptedDialogs &dialogs = *m_dialogs;
             TFMain w;
             QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
             QVERIFY(w.isConnected());

@@ -26,7 +26,8 @@ protected:
     // (by a suite's initTestCase, for a fixture database of its own).
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     // A suite that writes settings or a server entry before the program starts starts the
-    // frame itself (m_frame->start()).
+    // frame itself (m_frame->start()); one that tests the start-up makes its own frames, the
+    // error boxes they show still checked here.
     void setStartsFrame(bool starts) { m_startsFrame = starts; }
 
     // This test shows error boxes and checks them itself.
