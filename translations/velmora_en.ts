@@ -1438,6 +1438,10 @@ Continue with the local database?</translation>
         <source>Lokale Datenbank (Server nicht erreichbar)</source>
         <translation>Local database (server not reachable)</translation>
     </message>
+    <message>
+        <source>Die tägliche Sicherung fehlt: %1</source>
+        <translation>The daily backup is missing: %1</translation>
+    </message>
 </context>
 <context>
     <name>TFOptionen</name>
