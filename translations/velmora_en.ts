@@ -1439,6 +1439,14 @@ Continue with the local database?</translation>
         <translation>Local database (server not reachable)</translation>
     </message>
     <message>
+        <source>Sicherung &amp;wiederherstellen…</source>
+        <translation>&amp;Restore backup…</translation>
+    </message>
+    <message>
+        <source>Sicherung wiederherstellen|Die Daten auf den Stand einer Sicherung zurücksetzen</source>
+        <translation>Restore backup|Return the data to the state of a backup</translation>
+    </message>
+    <message>
         <source>Die tägliche Sicherung fehlt: %1</source>
         <translation>The daily backup is missing: %1</translation>
     </message>
@@ -1725,6 +1733,77 @@ Continue with the local database?</translation>
     <message>
         <source>Dr&amp;ucken</source>
         <translation>&amp;Print</translation>
+    </message>
+</context>
+<context>
+    <name>TFSicherungen</name>
+    <message>
+        <source>Sicherung wiederherstellen</source>
+        <translation>Restore backup</translation>
+    </message>
+    <message>
+        <source>&amp;Sicherungen, die neueste zuerst:</source>
+        <translation>&amp;Backups, newest first:</translation>
+    </message>
+    <message>
+        <source>&amp;Wiederherstellen</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Andere Datei…</source>
+        <translation>&amp;Other file…</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Angelegt</source>
+        <translation>Made</translation>
+    </message>
+    <message>
+        <source>Anlass</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>1K-Rezepturen</source>
+        <translation>1K recipes</translation>
+    </message>
+    <message>
+        <source>2K-Rezepturen</source>
+        <translation>2K recipes</translation>
+    </message>
+    <message>
+        <source>Eigene Rezepturen</source>
+        <translation>Own recipes</translation>
+    </message>
+    <message>
+        <source>Farbverbrauch</source>
+        <translation>Ink consumption</translation>
+    </message>
+    <message>
+        <source>In %1 gibt es noch keine Sicherungen.</source>
+        <translation>There are no backups in %1 yet.</translation>
+    </message>
+    <message>
+        <source>Ordner: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>%1 (nicht lesbar)</source>
+        <translation>%1 (unreadable)</translation>
+    </message>
+    <message>
+        <source>Sicherung wählen</source>
+        <translation>Choose backup</translation>
+    </message>
+    <message>
+        <source>Datenbanken (*.db);;Alle Dateien (*)</source>
+        <translation>Databases (*.db);;All files (*)</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "gui/app/tfabout.h"
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
+#include "gui/backup/tfsicherungen.h"
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/options/tfoptionen.h"
@@ -338,6 +339,9 @@ struct MenuText
 
 constexpr MenuText kMenuTexts[] = {
     {"Datei1", QT_TRANSLATE_NOOP("TFMain", "&Datei")},
+    {"SicherungWiederherstellen1", QT_TRANSLATE_NOOP("TFMain", "Sicherung &wiederherstellen…"),
+     QT_TRANSLATE_NOOP("TFMain", "Sicherung wiederherstellen|Die Daten auf den Stand einer Sicherung "
+                                 "zurücksetzen")},
     {"FileExit1", QT_TRANSLATE_NOOP("TFMain", "&Beenden"),
      QT_TRANSLATE_NOOP("TFMain", "Beenden|Programm beenden")},
     {"Bearbeiten1", QT_TRANSLATE_NOOP("TFMain", "&Bearbeiten")},
@@ -404,6 +408,10 @@ void TFMain::createMenus()
     };
 
     QMenu *datei = addMenu(QStringLiteral("Datei1"));
+    addItem(datei, QStringLiteral("SicherungWiederherstellen1"), [this] {
+        WindowRegistry::ShowAsModal(Slot::Sicherungen, [this] { return new TFSicherungen(*m_state, this); });
+    });
+    addSeparator(datei, QStringLiteral("N7"));
     FileExit1 = addAction(datei, QStringLiteral("FileExit1"));
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
 
