@@ -356,6 +356,8 @@ private slots:
         } else {
             QTest::keyClick(main, Qt::Key_D, Qt::AltModifier);
             QTRY_VERIFY(datei->isVisible());
+            // Beenden is the menu's last item: up from the first wraps to it.
+            QTest::keyClick(datei, Qt::Key_Up);
         }
         QTRY_COMPARE(datei->activeAction(), exit);
         QTRY_COMPARE(main->statusBar()->currentMessage(), QStringLiteral("Programm beenden"));

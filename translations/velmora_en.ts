@@ -2,6 +2,135 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="de_DE">
 <context>
+    <name>BackupCli</name>
+    <message>
+        <source>Aufruf: velmora-cli backup [--to DATEI] [--db ORT]
+
+Legt eine Sicherung der Datenbank an, während das Programm weiterläuft: im Ordner &quot;Sicherungen&quot; neben der Datei der Datenbank (bei einem Server im Datenordner dieses Mischplatzes), oder mit --to in der neuen Datei DATEI, die es noch nicht geben darf. Eine Sicherung ist eine Datei von Velmora, die auch mit --db gelesen werden kann.</source>
+        <translation>Usage: velmora-cli backup [--to FILE] [--db LOCATION]
+
+Makes a backup of the database while the program keeps running: in the folder &quot;Sicherungen&quot; beside the database file (for a server, in this mixing station&apos;s data folder), or with --to in the new file FILE, which must not exist yet. A backup is a Velmora database file that can also be read with --db.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli backups [--db ORT]
+
+Zeigt die Sicherungen im Ordner &quot;Sicherungen&quot;, die neueste zuerst: wann und warum jede angelegt wurde, ihre Größe und wie viele 1K-, 2K- und eigene Rezepturen und Farbverbrauchsdaten sie enthält.</source>
+        <translation>Usage: velmora-cli backups [--db LOCATION]
+
+Lists the backups in the folder &quot;Sicherungen&quot;, newest first: when and why each was made, its size and how many 1K, 2K and own recipes and ink consumption rows it holds.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli restore DATEI [--db ORT]
+
+Setzt die Datenbank auf den Stand der Sicherung DATEI zurück (ein Pfad oder der Name einer Sicherung, wie velmora-cli backups ihn zeigt). Eine beschädigte Datei oder eine, die keine Datenbank von Velmora ist, wird abgelehnt, bevor sich etwas ändert. Vorher wird der jetzige Stand gesichert; die Tabellen werden auf einmal ersetzt oder gar nicht.</source>
+        <translation>Usage: velmora-cli restore FILE [--db LOCATION]
+
+Returns the database to the state of the backup FILE (a path, or the name of a backup as velmora-cli backups shows it). A damaged file, or one that is not a Velmora database, is refused before anything changes. The present state is backed up first; the tables are replaced all at once or not at all.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist schon vorhanden; eine Sicherung wird nur in eine neue Datei geschrieben.</source>
+        <translation>The file %1 already exists; a backup is only written to a new file.</translation>
+    </message>
+    <message>
+        <source>Die Sicherung ist angelegt: %1</source>
+        <translation>Backup made: %1</translation>
+    </message>
+    <message>
+        <source>In %1 gibt es keine Sicherungen.</source>
+        <translation>There are no backups in %1.</translation>
+    </message>
+    <message>
+        <source>Sicherungen in %1:</source>
+        <translation>Backups in %1:</translation>
+    </message>
+    <message>
+        <source>Angelegt</source>
+        <translation>Made</translation>
+    </message>
+    <message>
+        <source>Anlass</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>1K</source>
+        <translation>1K</translation>
+    </message>
+    <message>
+        <source>2K</source>
+        <translation>2K</translation>
+    </message>
+    <message>
+        <source>Eigene</source>
+        <translation>Own</translation>
+    </message>
+    <message>
+        <source>Farbverbrauch</source>
+        <translation>Ink consumption</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 gibt es nicht.</source>
+        <translation>The file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 gibt es weder hier noch in %2.</source>
+        <translation>The file %1 exists neither here nor in %2.</translation>
+    </message>
+    <message>
+        <source>1K-Rezepturen: %1, 2K-Rezepturen: %2, eigene Rezepturen: %3, Farbverbrauch: %4, Preise: %5</source>
+        <translation>1K recipes: %1, 2K recipes: %2, own recipes: %3, ink consumption: %4, prices: %5</translation>
+    </message>
+</context>
+<context>
+    <name>BackupFile</name>
+    <message>
+        <source>Die Datei ist nicht vorhanden.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datenbank.</source>
+        <translation>The file is not a database.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datenbank von Velmora: sie enthält den Trigger &quot;%1&quot;, und Velmora legt keine Trigger an.</source>
+        <translation>The file is not a Velmora database: it contains the trigger &quot;%1&quot;, and Velmora creates no triggers.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datenbank von Velmora: sie enthält die Sicht &quot;%1&quot;, und Velmora legt keine Sichten an.</source>
+        <translation>The file is not a Velmora database: it contains the view &quot;%1&quot;, and Velmora creates no views.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datenbank von Velmora: die Tabelle %1 fehlt.</source>
+        <translation>The file is not a Velmora database: the table %1 is missing.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datenbank von Velmora: der Tabelle %1 fehlt die Spalte %2.</source>
+        <translation>The file is not a Velmora database: the table %1 lacks the column %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist beschädigt (%1).</source>
+        <translation>The file is damaged (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>BackupSettings</name>
+    <message>
+        <source>Der Wert &quot;%1&quot; in den Einstellungen (Abschnitt [Sicherungen], Schlüssel %2) ist keine ganze Zahl ab %3.</source>
+        <translation>The value &quot;%1&quot; in the settings (section [Sicherungen], key %2) is not a whole number of at least %3.</translation>
+    </message>
+</context>
+<context>
     <name>DataSet</name>
     <message>
         <source>%1: Feld &apos;%2&apos; nicht gefunden</source>
@@ -551,6 +680,57 @@ Ob sie gespeichert sind, ist nicht bekannt. Die Datensätze davor sind gespeiche
         <translation>The connection to the database broke off while records %1 to %2 (lines %3 to %4 of the file) were being stored: %5
 Whether they are stored is not known. The records before them are stored.</translation>
     </message>
+    <message>
+        <source>%1
+Ohne Sicherung wird nichts gelöscht; die Daten sind unverändert.</source>
+        <comment>MsgBackupNotPurged</comment>
+        <translation>%1
+Without a backup nothing is deleted; the data are unchanged.</translation>
+    </message>
+    <message>
+        <source>%1
+Ohne Sicherung wird nichts eingelesen; die Daten sind unverändert.</source>
+        <comment>MsgBackupNotImported</comment>
+        <translation>%1
+Without a backup nothing is imported; the data are unchanged.</translation>
+    </message>
+    <message>
+        <source>%1
+Ohne Sicherung des jetzigen Stands wird nichts wiederhergestellt; die Daten sind unverändert.</source>
+        <comment>MsgBackupNotRestored</comment>
+        <translation>%1
+Without a backup of the present state nothing is restored; the data are unchanged.</translation>
+    </message>
+    <message>
+        <source>%1
+Ohne Sicherung wird nichts in die Datenbank kopiert; sie ist unverändert.</source>
+        <comment>MsgBackupNotCopied</comment>
+        <translation>%1
+Without a backup nothing is copied into the database; it is unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Sicherung %1 kann nicht wiederhergestellt werden: %2
+Die Daten sind unverändert.</source>
+        <comment>MsgRestoreRefused</comment>
+        <translation>The backup %1 cannot be restored: %2
+The data are unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Daten auf den Stand der Sicherung vom %1 (%2) zurücksetzen?
+
+Alle Standard-Rezepturen, eigenen Rezepturen, Farbverbrauchsdaten und Preise werden durch die der Sicherung ersetzt. Der jetzige Stand wird vorher gesichert.</source>
+        <comment>MsgRestoreConfirm</comment>
+        <translation>Return the data to the state of the backup of %1 (%2)?
+
+All standard recipes, own recipes, ink consumption rows and prices are replaced by those of the backup. The present state is backed up first.</translation>
+    </message>
+    <message>
+        <source>Die Daten sind auf dem Stand vom %1 wiederhergestellt.
+Der Stand davor ist gesichert in %2.</source>
+        <comment>MsgRestoreDone</comment>
+        <translation>The data are restored to the state of %1.
+The state before is backed up in %2.</translation>
+    </message>
 </context>
 <context>
     <name>MixingBench</name>
@@ -682,6 +862,21 @@ Whether they are stored is not known. The records before them are stored.</trans
     </message>
 </context>
 <context>
+    <name>Restore</name>
+    <message>
+        <source>Die Datei ist die Datenbank selbst.</source>
+        <translation>The file is the database itself.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist schreibgeschützt.</source>
+        <translation>The database is read-only.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist mitten in einer Änderung.</source>
+        <translation>The database is in the middle of a change.</translation>
+    </message>
+</context>
+<context>
     <name>RowStore</name>
     <message>
         <source>Die Datenmenge ist zu groß, um sie im Speicher zu halten.</source>
@@ -693,6 +888,85 @@ Whether they are stored is not known. The records before them are stored.</trans
     <message>
         <source>Der neue Datensatz wurde von der Datenbank nicht angenommen.</source>
         <translation>The database did not accept the new record.</translation>
+    </message>
+</context>
+<context>
+    <name>SafetyCopy</name>
+    <message>
+        <source>Tägliche Sicherung</source>
+        <translation>Daily backup</translation>
+    </message>
+    <message>
+        <source>Von Hand angelegt</source>
+        <translation>Made by hand</translation>
+    </message>
+    <message>
+        <source>Vor dem Löschen der Rezepturen</source>
+        <translation>Before deleting the recipes</translation>
+    </message>
+    <message>
+        <source>Vor dem Löschen des Farbverbrauchs</source>
+        <translation>Before deleting the ink consumption</translation>
+    </message>
+    <message>
+        <source>Vor dem Import von Rezepturen</source>
+        <translation>Before importing recipes</translation>
+    </message>
+    <message>
+        <source>Vor dem Import des Farbverbrauchs</source>
+        <translation>Before importing the ink consumption</translation>
+    </message>
+    <message>
+        <source>Vor dem Import der Preise</source>
+        <translation>Before importing the prices</translation>
+    </message>
+    <message>
+        <source>Vor dem Wiederherstellen</source>
+        <translation>Before restoring</translation>
+    </message>
+    <message>
+        <source>Vor dem Kopieren in die Datenbank</source>
+        <translation>Before copying into the database</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll.</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 ist schreibgeschützt.</source>
+        <translation>The folder %1 is write-protected.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist von einem anderen Programm gesperrt.</source>
+        <translation>The database is locked by another program.</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm:ss</source>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>Die Sicherung %1 kann nicht angelegt werden: %2</source>
+        <translation>The backup %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schon vorhanden.</source>
+        <translation>The file already exists.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden.</source>
+        <translation>The folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank liegt in keiner Datei; es gibt keinen Ordner für ihre Sicherungen.</source>
+        <translation>The database is in no file; there is no folder for its backups.</translation>
     </message>
 </context>
 <context>
@@ -1164,6 +1438,18 @@ Continue with the local database?</translation>
         <source>Lokale Datenbank (Server nicht erreichbar)</source>
         <translation>Local database (server not reachable)</translation>
     </message>
+    <message>
+        <source>Sicherung &amp;wiederherstellen…</source>
+        <translation>&amp;Restore backup…</translation>
+    </message>
+    <message>
+        <source>Sicherung wiederherstellen|Die Daten auf den Stand einer Sicherung zurücksetzen</source>
+        <translation>Restore backup|Return the data to the state of a backup</translation>
+    </message>
+    <message>
+        <source>Die tägliche Sicherung fehlt: %1</source>
+        <translation>The daily backup is missing: %1</translation>
+    </message>
 </context>
 <context>
     <name>TFOptionen</name>
@@ -1450,6 +1736,77 @@ Continue with the local database?</translation>
     </message>
 </context>
 <context>
+    <name>TFSicherungen</name>
+    <message>
+        <source>Sicherung wiederherstellen</source>
+        <translation>Restore backup</translation>
+    </message>
+    <message>
+        <source>&amp;Sicherungen, die neueste zuerst:</source>
+        <translation>&amp;Backups, newest first:</translation>
+    </message>
+    <message>
+        <source>&amp;Wiederherstellen</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Andere Datei…</source>
+        <translation>&amp;Other file…</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Angelegt</source>
+        <translation>Made</translation>
+    </message>
+    <message>
+        <source>Anlass</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>1K-Rezepturen</source>
+        <translation>1K recipes</translation>
+    </message>
+    <message>
+        <source>2K-Rezepturen</source>
+        <translation>2K recipes</translation>
+    </message>
+    <message>
+        <source>Eigene Rezepturen</source>
+        <translation>Own recipes</translation>
+    </message>
+    <message>
+        <source>Farbverbrauch</source>
+        <translation>Ink consumption</translation>
+    </message>
+    <message>
+        <source>In %1 gibt es noch keine Sicherungen.</source>
+        <translation>There are no backups in %1 yet.</translation>
+    </message>
+    <message>
+        <source>Ordner: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>%1 (nicht lesbar)</source>
+        <translation>%1 (unreadable)</translation>
+    </message>
+    <message>
+        <source>Sicherung wählen</source>
+        <translation>Choose backup</translation>
+    </message>
+    <message>
+        <source>Datenbanken (*.db);;Alle Dateien (*)</source>
+        <translation>Databases (*.db);;All files (*)</translation>
+    </message>
+</context>
+<context>
     <name>TFUeberdosiert</name>
     <message>
         <source>Überdosiert</source>
@@ -1733,6 +2090,9 @@ Befehle:
   create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten
   copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren
   scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen
+  backup [--to DATEI]               Sicherung der Datenbank anlegen
+  backups                           Sicherungen zeigen
+  restore DATEI                     Datenbank auf den Stand einer Sicherung zurücksetzen
 
 Für jeden Befehl:
   --db ORT       diese Datenbank statt der des Programms (%1)
@@ -1754,6 +2114,9 @@ Commands:
   copy-db --from LOCATION --to LOCATION
                                     Copy all data into an empty database
   scale [--connect PLACE]           Connect the scale and show its weight
+  backup [--to FILE]                Make a backup of the database
+  backups                           List the backups
+  restore FILE                      Return the database to the state of a backup
 
 For every command:
   --db LOCATION  this database instead of the program&apos;s (%1)

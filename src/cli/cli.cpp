@@ -1,7 +1,9 @@
 #include "cli/cli.h"
 
+#include "cli/backupcommand.h"
 #include "cli/scalecommand.h"
 
+#include "core/backup/safetycopy.h"
 #include "core/calc/amountcalculation.h"
 #include "core/calc/inkconsumption.h"
 #include "core/calc/numbertext.h"
@@ -115,6 +117,9 @@ QString overallHelp()
                "  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten\n"
                "  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren\n"
                "  scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen\n"
+               "  backup [--to DATEI]               Sicherung der Datenbank anlegen\n"
+               "  backups                           Sicherungen zeigen\n"
+               "  restore DATEI                     Datenbank auf den Stand einer Sicherung zurücksetzen\n"
                "\n"
                "Für jeden Befehl:\n"
                "  --db ORT       diese Datenbank statt der des Programms (%1)\n"
@@ -244,6 +249,9 @@ const QList<Command> &commands()
          {QStringLiteral("--watch")},
          {QStringLiteral("--connect"), QStringLiteral("--protocol"), QStringLiteral("--baud")},
          ScaleCommand::help},
+        {QStringLiteral("backup"), 0, 0, {}, {QStringLiteral("--to")}, BackupCommand::backupHelp},
+        {QStringLiteral("backups"), 0, 0, {}, {}, BackupCommand::listHelp},
+        {QStringLiteral("restore"), 1, 1, {}, {}, BackupCommand::restoreHelp},
     };
     return all;
 }
@@ -753,6 +761,8 @@ int copyDb(const Call &call)
     QList<DatabaseCopy::Copied> copied;
     try {
         const QSqlDatabase target = openAt(to, CopyConnections::target(), false);
+        if (to.kind == Kind::File && !toNewFile)
+            SafetyCopy::beforeChange(target, SafetyCopy::Reason::CopyInto);
         copied =
             DatabaseCopy::copy(source, target, [terminal](const QString &table, qint64 done, qint64 total) {
                 // Not for every row: the terminal would be slower than the copy.
@@ -817,6 +827,21 @@ int dispatch(const QStringList &args)
         return createDb(call);
     if (name == QLatin1String("copy-db"))
         return copyDb(call);
+    if (name == QLatin1String("backup") || name == QLatin1String("backups") ||
+        name == QLatin1String("restore")) {
+        const BackupCommand::Opener open = [&call](bool reading) {
+            return openAt(locationOf(call), Database::connectionName(), reading);
+        };
+        try {
+            if (name == QLatin1String("backup"))
+                return BackupCommand::backup(open, call.options.value(QStringLiteral("--to")));
+            if (name == QLatin1String("backups"))
+                return BackupCommand::list(open);
+            return BackupCommand::restore(open, call.values.at(0));
+        } catch (const BackupCommand::WrongCall &e) {
+            throw usageError(e.text(), call.command);
+        }
+    }
     if (name == QLatin1String("scale")) {
         try {
             return ScaleCommand::run(call.options, call.flags.contains(QStringLiteral("--watch")));

@@ -187,7 +187,7 @@ qint64 copyTable(const QSqlDatabase &from, const QSqlDatabase &to, const Tables:
 
 } // namespace
 
-QList<Copied> copy(const QSqlDatabase &from, const QSqlDatabase &to, const Progress &progress)
+QList<Copied> copy(const QSqlDatabase &from, const QSqlDatabase &to, const Progress &progress, Into into)
 {
     Sql::requireOpen(from);
     Sql::requireOpen(to);
@@ -209,7 +209,9 @@ QList<Copied> copy(const QSqlDatabase &from, const QSqlDatabase &to, const Progr
     beginWriting(to, tables);
     try {
         for (const Tables::Table &table : tables)
-            if (const qint64 rows = rowsOf(to, table); rows > 0)
+            if (into == Into::Replacing)
+                Sql::exec(to, QStringLiteral("DELETE FROM %1").arg(Sql::quoted(table.name)));
+            else if (const qint64 rows = rowsOf(to, table); rows > 0)
                 throw AppError(QCoreApplication::translate(
                                    "DatabaseCopy",
                                    "Die Zieldatenbank ist nicht leer: die Tabelle %1 enthält %2 Zeile(n). "

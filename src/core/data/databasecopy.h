@@ -28,6 +28,10 @@ using Progress = std::function<void(const QString &table, qint64 done, qint64 to
 // complete or as it was. from is only read, in one snapshot; a table of Tables::added() it
 // lacks (a file of an earlier build) is copied as empty. Returns the rows of each table in
 // that order. Raises AppError with the reason.
-QList<Copied> copy(const QSqlDatabase &from, const QSqlDatabase &to, const Progress &progress = {});
+// With Into::Replacing, to may hold rows: they are deleted in the same transaction, so that
+// to holds from's rows and nothing else once it is committed (a restore).
+enum class Into { Empty, Replacing };
+QList<Copied> copy(const QSqlDatabase &from, const QSqlDatabase &to, const Progress &progress = {},
+                   Into into = Into::Empty);
 
 } // namespace DatabaseCopy

@@ -1,5 +1,6 @@
 #include "core/import/importrun.h"
 
+#include "core/backup/safetycopy.h"
 #include "core/data/sql.h"
 #include "core/import/lineimporter.h"
 #include "core/text/messages.h"
@@ -33,6 +34,8 @@ qint64 cacheKiB(const QSqlDatabase &db, int size)
 
 ImportRun::ImportRun(ImportFile file, LineImporter &importer) : m_file(std::move(file)), m_importer(importer)
 {
+    // An import overwrites rows by name: none is touched without a copy of the state before.
+    SafetyCopy::beforeChange(m_importer.database(), SafetyCopy::importOf(m_importer.table()));
     // Without a connection the first step reports it.
     const QSqlDatabase &db = m_importer.database();
     if (!Sql::handle(db))

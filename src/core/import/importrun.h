@@ -14,6 +14,8 @@
 class ImportRun
 {
 public:
+    // Makes the safety copy of the importer's database first; raises AppError, and no run
+    // begins, when it cannot be made.
     ImportRun(ImportFile file, LineImporter &importer);
     ~ImportRun();
     ImportRun(const ImportRun &) = delete;

@@ -149,6 +149,38 @@ constexpr Entry kEntries[] = {
                         "bis %4 der Datei) gespeichert wurden: %5\nOb sie gespeichert sind, ist nicht "
                         "bekannt. Die Datensätze davor sind gespeichert.",
                         "MsgImportUnsure")},
+    {Key::MsgBackupNotPurged,
+     QT_TRANSLATE_NOOP3("Messages", "%1\nOhne Sicherung wird nichts gelöscht; die Daten sind unverändert.",
+                        "MsgBackupNotPurged")},
+    {Key::MsgBackupNotImported,
+     QT_TRANSLATE_NOOP3("Messages", "%1\nOhne Sicherung wird nichts eingelesen; die Daten sind unverändert.",
+                        "MsgBackupNotImported")},
+    {Key::MsgBackupNotRestored,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "%1\nOhne Sicherung des jetzigen Stands wird nichts wiederhergestellt; die Daten "
+                        "sind unverändert.",
+                        "MsgBackupNotRestored")},
+    {Key::MsgBackupNotCopied,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "%1\nOhne Sicherung wird nichts in die Datenbank kopiert; sie ist unverändert.",
+                        "MsgBackupNotCopied")},
+    {Key::MsgRestoreRefused,
+     QT_TRANSLATE_NOOP3(
+         "Messages", "Die Sicherung %1 kann nicht wiederhergestellt werden: %2\nDie Daten sind unverändert.",
+         "MsgRestoreRefused")},
+    {Key::MsgRestoreConfirm,
+     QT_TRANSLATE_NOOP3(
+         "Messages",
+         "Die Daten auf den Stand der Sicherung vom %1 (%2) zurücksetzen?\n\nAlle "
+         "Standard-Rezepturen, eigenen Rezepturen, Farbverbrauchsdaten und Preise werden durch "
+         "die der Sicherung ersetzt. Der jetzige Stand wird vorher gesichert.",
+         "MsgRestoreConfirm")},
+    {Key::MsgRestoreDone,
+     QT_TRANSLATE_NOOP3(
+         "Messages",
+         "Die Daten sind auf dem Stand vom %1 wiederhergestellt.\nDer Stand davor ist gesichert "
+         "in %2.",
+         "MsgRestoreDone")},
 };
 
 static_assert(std::size(kEntries) == Count, "one entry per key");

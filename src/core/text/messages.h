@@ -68,10 +68,17 @@ enum class Key {
     TxtScaleOver,              //
     TxtScaleUnder,             //
     MsgImportUnsure,           // %1, %2: first and last record, %3, %4: their lines of the file, %5: reason
+    MsgBackupNotPurged,        // %1: why the safety copy cannot be made
+    MsgBackupNotImported,      // %1: why the safety copy cannot be made
+    MsgBackupNotRestored,      // %1: why the safety copy cannot be made
+    MsgBackupNotCopied,        // %1: why the safety copy cannot be made
+    MsgRestoreRefused,         // %1: the copy's file, %2: why it cannot be restored
+    MsgRestoreConfirm,         // %1: when the copy was made, %2: why
+    MsgRestoreDone,            // %1: when the copy was made, %2: the copy of the state before
 };
 
 // Every key, in declaration order.
-constexpr int Count = int(Key::MsgImportUnsure) + 1;
+constexpr int Count = int(Key::MsgRestoreDone) + 1;
 
 // The key's name as written above ("MsgRecipeFileMissing").
 const char *keyName(Key key);

@@ -1,5 +1,6 @@
 #include "gui/app/tfmain.h"
 
+#include "core/backup/dailycopy.h"
 #include "core/calc/amountcalculation.h"
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
@@ -17,6 +18,7 @@
 #include "gui/app/tfabout.h"
 #include "gui/app/windowarrangement.h"
 #include "gui/app/windowregistry.h"
+#include "gui/backup/tfsicherungen.h"
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/options/tfoptionen.h"
@@ -128,6 +130,8 @@ TFMain::~TFMain()
 {
     // Children die after this body; focus moves then must not reach our half-gone actions.
     delete m_clipboardActions;
+    // A safety copy still being made ends before the connection it was taken from.
+    delete m_dailyCopy;
     // Child windows still open go first: their queries hold the connection and their
     // storages the settings. Then the frame's storage, then the store writes the file.
     qDeleteAll(m_mdiArea->subWindowList());
@@ -336,6 +340,9 @@ struct MenuText
 
 constexpr MenuText kMenuTexts[] = {
     {"Datei1", QT_TRANSLATE_NOOP("TFMain", "&Datei")},
+    {"SicherungWiederherstellen1", QT_TRANSLATE_NOOP("TFMain", "Sicherung &wiederherstellen…"),
+     QT_TRANSLATE_NOOP("TFMain", "Sicherung wiederherstellen|Die Daten auf den Stand einer Sicherung "
+                                 "zurücksetzen")},
     {"FileExit1", QT_TRANSLATE_NOOP("TFMain", "&Beenden"),
      QT_TRANSLATE_NOOP("TFMain", "Beenden|Programm beenden")},
     {"Bearbeiten1", QT_TRANSLATE_NOOP("TFMain", "&Bearbeiten")},
@@ -402,6 +409,10 @@ void TFMain::createMenus()
     };
 
     QMenu *datei = addMenu(QStringLiteral("Datei1"));
+    addItem(datei, QStringLiteral("SicherungWiederherstellen1"), [this] {
+        WindowRegistry::ShowAsModal(Slot::Sicherungen, [this] { return new TFSicherungen(*m_state, this); });
+    });
+    addSeparator(datei, QStringLiteral("N7"));
     FileExit1 = addAction(datei, QStringLiteral("FileExit1"));
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
 
@@ -644,6 +655,13 @@ void TFMain::Homepage1Click()
 void TFMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // The day's first safety copy, once the frame is on the screen; beside the event loop.
+    if (m_connected && !std::exchange(m_dailyCopyChecked, true) &&
+        (m_dailyCopy = DailyCopy::startIfDue(m_state->connectionName, this)))
+        connect(m_dailyCopy, &DailyCopy::finished, this, [this](const QString &, const QString &error) {
+            if (!error.isEmpty())
+                statusBar()->showMessage(tr("Die tägliche Sicherung fehlt: %1").arg(error));
+        });
     if (m_startupNotice.isEmpty())
         return;
     // After the frame is on the screen, so the notice has something to stand over.

@@ -11,6 +11,7 @@
 
 class AppState;
 class ClipboardActions;
+class DailyCopy;
 class DataSet;
 class Dictionary;
 class FormStorage;
@@ -129,6 +130,8 @@ private:
     QString m_serverShown;              // the server's connection as the status line names it
     bool m_serverMissed = false;        // the settings name a server, but the local file is in use
     QLabel *m_databaseLabel = nullptr;
+    DailyCopy *m_dailyCopy = nullptr;     // the day's first safety copy, when one was due
+    bool m_dailyCopyChecked = false;      // whether one was due is asked at the first showing only
     std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
     QString m_startupNotice;              // shown once the frame is first on the screen
     // The translators of the language in force; they go after every window.

@@ -22,6 +22,7 @@ enum class Slot {
     Grundfarben,
     ImportGrundfarben,
     About,
+    Sicherungen,
     Count
 };
 

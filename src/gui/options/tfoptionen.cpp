@@ -1,5 +1,6 @@
 #include "gui/options/tfoptionen.h"
 
+#include "core/backup/safetycopy.h"
 #include "core/calc/numbertext.h"
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
@@ -132,6 +133,8 @@ void TFOptionen::purge(const QString &question, const Tables::Table &table)
 {
     if (!Dialogs::instance().confirm(this, question, Dialogs::ConfirmButtons::YesNo))
         return;
+    // No copy, no purge: the error says why, and the rows stay.
+    SafetyCopy::beforeChange(Database::connection(), SafetyCopy::purgeOf(table.name));
     // The table's name is one of our own declarations, never user input.
     Sql::exec(Database::connection(), QStringLiteral("DELETE FROM %1").arg(Sql::quoted(table.name)));
     if (ChangeListener *changes = m_state.changeListener())
