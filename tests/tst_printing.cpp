@@ -3,8 +3,9 @@
 #include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
-#include "gui/printing/reportpainter.h"
+#include "gui/printing/reportprinter.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "render/reportpainter.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
@@ -166,7 +167,7 @@ private slots:
             old.write("%PDF-1.4 the sheets of last week\n");
         }
         QPrinter printer(QPrinter::HighResolution);
-        ReportPainter::setUpPrinter(printer);
+        ReportPrinter::setUpPrinter(printer);
         TRRezeptur report;
         report.TotalText = QStringLiteral("1000");
         Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));

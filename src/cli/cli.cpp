@@ -21,9 +21,9 @@
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
+#include "core/text/dictionary.h"
 #include "core/text/messages.h"
-#include "gui/platform/dictionary.h"
-#include "gui/printing/reportpainter.h"
+#include "render/reportpainter.h"
 
 #include <QCoreApplication>
 #include <QDir>

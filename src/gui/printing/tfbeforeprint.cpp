@@ -9,7 +9,8 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/retranslate.h"
-#include "gui/printing/reportpainter.h"
+#include "gui/printing/reportprinter.h"
+#include "render/reportpainter.h"
 #include "ui_tfbeforeprint.h"
 
 #include <QButtonGroup>
@@ -26,7 +27,7 @@ namespace {
 void showPreview(QWidget *parent, TRRezeptur &report)
 {
     QPrinter printer(QPrinter::HighResolution);
-    ReportPainter::setUpPrinter(printer);
+    ReportPrinter::setUpPrinter(printer);
     Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
     printer.setDocName(pages.title);
     ReportPreview preview(&printer, std::move(pages), parent);
@@ -65,7 +66,7 @@ ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *pa
                 },
                 this);
         else
-            ReportPainter::paint(*target, m_pages);
+            ReportPrinter::paint(*target, m_pages);
     });
 }
 
