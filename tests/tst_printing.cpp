@@ -1,5 +1,6 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/recipekind.h"
 #include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
@@ -114,7 +115,7 @@ private slots:
         const QString name = QStringLiteral("Langer") + QString(74, QLatin1Char('N'));
         TRRezeptur report;
         report.TotalText = QStringLiteral("1041,379");
-        WindowQueries::selectRecipe(*report.ADOQuery1, WindowQueries::RecipeKind::Standard1K, name);
+        WindowQueries::selectRecipe(*report.ADOQuery1, RecipeKind::of(RecipeKind::Id::Standard1K), name);
         const QString pdf = m_dir.filePath(QStringLiteral("ganz.pdf"));
         const Report::Pages pages = ReportPainter::writePdf(
             pdf, [&](const Report::TextMeasure &m) { return report.preparePages(m); });

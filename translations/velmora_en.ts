@@ -551,6 +551,11 @@ Ob sie gespeichert sind, ist nicht bekannt. Die Datensätze davor sind gespeiche
         <translation>The connection to the database broke off while records %1 to %2 (lines %3 to %4 of the file) were being stored: %5
 Whether they are stored is not known. The records before them are stored.</translation>
     </message>
+    <message>
+        <source>Eigene Rezepturen</source>
+        <comment>TxtCaptionOwn</comment>
+        <translation>Own Recipes</translation>
+    </message>
 </context>
 <context>
     <name>MixingBench</name>
@@ -1431,10 +1436,6 @@ Continue with the local database?</translation>
     <message>
         <source>Farbtyp 2K</source>
         <translation>Ink type 2K</translation>
-    </message>
-    <message>
-        <source>Eigene Rezepturen</source>
-        <translation>Own Recipes</translation>
     </message>
     <message>
         <source>Bestehende Standardrezeptur auswählen und einfügen!</source>

@@ -9,6 +9,7 @@
 #include "core/data/databasecopy.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
+#include "core/data/recipekind.h"
 #include "core/data/serverschema.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
@@ -130,6 +131,15 @@ QString overallHelp()
         .arg(QDir::toNativeSeparators(Provisioning::dataFolder() + QStringLiteral("/Velmora.db")));
 }
 
+// The flags that choose a kind of recipe.
+QStringList recipeKindFlags()
+{
+    QStringList flags;
+    for (const RecipeKind &kind : RecipeKind::all())
+        flags << kind.commandLineFlag;
+    return flags;
+}
+
 const QList<Command> &commands()
 {
     static const QList<Command> all{
@@ -165,7 +175,7 @@ const QList<Command> &commands()
         {QStringLiteral("amounts"),
          2,
          2,
-         {QStringLiteral("--own"), QStringLiteral("--1k"), QStringLiteral("--2k"), QStringLiteral("--json")},
+         recipeKindFlags() << QStringLiteral("--json"),
          {},
          [] {
              return VelmoraCli::tr(
@@ -192,7 +202,7 @@ const QList<Command> &commands()
         {QStringLiteral("print"),
          0,
          1,
-         {QStringLiteral("--all"), QStringLiteral("--own"), QStringLiteral("--1k"), QStringLiteral("--2k")},
+         recipeKindFlags() << QStringLiteral("--all"),
          {QStringLiteral("--total"), QStringLiteral("--pdf")},
          [] {
              return VelmoraCli::tr(
@@ -444,21 +454,23 @@ double totalOf(const QString &text)
     }
 }
 
-WindowQueries::RecipeKind recipeKind(const Call &call)
+// The kind its flag chooses; the 1K standard recipes without one.
+const RecipeKind &recipeKind(const Call &call)
 {
-    const bool own = call.flags.contains(QStringLiteral("--own"));
-    const bool one = call.flags.contains(QStringLiteral("--1k"));
-    const bool two = call.flags.contains(QStringLiteral("--2k"));
-    if (int(own) + int(one) + int(two) > 1)
-        throw usageError(VelmoraCli::tr("Nur eine der Optionen --own, --1k, --2k."), call.command);
-    return own   ? WindowQueries::RecipeKind::Own
-           : two ? WindowQueries::RecipeKind::Standard2K
-                 : WindowQueries::RecipeKind::Standard1K;
+    const RecipeKind *chosen = nullptr;
+    for (const RecipeKind &kind : RecipeKind::all()) {
+        if (!call.flags.contains(kind.commandLineFlag))
+            continue;
+        if (chosen)
+            throw usageError(VelmoraCli::tr("Nur eine der Optionen --own, --1k, --2k."), call.command);
+        chosen = &kind;
+    }
+    return chosen ? *chosen : RecipeKind::of(RecipeKind::Id::Standard1K);
 }
 
 // The recipe rows of the window of kind, at the recipe named name (the first in the
 // window's order whose name matches without regard to case).
-void findRecipe(DataSet &rows, WindowQueries::RecipeKind kind, const QString &name)
+void findRecipe(DataSet &rows, const RecipeKind &kind, const QString &name)
 {
     RecipeFields::declare(rows);
     WindowQueries::setUpRecipes(rows, kind);
@@ -535,7 +547,7 @@ QJsonValue amountValue(const QString &text)
 
 int amounts(const Call &call)
 {
-    const WindowQueries::RecipeKind kind = recipeKind(call);
+    const RecipeKind &kind = recipeKind(call);
     const QString &name = call.values.at(0);
     const QString &totalText = call.values.at(1);
     const double total = totalOf(totalText);
@@ -543,8 +555,8 @@ int amounts(const Call &call)
     DataSet rows;
     findRecipe(rows, kind, name);
     const AmountCalculation::Amounts amounts = AmountCalculation::forRecipe(rows, total);
-    // The standard recipe windows show five components, the own-recipe window six.
-    const int shown = kind == WindowQueries::RecipeKind::Own ? Tables::Recipe::Pairs : 5;
+    // As many components as the kind's window shows.
+    const int shown = kind.components;
     const bool json = call.flags.contains(QStringLiteral("--json"));
     QJsonArray components;
     for (int i = 0; i < shown; ++i) {
@@ -615,7 +627,7 @@ int consumption(const Call &call)
 
 int print(const Call &call)
 {
-    const WindowQueries::RecipeKind kind = recipeKind(call);
+    const RecipeKind &kind = recipeKind(call);
     const bool all = call.flags.contains(QStringLiteral("--all"));
     if (all == !call.values.isEmpty())
         throw usageError(VelmoraCli::tr("Bitte eine Rezeptur nennen oder --all angeben."), call.command);

@@ -70,7 +70,10 @@ ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *pa
     });
 }
 
-TFBeforePrint::TFBeforePrint(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>())
+TFBeforePrint::TFBeforePrint(DataSet *source, const RecipeKind &kind, const QString &totalText,
+                             bool scaleReadings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>()), m_source(source), m_kind(kind),
+      m_totalText(totalText), m_scaleReadings(scaleReadings)
 {
     ui->setupUi(this);
     JvRadioGroup1 = new QButtonGroup(this);
@@ -114,22 +117,22 @@ void TFBeforePrint::JvBitBtn1Click()
 // swallowed, and the window still comes back.
 void TFBeforePrint::printAll()
 {
-    if (!SourceQuery)
+    if (!m_source)
         return;
     // A total that is not a number fails here, before the window moves at all.
-    if (!TotalText.isEmpty())
-        NumberText::toDouble(TotalText);
-    const DataSet::Bookmark shown = SourceQuery->bookmark();
+    if (!m_totalText.isEmpty())
+        NumberText::toDouble(m_totalText);
+    const DataSet::Bookmark shown = m_source->bookmark();
     auto goBack = [&] {
-        if (SourceQuery->bookmarkValid(shown))
-            SourceQuery->gotoBookmark(shown);
+        if (m_source->bookmarkValid(shown))
+            m_source->gotoBookmark(shown);
     };
     TRRezeptur report;
     try {
-        SourceQuery->first();
-        report.setDataSet(SourceQuery);
-        report.TotalText = TotalText;
-        report.setScaleReadings(ScaleReadings);
+        m_source->first();
+        report.setDataSet(m_source);
+        report.TotalText = m_totalText;
+        report.setScaleReadings(m_scaleReadings);
         showPreview(this, report);
     } catch (...) {
         report.setDataSet(nullptr);
@@ -145,25 +148,19 @@ void TFBeforePrint::printAll()
 void TFBeforePrint::printSelected()
 {
     TRRezeptur report;
-    report.TotalText = TotalText;
-    report.setScaleReadings(ScaleReadings);
-    const DataField *name = SourceQuery ? SourceQuery->findField(QStringLiteral("Rezeptname")) : nullptr;
-    WindowQueries::selectRecipe(*report.ADOQuery1,
-                                RecipeKind == 2 ? WindowQueries::RecipeKind::Own
-                                                : WindowQueries::RecipeKind::Standard1K,
-                                name ? name->asString() : QString());
+    report.TotalText = m_totalText;
+    report.setScaleReadings(m_scaleReadings);
+    const DataField *name = m_source ? m_source->findField(QStringLiteral("Rezeptname")) : nullptr;
+    WindowQueries::selectRecipe(*report.ADOQuery1, m_kind, name ? name->asString() : QString());
     showPreview(this, report);
 }
 
 namespace Printing {
 
-void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText, bool scaleReadings)
+void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const QString &totalText,
+                  bool scaleReadings)
 {
-    TFBeforePrint dialog(parent);
-    dialog.SourceQuery = query;
-    dialog.RecipeKind = kind;
-    dialog.TotalText = totalText;
-    dialog.ScaleReadings = scaleReadings;
+    TFBeforePrint dialog(query, kind, totalText, scaleReadings, parent);
     Dialogs::instance().runModal(&dialog);
 }
 

@@ -14,13 +14,14 @@ class MixingBench;
 class NavigatorBar;
 class QLineEdit;
 class QPushButton;
+struct RecipeKind;
 
 namespace Ui {
 class TFRezeptur;
 }
 
 // Browses the standard recipes of one ink system with the amounts of each component
-// colour for the total in the total box. One class serves 1K and 2K.
+// colour for the total in the total box. One class serves every standard kind.
 class TFRezeptur : public QWidget
 {
     Q_OBJECT
@@ -29,12 +30,12 @@ public:
     explicit TFRezeptur(AppState &state, QWidget *parent = nullptr);
     ~TFRezeptur() override;
 
-    void Setup1K();
-    void Setup2K();
+    // Lists the standard recipes of kind and opens them.
+    void setUp(const RecipeKind &kind);
     void OpenRecipes();
 
-    // 1 = 1K recipes, 2 = 2K recipes; 0 before setup.
-    int InkSystem = 0;
+    // The kind listed; nullptr before setUp().
+    const RecipeKind *kind() const { return m_kind; }
 
     DataSet *ADOQuery1 = nullptr;
     NavigatorBar *wwDBNavigator1 = nullptr;
@@ -60,7 +61,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void setup(int inkSystem);
     void declareFields();
     void sizeBoxes();
     // The texts the form does not hold: caption, custom navigator buttons, field captions.
@@ -73,6 +73,7 @@ private:
 
     std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;
+    const RecipeKind *m_kind = nullptr;
     MixingBench *m_bench = nullptr;
     // The total text and row of the last recalculation that raised an error.
     std::optional<std::pair<QString, int>> m_failedTotal;
