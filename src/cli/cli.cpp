@@ -13,10 +13,10 @@
 #include "core/data/serverschema.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
-#include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
+#include "core/import/importkind.h"
 #include "core/import/importrun.h"
-#include "core/import/recipelineimporter.h"
+#include "core/import/lineimporter.h"
 #include "core/report/trrezeptur.h"
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
@@ -110,6 +110,7 @@ QString overallHelp()
                "Befehle:\n"
                "  import-recipes DATEI              Rezepturen aus einer Datei einlesen\n"
                "  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen\n"
+               "  import-prices DATEI               Preise der Grundfarben aus einer Datei einlesen\n"
                "  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge\n"
                "  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²\n"
                "  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei\n"
@@ -140,38 +141,20 @@ QStringList recipeKindFlags()
     return flags;
 }
 
+// One import command for every kind of import file.
+QList<Command> importCommands()
+{
+    QList<Command> commands;
+    for (const ImportKind &kind : ImportKind::all())
+        commands.append({kind.commandLineName, 1, 1, {}, {}, [help = kind.commandLineHelp] {
+                             return QCoreApplication::translate("VelmoraCli", help);
+                         }});
+    return commands;
+}
+
 const QList<Command> &commands()
 {
-    static const QList<Command> all{
-        {QStringLiteral("import-recipes"),
-         1,
-         1,
-         {},
-         {},
-         [] {
-             return VelmoraCli::tr(
-                 "Aufruf: velmora-cli import-recipes DATEI [--db ORT]\n"
-                 "\n"
-                 "Liest Standard-Rezepturen ein wie das Fenster \"Import Rezepturen\": Felder durch "
-                 "Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; "
-                 "eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile "
-                 "hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf "
-                 "einem Terminal zeigt eine Zeile den Fortschritt.");
-         }},
-        {QStringLiteral("import-consumption"),
-         1,
-         1,
-         {},
-         {},
-         [] {
-             return VelmoraCli::tr(
-                 "Aufruf: velmora-cli import-consumption DATEI [--db ORT]\n"
-                 "\n"
-                 "Liest den Farbverbrauch je Siebgewebe ein wie das Fenster \"Import Farbverbrauch\": "
-                 "Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die "
-                 "Überschrift; ein gespeichertes Siebgewebe wird überschrieben. Eine fehlerhafte "
-                 "Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1).");
-         }},
+    static const QList<Command> others{
         {QStringLiteral("amounts"),
          2,
          2,
@@ -255,6 +238,7 @@ const QList<Command> &commands()
          {QStringLiteral("--connect"), QStringLiteral("--protocol"), QStringLiteral("--baud")},
          ScaleCommand::help},
     };
+    static const QList<Command> all = importCommands() + others;
     return all;
 }
 
@@ -480,13 +464,11 @@ void findRecipe(DataSet &rows, const RecipeKind &kind, const QString &name)
         throw Stop{Failed, VelmoraCli::tr("Die Rezeptur %1 gibt es nicht.").arg(name)};
 }
 
-int importFile(const Call &call, bool recipes)
+int importFile(const Call &call, const ImportKind &kind)
 {
     const QString path = call.values.at(0);
     if (!QFileInfo(path).isFile())
-        throw Stop{Usage, Messages::text(recipes ? Messages::Key::MsgRecipeFileMissing
-                                                 : Messages::Key::MsgConsumptionFileMissing,
-                                         path)};
+        throw Stop{Usage, Messages::text(kind.fileMissing, path)};
     const QSqlDatabase db = openDatabase(call);
     ImportFile file;
     try {
@@ -494,17 +476,11 @@ int importFile(const Call &call, bool recipes)
     } catch (const AppError &e) {
         throw Stop{Failed, e.text()};
     }
-    std::unique_ptr<LineImporter> importer;
-    if (recipes)
-        importer = std::make_unique<RecipeLineImporter>(db);
-    else
-        importer = std::make_unique<ConsumptionLineImporter>(db);
+    const std::unique_ptr<LineImporter> importer = kind.importer(db);
     ImportRun run(std::move(file), *importer);
 
     // A progress line only where someone reads it: a terminal, never a pipe or a log file.
     const bool terminal = isatty(STDERR_FILENO) == 1;
-    const Messages::Key reading =
-        recipes ? Messages::Key::MsgRecipeReading : Messages::Key::MsgConsumptionReading;
     int current = 0;
     const auto clearProgress = [terminal] {
         if (terminal)
@@ -517,7 +493,7 @@ int importFile(const Call &call, bool recipes)
                 return true;
             });
             if (terminal && current > 0)
-                write(stderr, QStringLiteral("\r") + Messages::text(reading, current, run.total()) +
+                write(stderr, QStringLiteral("\r") + Messages::text(kind.reading, current, run.total()) +
                                   QStringLiteral("\033[K"));
         }
     } catch (const AppError &e) {
@@ -525,8 +501,7 @@ int importFile(const Call &call, bool recipes)
         throw Stop{Failed, run.stopMessage(e.text())};
     }
     clearProgress();
-    say(Messages::text(recipes ? Messages::Key::MsgRecipeImportDone
-                               : Messages::Key::MsgConsumptionImportDone));
+    say(Messages::text(kind.done));
     return Done;
 }
 
@@ -817,10 +792,8 @@ int dispatch(const QStringList &args)
         throw usageError(call.command->help(), nullptr);
 
     const QString &name = call.command->name;
-    if (name == QLatin1String("import-recipes"))
-        return importFile(call, true);
-    if (name == QLatin1String("import-consumption"))
-        return importFile(call, false);
+    if (const ImportKind *kind = ImportKind::byCommand(name))
+        return importFile(call, *kind);
     if (name == QLatin1String("amounts"))
         return amounts(call);
     if (name == QLatin1String("consumption"))

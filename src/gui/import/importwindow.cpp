@@ -3,10 +3,12 @@
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/import/importfile.h"
+#include "core/import/importkind.h"
 #include "core/import/importrun.h"
 #include "core/import/lineimporter.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
+#include "core/text/messages.h"
 #include "gui/app/windowregistry.h"
 #include "gui/platform/busyanimation.h"
 #include "gui/platform/dialogs.h"
@@ -23,12 +25,14 @@
 #include <QStyle>
 #include <QThread>
 
-ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(std::move(kind))
+ImportWindow::ImportWindow(AppState &state, const ImportKind &kind, std::function<QString()> caption,
+                           QSize clientSize, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(kind),
+      m_caption(std::move(caption)), m_clientSize(clientSize)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
-    setObjectName(m_kind.formName);
+    setObjectName(m_kind.windowName);
     Animate1 = ui->Animate1;
     Label1 = ui->Label1;
     JvEdit1 = ui->JvEdit1;
@@ -62,7 +66,7 @@ ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
     translateTexts();
 
     // Designed size or what the texts need; wider shows more of a long path, never higher.
-    const QSize size = m_kind.clientSize.expandedTo(minimumSizeHint());
+    const QSize size = m_clientSize.expandedTo(minimumSizeHint());
     resize(size);
     setMinimumSize(size);
     setMaximumHeight(size.height());
@@ -102,7 +106,7 @@ void ImportWindow::FormClose()
 
 void ImportWindow::translateTexts()
 {
-    setWindowTitle(m_kind.caption());
+    setWindowTitle(m_caption());
     if (m_run)
         showProgress();
 }
@@ -124,7 +128,7 @@ void ImportWindow::showRunning(bool running)
 
 void ImportWindow::JvBitBtn3Click()
 {
-    QString chosen = Dialogs::instance().openFileName(this, m_kind.caption(), JvEdit1->text(),
+    QString chosen = Dialogs::instance().openFileName(this, m_caption(), JvEdit1->text(),
                                                       tr("CSV-Dateien (*.csv);;Alle Dateien (*.*)"));
     if (chosen.isEmpty())
         return;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/text/messages.h"
-
 #include <QElapsedTimer>
-#include <QSqlDatabase>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -12,6 +9,7 @@
 class AppState;
 class BusyAnimation;
 class FormStorage;
+struct ImportKind;
 class ImportRun;
 class LineImporter;
 class QLabel;
@@ -60,20 +58,10 @@ public slots:
     void JvBitBtnCancelClick();
 
 protected:
-    // What makes one import window differ from the other.
-    struct Kind
-    {
-        QString formName;                 // the name placement is stored under
-        std::function<QString()> caption; // in the language in force
-        QString AppState::*path;          // the remembered path
-        Messages::Key fileMissing;        // %1: the path
-        Messages::Key reading;            // %1: line number, %2: line count
-        Messages::Key done;               //
-        QSize clientSize;                 // as designed
-        std::function<std::unique_ptr<LineImporter>(const QSqlDatabase &)> importer;
-    };
-
-    ImportWindow(AppState &state, Kind kind, QWidget *parent);
+    // kind: what it imports; caption: its title in the language in force; clientSize: as
+    // designed.
+    ImportWindow(AppState &state, const ImportKind &kind, std::function<QString()> caption, QSize clientSize,
+                 QWidget *parent);
 
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,7 +85,9 @@ private:
 
     std::unique_ptr<Ui::ImportWindow> ui;
     AppState &m_state;
-    Kind m_kind;
+    const ImportKind &m_kind;
+    std::function<QString()> m_caption;
+    QSize m_clientSize;
     std::unique_ptr<LineImporter> m_importer;
     std::unique_ptr<ImportRun> m_run;
     // Reads the file beside the event loop: a file of a million lines takes seconds.
