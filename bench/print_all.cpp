@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         t.start();
         TRRezeptur report;
         report.setDataSet(w->ADOQuery1);
-        report.TotalText = QStringLiteral("1000");
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         if (preview) {
             // As the print dialog does it: lay out for the printer, then show the preview.
             QPrinter printer(QPrinter::HighResolution);

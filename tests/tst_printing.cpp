@@ -64,7 +64,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/test installs it");
         TRRezeptur report;
-        report.TotalText = QStringLiteral("1000");
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         const QString pdf = m_dir.filePath(QStringLiteral("rezeptur.pdf"));
         const Report::Pages pages = ReportPainter::writePdf(
             pdf, [&](const Report::TextMeasure &measure) { return report.preparePages(measure); });
@@ -114,7 +114,7 @@ private slots:
         }
         const QString name = QStringLiteral("Langer") + QString(74, QLatin1Char('N'));
         TRRezeptur report;
-        report.TotalText = QStringLiteral("1041,379");
+        report.setTotal(SheetTotal::read(QStringLiteral("1041,379")));
         WindowQueries::selectRecipe(*report.ADOQuery1, RecipeKind::of(RecipeKind::Id::Standard1K), name);
         const QString pdf = m_dir.filePath(QStringLiteral("ganz.pdf"));
         const Report::Pages pages = ReportPainter::writePdf(
@@ -170,7 +170,7 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         ReportPrinter::setUpPrinter(printer);
         TRRezeptur report;
-        report.TotalText = QStringLiteral("1000");
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);

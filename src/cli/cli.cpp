@@ -609,16 +609,19 @@ int print(const Call &call)
     const QString out = call.options.value(QStringLiteral("--pdf"));
     if (out.isEmpty())
         throw usageError(VelmoraCli::tr("Bitte mit --pdf die Ausgabedatei angeben."), call.command);
-    const QString totalText = call.options.value(QStringLiteral("--total"));
+    const SheetTotal total = SheetTotal::read(call.options.value(QStringLiteral("--total")));
     // A total that is not a number fails before anything is read, as in the print dialog.
-    if (!totalText.isEmpty())
-        totalOf(totalText);
+    try {
+        total.value();
+    } catch (const AppError &e) {
+        throw Stop{Usage, e.text()};
+    }
     openDatabase(call);
 
     // The rows outlive the report that walks them.
     DataSet rows;
     TRRezeptur report;
-    report.TotalText = totalText;
+    report.setTotal(total);
     if (all) {
         RecipeFields::declare(rows);
         WindowQueries::setUpRecipes(rows, kind);

@@ -1,6 +1,5 @@
 #include "gui/printing/tfbeforeprint.h"
 
-#include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
 #include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
@@ -70,10 +69,10 @@ ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *pa
     });
 }
 
-TFBeforePrint::TFBeforePrint(DataSet *source, const RecipeKind &kind, const QString &totalText,
+TFBeforePrint::TFBeforePrint(DataSet *source, const RecipeKind &kind, const SheetTotal &total,
                              bool scaleReadings, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>()), m_source(source), m_kind(kind),
-      m_totalText(totalText), m_scaleReadings(scaleReadings)
+      m_total(total), m_scaleReadings(scaleReadings)
 {
     ui->setupUi(this);
     JvRadioGroup1 = new QButtonGroup(this);
@@ -120,8 +119,7 @@ void TFBeforePrint::printAll()
     if (!m_source)
         return;
     // A total that is not a number fails here, before the window moves at all.
-    if (!m_totalText.isEmpty())
-        NumberText::toDouble(m_totalText);
+    m_total.value();
     const DataSet::Bookmark shown = m_source->bookmark();
     auto goBack = [&] {
         if (m_source->bookmarkValid(shown))
@@ -131,7 +129,7 @@ void TFBeforePrint::printAll()
     try {
         m_source->first();
         report.setDataSet(m_source);
-        report.TotalText = m_totalText;
+        report.setTotal(m_total);
         report.setScaleReadings(m_scaleReadings);
         showPreview(this, report);
     } catch (...) {
@@ -148,7 +146,7 @@ void TFBeforePrint::printAll()
 void TFBeforePrint::printSelected()
 {
     TRRezeptur report;
-    report.TotalText = m_totalText;
+    report.setTotal(m_total);
     report.setScaleReadings(m_scaleReadings);
     const DataField *name = m_source ? m_source->findField(QStringLiteral("Rezeptname")) : nullptr;
     WindowQueries::selectRecipe(*report.ADOQuery1, m_kind, name ? name->asString() : QString());
@@ -157,10 +155,10 @@ void TFBeforePrint::printSelected()
 
 namespace Printing {
 
-void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const QString &totalText,
+void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const SheetTotal &total,
                   bool scaleReadings)
 {
-    TFBeforePrint dialog(query, kind, totalText, scaleReadings, parent);
+    TFBeforePrint dialog(query, kind, total, scaleReadings, parent);
     Dialogs::instance().runModal(&dialog);
 }
 

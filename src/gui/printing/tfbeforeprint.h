@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/report/pages.h"
+#include "core/report/sheettotal.h"
 
 class DataSet;
 class QButtonGroup;
@@ -36,9 +37,9 @@ class TFBeforePrint : public QDialog
 
 public:
     // source: the calling window's query (not owned), standing on the recipe it shows;
-    // kind: the recipes it lists; totalText: its total as typed, converted when the sheet
-    // is made; scaleReadings: the sheet prints the scale's reading beside each amount.
-    TFBeforePrint(DataSet *source, const RecipeKind &kind, const QString &totalText, bool scaleReadings,
+    // kind: the recipes it lists; total: its total as read from its box; scaleReadings:
+    // the sheet prints the scale's reading beside each amount.
+    TFBeforePrint(DataSet *source, const RecipeKind &kind, const SheetTotal &total, bool scaleReadings,
                   QWidget *parent = nullptr);
     ~TFBeforePrint() override;
 
@@ -61,7 +62,7 @@ private:
     std::unique_ptr<Ui::TFBeforePrint> ui;
     DataSet *m_source;
     const RecipeKind &m_kind;
-    QString m_totalText;
+    SheetTotal m_total;
     bool m_scaleReadings;
 };
 
@@ -69,7 +70,7 @@ namespace Printing {
 
 // Shows the print scope dialog for the calling window's query, which lists recipes of kind;
 // every call makes its own dialog and frees it.
-void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const QString &totalText,
+void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const SheetTotal &total,
                   bool scaleReadings = false);
 
 } // namespace Printing

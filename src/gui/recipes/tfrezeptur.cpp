@@ -299,7 +299,8 @@ void TFRezeptur::wwDBNavigator1Button3Click()
     // While every recipe prints, this window follows the rows the report visits.
     // Before it is set up the window lists every standard recipe; it prints as a standard one.
     const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
-    Printing::PrintRecipes(this, ADOQuery1, kind, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+    Printing::PrintRecipes(this, ADOQuery1, kind, SheetTotal::read(JvEdit1->text()),
+                           m_state.WaagenwerteAnzeigen);
 }
 
 void TFRezeptur::ButtonUeberdosiertClick()

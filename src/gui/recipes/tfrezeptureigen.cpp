@@ -373,8 +373,8 @@ void TFRezepturEigen::wwDBNavigator1Button5Click()
         else
             ADOQuery1->cancel();
     }
-    Printing::PrintRecipes(this, ADOQuery1, RecipeKind::of(RecipeKind::Id::Own), JvEdit1->text(),
-                           m_state.WaagenwerteAnzeigen);
+    Printing::PrintRecipes(this, ADOQuery1, RecipeKind::of(RecipeKind::Id::Own),
+                           SheetTotal::read(JvEdit1->text()), m_state.WaagenwerteAnzeigen);
 }
 
 void TFRezepturEigen::ButtonUeberdosiertClick()
