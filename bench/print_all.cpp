@@ -10,9 +10,10 @@
 #include "core/report/trrezeptur.h"
 #include "core/settings/appstate.h"
 #include "gui/app/tfmain.h"
-#include "gui/printing/reportpainter.h"
+#include "gui/printing/reportprinter.h"
 #include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "render/reportpainter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,11 +71,11 @@ int main(int argc, char *argv[])
         t.start();
         TRRezeptur report;
         report.setDataSet(w->ADOQuery1);
-        report.TotalText = QStringLiteral("1000");
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         if (preview) {
             // As the print dialog does it: lay out for the printer, then show the preview.
             QPrinter printer(QPrinter::HighResolution);
-            ReportPainter::setUpPrinter(printer);
+            ReportPrinter::setUpPrinter(printer);
             Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
             const double laidOut = t.nsecsElapsed() / 1e6;
             const int count = int(pages.pages.size());

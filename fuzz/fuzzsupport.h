@@ -4,6 +4,7 @@
 #include "core/data/sql.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
+#include "core/import/lineimporter.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace Fuzz {
 
@@ -50,6 +53,8 @@ inline QSqlDatabase importDatabase()
             fail("cannot open the in-memory database");
         Database::createSchema(d,
                                Database::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql")));
+        // The tables added since, the prices among them.
+        Database::migrate(d);
         Sql::exec(d, QStringLiteral("insert into T_FarbenEigen (Rezeptname, Farbtyp) values (?, ?)"),
                   {QStringLiteral("Eigen"), QStringLiteral("1K")});
         return d;
@@ -57,11 +62,11 @@ inline QSqlDatabase importDatabase()
     return db;
 }
 
-// Reads bytes as an import file and runs it through importer as the import window does:
-// slices until the end or the first failing line. Then the database must be whole: no
-// transaction left open, the other tables untouched, no more rows than lines.
-template <typename Importer>
-void runImport(const uint8_t *data, size_t size, const char *table, qint64 before)
+// Reads bytes as an import file and runs it through the importer make gives, as the import
+// window does: slices until the end or the first failing line. Then the database must be
+// whole: no transaction left open, the other tables untouched, no more rows than lines.
+inline void runImport(const std::function<std::unique_ptr<LineImporter>(const QSqlDatabase &)> &make,
+                      const uint8_t *data, size_t size, const QString &table, qint64 before)
 {
     const QSqlDatabase db = importDatabase();
     int lines = 0;
@@ -69,19 +74,26 @@ void runImport(const uint8_t *data, size_t size, const char *table, qint64 befor
         ImportFile file = ImportFile::fromBytes(
             QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), QStringLiteral("fuzz.csv"));
         lines = file.lineCount();
-        Importer importer(db);
-        ImportRun run(std::move(file), importer);
+        const std::unique_ptr<LineImporter> importer = make(db);
+        ImportRun run(std::move(file), *importer);
         while (!run.atEnd())
             run.step(std::chrono::milliseconds(20));
     } catch (const AppError &) {
         // A refused file or line: the user reads the text, nothing else happens.
     }
-    if (!sqlite3_get_autocommit(Sql::requireHandle(db)))
+    if (!sqlite3_get_autocommit(Sql::handle(db)))
         fail("a transaction was left open");
     if (count(db, "T_FarbenEigen") != 1)
         fail("the own recipes changed");
-    if (count(db, table) > before + lines)
+    if (count(db, table.toUtf8().constData()) > before + lines)
         fail("more rows than lines");
+}
+
+template <typename Importer>
+void runImport(const uint8_t *data, size_t size, const char *table, qint64 before)
+{
+    runImport([](const QSqlDatabase &db) { return std::make_unique<Importer>(db); }, data, size,
+              QString::fromLatin1(table), before);
 }
 
 } // namespace Fuzz

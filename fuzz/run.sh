@@ -13,7 +13,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_recipeimport fuzz_consumptionimport fuzz_settings fuzz_numbers fuzz_scalelines)
+    targets=(fuzz_recipeimport fuzz_consumptionimport fuzz_priceimport fuzz_settings fuzz_numbers fuzz_scalelines)
 fi
 
 # A developer tool, so it is installed here and not with the program's dependencies.

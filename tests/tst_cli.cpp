@@ -231,6 +231,7 @@ private slots:
         using L = QStringList;
         QTest::newRow("help") << L{QStringLiteral("--help")} << 0 << QString()
                               << L{QStringLiteral("import-recipes DATEI"),
+                                   QStringLiteral("import-prices DATEI"),
                                    QStringLiteral("print (NAME | --all)")};
         QTest::newRow("help of a command")
             << L{QStringLiteral("amounts"), QStringLiteral("-h")} << 0 << QString()
@@ -339,6 +340,13 @@ private slots:
             << L{QStringLiteral("import-recipes"), QStringLiteral("@dir/fehlt.csv"), QStringLiteral("--db"),
                  db}
             << 2 << QString() << L{QStringLiteral("fehlt.csv wurde nicht gefunden!")};
+        QTest::newRow("import of a missing price file")
+            << L{QStringLiteral("import-prices"), QStringLiteral("@dir/fehlt.csv"), QStringLiteral("--db"),
+                 db}
+            << 2 << QString() << L{QStringLiteral("fehlt.csv wurde nicht gefunden!")};
+        QTest::newRow("help of the price import")
+            << L{QStringLiteral("import-prices"), QStringLiteral("--help")} << 0 << QString()
+            << L{QStringLiteral("velmora-cli import-prices DATEI"), QStringLiteral("Preis je kg")};
         QTest::newRow("print without a name") << L{QStringLiteral("print"), QStringLiteral("--pdf"),
                                                    QStringLiteral("@dir/x.pdf"), QStringLiteral("--db"), db}
                                               << 2 << QString() << L{QStringLiteral("--all")};
@@ -478,6 +486,14 @@ private slots:
                                      << QStringList{QStringLiteral("32-100 W|10|0.8"),
                                                     QStringLiteral("Ohne Fläche|0|0.5"),
                                                     QStringLiteral("120-34|5|0.25")};
+        QTest::newRow("prices")
+            << QStringLiteral("import-prices")
+            << QByteArray("Farbe;Bezeichnung;Preis je kg\r\n"
+                          "W10;Wei\xdf;14,75\r\n"
+                          "G40;Gr\xfcn;8\r\n"
+                          "W10;Wei\xdf neu;15,5\r\n")
+            << QStringLiteral("select Farbe, Bezeichnung, \"Preis je kg\" from T_Grundfarben order by rowid")
+            << QStringList{QStringLiteral("W10|Weiß neu|15.5"), QStringLiteral("G40|Grün|8")};
     }
 
     void importsAFile()
@@ -529,6 +545,12 @@ private slots:
                                                     QStringLiteral("120-34")}
                                      << QStringList{QStringLiteral("Datensatz 3 (Zeile 4 der Datei)"),
                                                     QStringLiteral("150-31;x;1")};
+        QTest::newRow("prices") << QStringLiteral("import-prices") << QStringList{}
+                                << QByteArray("Kopf\nG40;Grün;8\nR30;Rot;teuer\nB50;Blau;9\n")
+                                << QStringLiteral("select Farbe from T_Grundfarben order by rowid")
+                                << QStringList{QStringLiteral("G40")}
+                                << QStringList{QStringLiteral("Datensatz 2 (Zeile 3 der Datei)"),
+                                               QStringLiteral("Zeile: R30;Rot;teuer")};
     }
 
     void importStopsAtABadLine()

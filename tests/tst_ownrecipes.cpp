@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/recipekind.h"
 #include "core/settings/appstate.h"
 #include "gui/app/tfmain.h"
 #include "gui/app/windowregistry.h"
@@ -616,7 +617,7 @@ private slots:
             auto *scope = qobject_cast<TFBeforePrint *>(d);
             if (!scope)
                 return int(QDialog::Rejected);
-            if (scope->RecipeKind != 2)
+            if (!scope->recipeKind().isOwn())
                 return int(QDialog::Rejected);
             scope->JvRadioGroup1->button(1)->click();
             scope->JvBitBtn1->click();

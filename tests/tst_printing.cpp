@@ -1,10 +1,12 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/recipekind.h"
 #include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
-#include "gui/printing/reportpainter.h"
+#include "gui/printing/reportprinter.h"
 #include "gui/printing/tfbeforeprint.h"
+#include "render/reportpainter.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
@@ -62,7 +64,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/test installs it");
         TRRezeptur report;
-        report.TotalText = QStringLiteral("1000");
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         const QString pdf = m_dir.filePath(QStringLiteral("rezeptur.pdf"));
         const Report::Pages pages = ReportPainter::writePdf(
             pdf, [&](const Report::TextMeasure &measure) { return report.preparePages(measure); });
@@ -112,8 +114,8 @@ private slots:
         }
         const QString name = QStringLiteral("Langer") + QString(74, QLatin1Char('N'));
         TRRezeptur report;
-        report.TotalText = QStringLiteral("1041,379");
-        WindowQueries::selectRecipe(*report.ADOQuery1, WindowQueries::RecipeKind::Standard1K, name);
+        report.setTotal(SheetTotal::read(QStringLiteral("1041,379")));
+        WindowQueries::selectRecipe(*report.ADOQuery1, RecipeKind::of(RecipeKind::Id::Standard1K), name);
         const QString pdf = m_dir.filePath(QStringLiteral("ganz.pdf"));
         const Report::Pages pages = ReportPainter::writePdf(
             pdf, [&](const Report::TextMeasure &m) { return report.preparePages(m); });
@@ -166,9 +168,9 @@ private slots:
             old.write("%PDF-1.4 the sheets of last week\n");
         }
         QPrinter printer(QPrinter::HighResolution);
-        ReportPainter::setUpPrinter(printer);
+        ReportPrinter::setUpPrinter(printer);
         TRRezeptur report;
-        report.TotalText = QStringLiteral("1000");
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);

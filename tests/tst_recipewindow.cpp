@@ -1,6 +1,7 @@
 #include "core/calc/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/recipekind.h"
 #include "core/settings/appstate.h"
 #include "gui/app/tfmain.h"
 #include "gui/app/windowregistry.h"
@@ -173,7 +174,7 @@ private slots:
     {
         TFRezeptur *one = open("Rezeptur1K1");
         QCOMPARE(one->windowTitle(), QStringLiteral("1K Rezepturen"));
-        QCOMPARE(one->InkSystem, 1);
+        QCOMPARE(one->kind(), &RecipeKind::of(RecipeKind::Id::Standard1K));
         QCOMPARE(names(one),
                  (QStringList{"Ätzgrün", "azur", "Müller's Rot", "Ohne Gesamt", "Sechs Farben", "Zinnober"}));
         TFRezeptur *two = open("Rezeptur2K1");
@@ -798,7 +799,7 @@ private slots:
         QCOMPARE(WindowRegistry::window(Slot::Rezeptur1K), nullptr);
         QCOMPARE(WindowRegistry::window(Slot::Rezeptur2K), two);
         TFRezeptur *again = open("Rezeptur1K1");
-        QCOMPARE(again->InkSystem, 1);
+        QCOMPARE(again->kind(), &RecipeKind::of(RecipeKind::Id::Standard1K));
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), 2);
     }
 };

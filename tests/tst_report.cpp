@@ -214,7 +214,7 @@ private:
         for (const Recipe &r : recipes)
             insertRecipe(r);
         TRRezeptur report;
-        report.TotalText = totalText;
+        report.setTotal(SheetTotal::read(totalText));
         return report.preparePages(kMeasure, kNow);
     }
 
@@ -706,11 +706,11 @@ private slots:
             return out;
         };
         TRRezeptur plain;
-        plain.TotalText = QStringLiteral("100");
+        plain.setTotal(SheetTotal::read(QStringLiteral("100")));
         const Pages before = plain.preparePages(kMeasure, kNow);
 
         TRRezeptur report;
-        report.TotalText = QStringLiteral("100");
+        report.setTotal(SheetTotal::read(QStringLiteral("100")));
         report.setScaleReadings(true);
         const Pages on = report.preparePages(kMeasure, kNow);
         const Page &page = on.pages[0];
@@ -744,13 +744,51 @@ private slots:
     {
         insertRecipe(fullRecipe(QStringLiteral("A")));
         TRRezeptur report;
-        report.TotalText = QStringLiteral("12x");
+        report.setTotal(SheetTotal::read(QStringLiteral("12x")));
         try {
             report.preparePages(kMeasure, kNow);
             QFAIL("no error");
         } catch (const AppError &e) {
             QCOMPARE(e.text(), QStringLiteral("'12x' ist kein gültiger Gleitkommawert"));
         }
+    }
+
+    // The total is read once, where it was typed, and keeps what it was: none, a number, or
+    // a text whose error comes, the same every time, only where a number is needed; a sheet
+    // with no recipe on it still prints whatever the total.
+    void totalIsReadOnceAndKeepsItsKind_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("none") << QString() << int(SheetTotal::Kind::None) << 0.0 << QString();
+        QTest::newRow("number") << QStringLiteral("1041,379") << int(SheetTotal::Kind::Number) << 1041.379
+                                << QString();
+        QTest::newRow("not a number") << QStringLiteral("12x") << int(SheetTotal::Kind::NotANumber) << 0.0
+                                      << QStringLiteral("'12x' ist kein gültiger Gleitkommawert");
+    }
+
+    void totalIsReadOnceAndKeepsItsKind()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(double, value);
+        QFETCH(QString, error);
+        const SheetTotal total = SheetTotal::read(typed);
+        QCOMPARE(int(total.kind()), kind);
+        QCOMPARE(total.typed(), typed);
+        for (int ask = 0; ask < 2; ++ask) {
+            try {
+                QCOMPARE(total.value(), value);
+                QVERIFY(error.isEmpty());
+            } catch (const AppError &e) {
+                QCOMPARE(e.text(), error);
+            }
+        }
+        TRRezeptur report;
+        report.setTotal(total);
+        QCOMPARE(report.preparePages(kMeasure, kNow).pages.size(), 1);
     }
 
     void emptyDataSetGivesOnePageWithTitleAndFooter()

@@ -1,6 +1,7 @@
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/recipekind.h"
 #include "core/data/sql.h"
 #include "core/settings/appstate.h"
 #include "gui/app/tfmain.h"
@@ -208,7 +209,8 @@ private slots:
             const QList<TFRezeptur *> windows = w.findChildren<TFRezeptur *>();
             QCOMPARE(windows.size(), 2);
             for (TFRezeptur *recipes : windows)
-                QCOMPARE(recipes->ADOQuery1->recordCount(), recipes->InkSystem == 1 ? 1 : 0);
+                QCOMPARE(recipes->ADOQuery1->recordCount(),
+                         recipes->kind()->id == RecipeKind::Id::Standard1K ? 1 : 0);
         }
         QCOMPARE(readAll(dbFile), before);
     }

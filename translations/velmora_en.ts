@@ -731,6 +731,11 @@ Der Stand davor ist gesichert in %2.</source>
         <translation>The data are restored to the state of %1.
 The state before is backed up in %2.</translation>
     </message>
+    <message>
+        <source>Eigene Rezepturen</source>
+        <comment>TxtCaptionOwn</comment>
+        <translation>Own Recipes</translation>
+    </message>
 </context>
 <context>
     <name>MixingBench</name>
@@ -1719,10 +1724,6 @@ Continue with the local database?</translation>
         <translation>Ink type 2K</translation>
     </message>
     <message>
-        <source>Eigene Rezepturen</source>
-        <translation>Own Recipes</translation>
-    </message>
-    <message>
         <source>Bestehende Standardrezeptur auswählen und einfügen!</source>
         <translation>Select and insert an existing standard recipe!</translation>
     </message>
@@ -2079,11 +2080,20 @@ Copies the standard recipes, the own recipes, the ink consumption and the prices
         <translation>The value of %1 contains a password; it is not used, since on the command line every user of this machine can read it. The password belongs in the file ~/.pgpass, in the environment variable PGPASSWORD or in a service file (pg_service.conf).</translation>
     </message>
     <message>
+        <source>Aufruf: velmora-cli import-prices DATEI [--db ORT]
+
+Liest die Preise der Grundfarben ein wie das Fenster &quot;Import Preise&quot;: Farbe; Bezeichnung; Preis je kg mit Dezimalkomma; eine gespeicherte Farbe erhält den Preis der Datei. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1).</source>
+        <translation>Usage: velmora-cli import-prices FILE [--db LOCATION]
+
+Imports the prices of the base colours as the window &quot;Import Prices&quot; does: colour; name; price per kg with a decimal comma; a stored colour gets the price from the file. A faulty line stops the import, the lines before it stay stored (exit status 1).</translation>
+    </message>
+    <message>
         <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]
 
 Befehle:
   import-recipes DATEI              Rezepturen aus einer Datei einlesen
   import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen
+  import-prices DATEI               Preise der Grundfarben aus einer Datei einlesen
   amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
   consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
   print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
@@ -2107,6 +2117,7 @@ Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher
 Commands:
   import-recipes FILE               Import recipes from a file
   import-consumption FILE           Import the ink consumption per screen mesh from a file
+  import-prices FILE                Import the prices of the base colours from a file
   amounts NAME TOTAL                Quantity of each colour of a recipe for a total
   consumption MESH AREA             Ink consumption in litres for a print area in m²
   print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file

@@ -11,21 +11,22 @@
 #include "core/data/databasecopy.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
+#include "core/data/recipekind.h"
 #include "core/data/serverschema.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
-#include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
+#include "core/import/importkind.h"
 #include "core/import/importrun.h"
-#include "core/import/recipelineimporter.h"
+#include "core/import/lineimporter.h"
 #include "core/report/trrezeptur.h"
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
+#include "core/text/dictionary.h"
 #include "core/text/messages.h"
-#include "gui/platform/dictionary.h"
-#include "gui/printing/reportpainter.h"
+#include "render/reportpainter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +112,7 @@ QString overallHelp()
                "Befehle:\n"
                "  import-recipes DATEI              Rezepturen aus einer Datei einlesen\n"
                "  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen\n"
+               "  import-prices DATEI               Preise der Grundfarben aus einer Datei einlesen\n"
                "  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge\n"
                "  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²\n"
                "  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei\n"
@@ -135,42 +137,33 @@ QString overallHelp()
         .arg(QDir::toNativeSeparators(Provisioning::dataFolder() + QStringLiteral("/Velmora.db")));
 }
 
+// The flags that choose a kind of recipe.
+QStringList recipeKindFlags()
+{
+    QStringList flags;
+    for (const RecipeKind &kind : RecipeKind::all())
+        flags << kind.commandLineFlag;
+    return flags;
+}
+
+// One import command for every kind of import file.
+QList<Command> importCommands()
+{
+    QList<Command> commands;
+    for (const ImportKind &kind : ImportKind::all())
+        commands.append({kind.commandLineName, 1, 1, {}, {}, [help = kind.commandLineHelp] {
+                             return QCoreApplication::translate("VelmoraCli", help);
+                         }});
+    return commands;
+}
+
 const QList<Command> &commands()
 {
-    static const QList<Command> all{
-        {QStringLiteral("import-recipes"),
-         1,
-         1,
-         {},
-         {},
-         [] {
-             return VelmoraCli::tr(
-                 "Aufruf: velmora-cli import-recipes DATEI [--db ORT]\n"
-                 "\n"
-                 "Liest Standard-Rezepturen ein wie das Fenster \"Import Rezepturen\": Felder durch "
-                 "Semikolon getrennt, die erste Zeile ist die Überschrift, Zahlen mit Dezimalkomma; "
-                 "eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile "
-                 "hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf "
-                 "einem Terminal zeigt eine Zeile den Fortschritt.");
-         }},
-        {QStringLiteral("import-consumption"),
-         1,
-         1,
-         {},
-         {},
-         [] {
-             return VelmoraCli::tr(
-                 "Aufruf: velmora-cli import-consumption DATEI [--db ORT]\n"
-                 "\n"
-                 "Liest den Farbverbrauch je Siebgewebe ein wie das Fenster \"Import Farbverbrauch\": "
-                 "Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die "
-                 "Überschrift; ein gespeichertes Siebgewebe wird überschrieben. Eine fehlerhafte "
-                 "Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1).");
-         }},
+    static const QList<Command> others{
         {QStringLiteral("amounts"),
          2,
          2,
-         {QStringLiteral("--own"), QStringLiteral("--1k"), QStringLiteral("--2k"), QStringLiteral("--json")},
+         recipeKindFlags() << QStringLiteral("--json"),
          {},
          [] {
              return VelmoraCli::tr(
@@ -197,7 +190,7 @@ const QList<Command> &commands()
         {QStringLiteral("print"),
          0,
          1,
-         {QStringLiteral("--all"), QStringLiteral("--own"), QStringLiteral("--1k"), QStringLiteral("--2k")},
+         recipeKindFlags() << QStringLiteral("--all"),
          {QStringLiteral("--total"), QStringLiteral("--pdf")},
          [] {
              return VelmoraCli::tr(
@@ -253,6 +246,7 @@ const QList<Command> &commands()
         {QStringLiteral("backups"), 0, 0, {}, {}, BackupCommand::listHelp},
         {QStringLiteral("restore"), 1, 1, {}, {}, BackupCommand::restoreHelp},
     };
+    static const QList<Command> all = importCommands() + others;
     return all;
 }
 
@@ -452,21 +446,23 @@ double totalOf(const QString &text)
     }
 }
 
-WindowQueries::RecipeKind recipeKind(const Call &call)
+// The kind its flag chooses; the 1K standard recipes without one.
+const RecipeKind &recipeKind(const Call &call)
 {
-    const bool own = call.flags.contains(QStringLiteral("--own"));
-    const bool one = call.flags.contains(QStringLiteral("--1k"));
-    const bool two = call.flags.contains(QStringLiteral("--2k"));
-    if (int(own) + int(one) + int(two) > 1)
-        throw usageError(VelmoraCli::tr("Nur eine der Optionen --own, --1k, --2k."), call.command);
-    return own   ? WindowQueries::RecipeKind::Own
-           : two ? WindowQueries::RecipeKind::Standard2K
-                 : WindowQueries::RecipeKind::Standard1K;
+    const RecipeKind *chosen = nullptr;
+    for (const RecipeKind &kind : RecipeKind::all()) {
+        if (!call.flags.contains(kind.commandLineFlag))
+            continue;
+        if (chosen)
+            throw usageError(VelmoraCli::tr("Nur eine der Optionen --own, --1k, --2k."), call.command);
+        chosen = &kind;
+    }
+    return chosen ? *chosen : RecipeKind::of(RecipeKind::Id::Standard1K);
 }
 
 // The recipe rows of the window of kind, at the recipe named name (the first in the
 // window's order whose name matches without regard to case).
-void findRecipe(DataSet &rows, WindowQueries::RecipeKind kind, const QString &name)
+void findRecipe(DataSet &rows, const RecipeKind &kind, const QString &name)
 {
     RecipeFields::declare(rows);
     WindowQueries::setUpRecipes(rows, kind);
@@ -476,13 +472,11 @@ void findRecipe(DataSet &rows, WindowQueries::RecipeKind kind, const QString &na
         throw Stop{Failed, VelmoraCli::tr("Die Rezeptur %1 gibt es nicht.").arg(name)};
 }
 
-int importFile(const Call &call, bool recipes)
+int importFile(const Call &call, const ImportKind &kind)
 {
     const QString path = call.values.at(0);
     if (!QFileInfo(path).isFile())
-        throw Stop{Usage, Messages::text(recipes ? Messages::Key::MsgRecipeFileMissing
-                                                 : Messages::Key::MsgConsumptionFileMissing,
-                                         path)};
+        throw Stop{Usage, Messages::text(kind.fileMissing, path)};
     const QSqlDatabase db = openDatabase(call);
     ImportFile file;
     try {
@@ -490,17 +484,11 @@ int importFile(const Call &call, bool recipes)
     } catch (const AppError &e) {
         throw Stop{Failed, e.text()};
     }
-    std::unique_ptr<LineImporter> importer;
-    if (recipes)
-        importer = std::make_unique<RecipeLineImporter>(db);
-    else
-        importer = std::make_unique<ConsumptionLineImporter>(db);
+    const std::unique_ptr<LineImporter> importer = kind.importer(db);
     ImportRun run(std::move(file), *importer);
 
     // A progress line only where someone reads it: a terminal, never a pipe or a log file.
     const bool terminal = isatty(STDERR_FILENO) == 1;
-    const Messages::Key reading =
-        recipes ? Messages::Key::MsgRecipeReading : Messages::Key::MsgConsumptionReading;
     int current = 0;
     const auto clearProgress = [terminal] {
         if (terminal)
@@ -513,7 +501,7 @@ int importFile(const Call &call, bool recipes)
                 return true;
             });
             if (terminal && current > 0)
-                write(stderr, QStringLiteral("\r") + Messages::text(reading, current, run.total()) +
+                write(stderr, QStringLiteral("\r") + Messages::text(kind.reading, current, run.total()) +
                                   QStringLiteral("\033[K"));
         }
     } catch (const AppError &e) {
@@ -521,8 +509,7 @@ int importFile(const Call &call, bool recipes)
         throw Stop{Failed, run.stopMessage(e.text())};
     }
     clearProgress();
-    say(Messages::text(recipes ? Messages::Key::MsgRecipeImportDone
-                               : Messages::Key::MsgConsumptionImportDone));
+    say(Messages::text(kind.done));
     return Done;
 }
 
@@ -543,7 +530,7 @@ QJsonValue amountValue(const QString &text)
 
 int amounts(const Call &call)
 {
-    const WindowQueries::RecipeKind kind = recipeKind(call);
+    const RecipeKind &kind = recipeKind(call);
     const QString &name = call.values.at(0);
     const QString &totalText = call.values.at(1);
     const double total = totalOf(totalText);
@@ -551,8 +538,8 @@ int amounts(const Call &call)
     DataSet rows;
     findRecipe(rows, kind, name);
     const AmountCalculation::Amounts amounts = AmountCalculation::forRecipe(rows, total);
-    // The standard recipe windows show five components, the own-recipe window six.
-    const int shown = kind == WindowQueries::RecipeKind::Own ? Tables::Recipe::Pairs : 5;
+    // As many components as the kind's window shows.
+    const int shown = kind.components;
     const bool json = call.flags.contains(QStringLiteral("--json"));
     QJsonArray components;
     for (int i = 0; i < shown; ++i) {
@@ -623,23 +610,26 @@ int consumption(const Call &call)
 
 int print(const Call &call)
 {
-    const WindowQueries::RecipeKind kind = recipeKind(call);
+    const RecipeKind &kind = recipeKind(call);
     const bool all = call.flags.contains(QStringLiteral("--all"));
     if (all == !call.values.isEmpty())
         throw usageError(VelmoraCli::tr("Bitte eine Rezeptur nennen oder --all angeben."), call.command);
     const QString out = call.options.value(QStringLiteral("--pdf"));
     if (out.isEmpty())
         throw usageError(VelmoraCli::tr("Bitte mit --pdf die Ausgabedatei angeben."), call.command);
-    const QString totalText = call.options.value(QStringLiteral("--total"));
+    const SheetTotal total = SheetTotal::read(call.options.value(QStringLiteral("--total")));
     // A total that is not a number fails before anything is read, as in the print dialog.
-    if (!totalText.isEmpty())
-        totalOf(totalText);
+    try {
+        total.value();
+    } catch (const AppError &e) {
+        throw Stop{Usage, e.text()};
+    }
     openDatabase(call);
 
     // The rows outlive the report that walks them.
     DataSet rows;
     TRRezeptur report;
-    report.TotalText = totalText;
+    report.setTotal(total);
     if (all) {
         RecipeFields::declare(rows);
         WindowQueries::setUpRecipes(rows, kind);
@@ -815,10 +805,8 @@ int dispatch(const QStringList &args)
         throw usageError(call.command->help(), nullptr);
 
     const QString &name = call.command->name;
-    if (name == QLatin1String("import-recipes"))
-        return importFile(call, true);
-    if (name == QLatin1String("import-consumption"))
-        return importFile(call, false);
+    if (const ImportKind *kind = ImportKind::byCommand(name))
+        return importFile(call, *kind);
     if (name == QLatin1String("amounts"))
         return amounts(call);
     if (name == QLatin1String("consumption"))

@@ -1,33 +1,20 @@
 #include "core/data/windowqueries.h"
 
 #include "core/data/dataset.h"
+#include "core/data/recipekind.h"
 #include "core/data/tables.h"
 
 namespace WindowQueries {
 
-void setUpRecipes(DataSet &rows, RecipeKind kind)
+void setUpRecipes(DataSet &rows, const RecipeKind &kind)
 {
-    // Constants of ours, not user input: they may stand in the statement text.
-    switch (kind) {
-    case RecipeKind::Standard1K:
-        rows.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("where FarbTyp = '1K' ")});
-        break;
-    case RecipeKind::Standard2K:
-        rows.setTableStatement(QStringLiteral("T_Farben"), {QStringLiteral("where FarbTyp = '2K' ")});
-        break;
-    case RecipeKind::Own:
-        rows.setTableStatement(QStringLiteral("T_FarbenEigen"));
-        break;
-    }
-    rows.setSortField(QStringLiteral("Rezeptname"));
+    rows.setTableStatement(kind.table, kind.windowClauses());
+    rows.setSortField(Tables::Recipe::name());
 }
 
-void selectRecipe(DataSet &rows, RecipeKind kind, const QString &name)
+void selectRecipe(DataSet &rows, const RecipeKind &kind, const QString &name)
 {
-    rows.setStatement({kind == RecipeKind::Own
-                           ? QStringLiteral("Select * from T_FarbenEigen where Rezeptname =")
-                           : QStringLiteral("Select * from T_Farben where Rezeptname ="),
-                       QStringLiteral(":name")});
+    rows.setStatement({kind.selectByName(), QStringLiteral(":name")});
     rows.bindValue(QStringLiteral(":name"), name);
 }
 

@@ -3,24 +3,19 @@
 #include <QString>
 
 class DataSet;
+struct RecipeKind;
 
 // The rows the windows browse and the one recipe the sheet prints, set up in one place so
 // that every program over the core finds what the windows show.
 namespace WindowQueries {
 
-enum class RecipeKind {
-    Standard1K, // the 1K window: standard recipes of ink system 1K
-    Standard2K, // the 2K window
-    Own,        // the own-recipe window
-};
-
 // The recipe window's statement on its table (so the set may write it) and its order:
 // names sorted as a German reader expects, case-insensitive, Ä with A.
-void setUpRecipes(DataSet &rows, RecipeKind kind);
+void setUpRecipes(DataSet &rows, const RecipeKind &kind);
 
 // The sheet of one recipe: the rows of the kind's table named name (a bound value, so any
 // name prints; the table compares names without regard to case).
-void selectRecipe(DataSet &rows, RecipeKind kind, const QString &name);
+void selectRecipe(DataSet &rows, const RecipeKind &kind, const QString &name);
 
 // The consumption window's rows, read-only, in the database's own order: the shop keeps
 // its meshes as it entered them.

@@ -130,62 +130,78 @@ const QList<ColumnSource> &writtenColumns()
     return list;
 }
 
-void bindText(Sql::Statement &s, int index, const QString &text)
+// Hands the value of every written column to put, in the table's order: a text (null for
+// an empty column) or a number (none for an empty column). The one walk that both the
+// server's batch and the bound statements take, so the two can never differ.
+template <typename Put> void forEachWritten(const Recipe &r, Put &&put)
 {
-    if (text.isNull())
-        s.bindNull(index);
-    else
-        s.bindUtf8(index, text.toUtf8());
-}
-
-void bindNumber(Sql::Statement &s, int index, const std::optional<double> &number)
-{
-    if (number)
-        s.bindReal(index, *number);
-    else
-        s.bindNull(index);
-}
-
-QVariant textValue(const QString &text)
-{
-    return text.isNull() ? QVariant() : QVariant(text);
-}
-
-QVariant numberValue(const std::optional<double> &number)
-{
-    return number ? QVariant(*number) : QVariant();
-}
-
-// The written columns' values, as bindColumns() binds them, after what out holds.
-QVariantList columnValues(const Recipe &r, QVariantList out = {})
-{
-    out.reserve(out.size() + writtenColumns().size());
     for (const ColumnSource &c : writtenColumns()) {
         switch (c.source) {
         case Source::Description:
-            out << textValue(r.description);
+            put(r.description);
             break;
         case Source::Colour:
-            out << textValue(r.colours[c.pair]);
+            put(r.colours[c.pair]);
             break;
         case Source::Share:
-            out << numberValue(r.shares[c.pair]);
+            put(r.shares[c.pair]);
             break;
         case Source::Total:
-            out << numberValue(r.total);
+            put(r.total);
             break;
         case Source::Remark:
-            out << textValue(r.remark);
+            put(r.remark);
             break;
         case Source::Type:
-            out << textValue(r.type);
+            put(r.type);
             break;
         case Source::Nothing:
-            out << QVariant();
+            put(QString());
             break;
         }
     }
+}
+
+// The written columns' values after what out holds.
+QVariantList columnValues(const Recipe &r, QVariantList out = {})
+{
+    out.reserve(out.size() + writtenColumns().size());
+    struct Put
+    {
+        QVariantList &out;
+        void operator()(const QString &text) { out << (text.isNull() ? QVariant() : QVariant(text)); }
+        void operator()(const std::optional<double> &number)
+        {
+            out << (number ? QVariant(*number) : QVariant());
+        }
+    };
+    forEachWritten(r, Put{out});
     return out;
+}
+
+// Binds the written columns from index on.
+void bindColumns(Sql::Statement &s, int index, const Recipe &r)
+{
+    struct Bind
+    {
+        Sql::Statement &s;
+        int index;
+        void operator()(const QString &text)
+        {
+            if (text.isNull())
+                s.bindNull(index++);
+            else
+                s.bindUtf8(index++, text.toUtf8());
+        }
+        void operator()(const std::optional<double> &number)
+        {
+            if (number)
+                s.bindReal(index++, *number);
+            else
+                s.bindNull(index++);
+        }
+    };
+    forEachWritten(r, Bind{s, index});
 }
 
 const QStringList &writtenColumnNames()
@@ -203,37 +219,6 @@ const QStringList &insertedColumnNames()
 {
     static const QStringList names = QStringList{R::name()} + writtenColumnNames();
     return names;
-}
-
-// Binds the written columns from index on.
-void bindColumns(Sql::Statement &s, int index, const Recipe &r)
-{
-    for (const ColumnSource &c : writtenColumns()) {
-        switch (c.source) {
-        case Source::Description:
-            bindText(s, index, r.description);
-            break;
-        case Source::Colour:
-            bindText(s, index, r.colours[c.pair]);
-            break;
-        case Source::Share:
-            bindNumber(s, index, r.shares[c.pair]);
-            break;
-        case Source::Total:
-            bindNumber(s, index, r.total);
-            break;
-        case Source::Remark:
-            bindText(s, index, r.remark);
-            break;
-        case Source::Type:
-            bindText(s, index, r.type);
-            break;
-        case Source::Nothing:
-            s.bindNull(index);
-            break;
-        }
-        ++index;
-    }
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "core/report/trrezeptur.h"
 
-#include "core/calc/numbertext.h"
 #include "core/calc/scalereadings.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
@@ -272,11 +271,11 @@ void TRRezeptur::QuickRepBeforePrint()
 
 void TRRezeptur::QRBandStandardBeforePrint(BandPrint &print)
 {
-    if (TotalText.isEmpty())
+    if (m_total.isNone())
         return;
-    const double total = NumberText::toDouble(TotalText);
+    const double total = m_total.value();
     m_amounts = AmountCalculation::forRecipe(*print.rows(), total);
-    print.setText(QStringLiteral("QRL_Menge1"), Messages::text(Messages::Key::TxtMenge) + TotalText);
+    print.setText(QStringLiteral("QRL_Menge1"), Messages::text(Messages::Key::TxtMenge) + m_total.typed());
     for (int i = 0; i < int(m_amounts.size()); ++i)
         print.setText(QStringLiteral("QRL%1").arg(i + 1), m_amounts[size_t(i)]);
     if (m_scaleReadings) {

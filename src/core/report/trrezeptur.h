@@ -3,6 +3,7 @@
 #include "core/calc/amountcalculation.h"
 #include "core/report/pages.h"
 #include "core/report/reportdefinition.h"
+#include "core/report/sheettotal.h"
 #include "core/report/textmeasure.h"
 
 #include <QDateTime>
@@ -20,9 +21,9 @@ public:
     explicit TRRezeptur(QObject *parent = nullptr);
     ~TRRezeptur() override;
 
-    // The total as typed in the calling window, converted only when a recipe prints;
-    // empty prints no amounts.
-    QString TotalText;
+    // The total the amounts are printed for; none prints no amounts. One that is not a
+    // number raises its error when the first recipe prints.
+    void setTotal(const SheetTotal &total) { m_total = total; }
 
     // Prints the scale's reading after each component beside its amount; the columns to
     // its left move over to make room. Off, the sheet is laid out as always.
@@ -64,4 +65,5 @@ private:
     DataSet *m_rows;
     AmountCalculation::Amounts m_amounts;
     bool m_scaleReadings = false;
+    SheetTotal m_total;
 };

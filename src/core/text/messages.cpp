@@ -25,6 +25,7 @@ constexpr Entry kEntries[] = {
      QT_TRANSLATE_NOOP3("Messages", "Sie sollten eine Auswahl treffen!", "MsgChooseScope")},
     {Key::TxtCaption1K, QT_TRANSLATE_NOOP3("Messages", "1K Rezepturen", "TxtCaption1K")},
     {Key::TxtCaption2K, QT_TRANSLATE_NOOP3("Messages", "2K Rezepturen", "TxtCaption2K")},
+    {Key::TxtCaptionOwn, QT_TRANSLATE_NOOP3("Messages", "Eigene Rezepturen", "TxtCaptionOwn")},
     {Key::MsgPurgeConsumption,
      QT_TRANSLATE_NOOP3("Messages", "Wollen Sie die Farbverbrauchsdaten löschen?", "MsgPurgeConsumption")},
     {Key::MsgPurgeRecipes,

@@ -14,6 +14,7 @@ enum class Key {
     MsgChooseScope,            // no print scope chosen
     TxtCaption1K,              // caption of the 1K recipe window
     TxtCaption2K,              // caption of the 2K recipe window
+    TxtCaptionOwn,             // caption of the own-recipe window
     MsgPurgeConsumption,       // confirm deleting all consumption rows
     MsgPurgeRecipes,           // confirm deleting all standard recipes
     TxtPasswordCaption,        // caption of the password prompt

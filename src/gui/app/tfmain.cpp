@@ -5,11 +5,13 @@
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
+#include "core/data/recipekind.h"
 #include "core/settings/appstate.h"
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
 #include "core/text/apperror.h"
+#include "core/text/dictionary.h"
 #include "core/text/helpers.h"
 #include "gui/app/appsetup.h"
 #include "gui/app/backgroundarea.h"
@@ -23,14 +25,12 @@
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/options/tfoptionen.h"
 #include "gui/platform/dialogs.h"
-#include "gui/platform/dictionary.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/navigatortexts.h"
 #include "gui/platform/numerickeyfilter.h"
 #include "gui/prices/tfgrundfarben.h"
 #include "gui/prices/tfimportgrundfarben.h"
-#include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
 
@@ -312,11 +312,6 @@ void TFMain::WriteSettings(IniStore &store, const QString &group)
     m_state->writeSettings(store, group);
 }
 
-void TFMain::PrintRecipes(DataSet *query, int kind, const QString &totalText)
-{
-    Printing::PrintRecipes(instance(), query, kind, totalText);
-}
-
 void TFMain::FilterNumericKey(QChar &key)
 {
     NumericKey::filter(key);
@@ -538,15 +533,15 @@ void TFMain::fillWindowMenu()
 
 void TFMain::Rezeptur1K1Click()
 {
-    openRecipeWindow(Slot::Rezeptur1K, 1);
+    openRecipeWindow(Slot::Rezeptur1K, RecipeKind::of(RecipeKind::Id::Standard1K));
 }
 
 void TFMain::Rezeptur2K1Click()
 {
-    openRecipeWindow(Slot::Rezeptur2K, 2);
+    openRecipeWindow(Slot::Rezeptur2K, RecipeKind::of(RecipeKind::Id::Standard2K));
 }
 
-void TFMain::openRecipeWindow(Slot slot, int inkSystem)
+void TFMain::openRecipeWindow(Slot slot, const RecipeKind &kind)
 {
     // An open window only comes to the front; a new one is set up once shown.
     if (WindowRegistry::window(slot)) {
@@ -555,10 +550,7 @@ void TFMain::openRecipeWindow(Slot slot, int inkSystem)
     }
     auto *w = static_cast<TFRezeptur *>(
         WindowRegistry::ShowAsChild(slot, m_mdiArea, [this] { return new TFRezeptur(*m_state); }));
-    if (inkSystem == 1)
-        w->Setup1K();
-    else
-        w->Setup2K();
+    w->setUp(kind);
 }
 
 void TFMain::Info1Click()

@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+struct RecipeKind;
 
 // The one frame window of the program. It owns what all windows share (connection,
 // default total, import paths) and is reached through TFMain::instance().
@@ -48,9 +49,6 @@ public:
                                  QString &amount3, QString &amount4, QString &amount5, QString &amount6);
     // Leaves a typed character that a number may contain; else sets it to 0 and beeps.
     static void FilterNumericKey(QChar &key);
-    // The print scope dialog for a recipe window's query (kind 1 standard, 2 own recipes)
-    // and the total as typed there.
-    static void PrintRecipes(DataSet *query, int kind, const QString &totalText);
     // -1 or 0 selects the German navigator texts, 1 the English ones, others change nothing.
     static void SwitchInfoPowerTexts(int languageIndex);
 
@@ -104,7 +102,7 @@ private:
     void translateTexts();
     void fillWindowMenu();
     void tileLinear(bool sideBySide);
-    void openRecipeWindow(Slot slot, int inkSystem);
+    void openRecipeWindow(Slot slot, const RecipeKind &kind);
     // Opens the database of the settings: the local file, or a server with the local file as
     // the fallback the user may choose. Raises SilentAbort when the user declines it.
     void openDatabase();

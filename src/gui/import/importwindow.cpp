@@ -3,10 +3,12 @@
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/import/importfile.h"
+#include "core/import/importkind.h"
 #include "core/import/importrun.h"
 #include "core/import/lineimporter.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
+#include "core/text/messages.h"
 #include "gui/platform/busyanimation.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
@@ -18,12 +20,13 @@
 #include <QStyle>
 #include <QThread>
 
-ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
-    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state),
-      m_kind(std::move(kind))
+ImportWindow::ImportWindow(AppState &state, const ImportKind &kind, std::function<QString()> caption,
+                           QSize clientSize, QWidget *parent)
+    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(kind),
+      m_caption(std::move(caption)), m_clientSize(clientSize)
 {
     ui->setupUi(this);
-    setObjectName(m_kind.formName);
+    setObjectName(m_kind.windowName);
     Animate1 = ui->Animate1;
     Label1 = ui->Label1;
     JvEdit1 = ui->JvEdit1;
@@ -57,7 +60,7 @@ ImportWindow::ImportWindow(AppState &state, Kind kind, QWidget *parent)
     translateTexts();
 
     // Designed size or what the texts need; wider shows more of a long path, never higher.
-    const QSize size = m_kind.clientSize.expandedTo(minimumSizeHint());
+    const QSize size = m_clientSize.expandedTo(minimumSizeHint());
     resize(size);
     setMinimumSize(size);
     setMaximumHeight(size.height());
@@ -90,7 +93,7 @@ void ImportWindow::FormCreate()
 
 void ImportWindow::translateTexts()
 {
-    setWindowTitle(m_kind.caption());
+    setWindowTitle(m_caption());
     if (m_run)
         showProgress();
 }
@@ -112,7 +115,7 @@ void ImportWindow::showRunning(bool running)
 
 void ImportWindow::JvBitBtn3Click()
 {
-    QString chosen = Dialogs::instance().openFileName(this, m_kind.caption(), JvEdit1->text(),
+    QString chosen = Dialogs::instance().openFileName(this, m_caption(), JvEdit1->text(),
                                                       tr("CSV-Dateien (*.csv);;Alle Dateien (*.*)"));
     if (chosen.isEmpty())
         return;

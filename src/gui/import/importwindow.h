@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/text/messages.h"
 #include "gui/app/childwindow.h"
 
 #include <QElapsedTimer>
-#include <QSqlDatabase>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 class AppState;
 class BusyAnimation;
+struct ImportKind;
 class ImportRun;
 class LineImporter;
 class QLabel;
@@ -60,20 +59,10 @@ public slots:
     void JvBitBtnCancelClick();
 
 protected:
-    // What makes one import window differ from the other.
-    struct Kind
-    {
-        QString formName;                 // the name placement is stored under
-        std::function<QString()> caption; // in the language in force
-        QString AppState::*path;          // the remembered path
-        Messages::Key fileMissing;        // %1: the path
-        Messages::Key reading;            // %1: line number, %2: line count
-        Messages::Key done;               //
-        QSize clientSize;                 // as designed
-        std::function<std::unique_ptr<LineImporter>(const QSqlDatabase &)> importer;
-    };
-
-    ImportWindow(AppState &state, Kind kind, QWidget *parent);
+    // kind: what it imports; caption: its title in the language in force; clientSize: as
+    // designed.
+    ImportWindow(AppState &state, const ImportKind &kind, std::function<QString()> caption, QSize clientSize,
+                 QWidget *parent);
 
     // While a run goes, Escape is the cancel button's; idle, it closes the window.
     void escapePressed() override;
@@ -97,7 +86,9 @@ private:
 
     std::unique_ptr<Ui::ImportWindow> ui;
     AppState &m_state;
-    Kind m_kind;
+    const ImportKind &m_kind;
+    std::function<QString()> m_caption;
+    QSize m_clientSize;
     std::unique_ptr<LineImporter> m_importer;
     std::unique_ptr<ImportRun> m_run;
     // Reads the file beside the event loop: a file of a million lines takes seconds.

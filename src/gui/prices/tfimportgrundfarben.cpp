@@ -1,14 +1,10 @@
 #include "gui/prices/tfimportgrundfarben.h"
 
-#include "core/import/pricelineimporter.h"
-#include "core/settings/appstate.h"
+#include "core/import/importkind.h"
 
 TFImportGrundfarben::TFImportGrundfarben(AppState &state, QWidget *parent)
-    : ImportWindow(state,
-                   {QStringLiteral("FImportGrundfarben"), [] { return tr("Import Preise"); },
-                    &AppState::ImportFileGrundfarben, Messages::Key::MsgPriceFileMissing,
-                    Messages::Key::MsgPriceReading, Messages::Key::MsgPriceImportDone, QSize(594, 167),
-                    [](const QSqlDatabase &db) { return std::make_unique<PriceLineImporter>(db); }},
-                   parent)
+    : ImportWindow(
+          state, ImportKind::of(ImportKind::Id::Prices), [] { return tr("Import Preise"); }, QSize(594, 167),
+          parent)
 {
 }

@@ -1,6 +1,5 @@
 #include "gui/printing/tfbeforeprint.h"
 
-#include "core/calc/numbertext.h"
 #include "core/data/dataset.h"
 #include "core/data/windowqueries.h"
 #include "core/report/trrezeptur.h"
@@ -9,7 +8,8 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/retranslate.h"
-#include "gui/printing/reportpainter.h"
+#include "gui/printing/reportprinter.h"
+#include "render/reportpainter.h"
 #include "ui_tfbeforeprint.h"
 
 #include <QButtonGroup>
@@ -26,7 +26,7 @@ namespace {
 void showPreview(QWidget *parent, TRRezeptur &report)
 {
     QPrinter printer(QPrinter::HighResolution);
-    ReportPainter::setUpPrinter(printer);
+    ReportPrinter::setUpPrinter(printer);
     Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
     printer.setDocName(pages.title);
     ReportPreview preview(&printer, std::move(pages), parent);
@@ -65,11 +65,14 @@ ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *pa
                 },
                 this);
         else
-            ReportPainter::paint(*target, m_pages);
+            ReportPrinter::paint(*target, m_pages);
     });
 }
 
-TFBeforePrint::TFBeforePrint(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>())
+TFBeforePrint::TFBeforePrint(DataSet *source, const RecipeKind &kind, const SheetTotal &total,
+                             bool scaleReadings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFBeforePrint>()), m_source(source), m_kind(kind),
+      m_total(total), m_scaleReadings(scaleReadings)
 {
     ui->setupUi(this);
     JvRadioGroup1 = new QButtonGroup(this);
@@ -113,22 +116,21 @@ void TFBeforePrint::JvBitBtn1Click()
 // swallowed, and the window still comes back.
 void TFBeforePrint::printAll()
 {
-    if (!SourceQuery)
+    if (!m_source)
         return;
     // A total that is not a number fails here, before the window moves at all.
-    if (!TotalText.isEmpty())
-        NumberText::toDouble(TotalText);
-    const DataSet::Bookmark shown = SourceQuery->bookmark();
+    m_total.value();
+    const DataSet::Bookmark shown = m_source->bookmark();
     auto goBack = [&] {
-        if (SourceQuery->bookmarkValid(shown))
-            SourceQuery->gotoBookmark(shown);
+        if (m_source->bookmarkValid(shown))
+            m_source->gotoBookmark(shown);
     };
     TRRezeptur report;
     try {
-        SourceQuery->first();
-        report.setDataSet(SourceQuery);
-        report.TotalText = TotalText;
-        report.setScaleReadings(ScaleReadings);
+        m_source->first();
+        report.setDataSet(m_source);
+        report.setTotal(m_total);
+        report.setScaleReadings(m_scaleReadings);
         showPreview(this, report);
     } catch (...) {
         report.setDataSet(nullptr);
@@ -144,25 +146,19 @@ void TFBeforePrint::printAll()
 void TFBeforePrint::printSelected()
 {
     TRRezeptur report;
-    report.TotalText = TotalText;
-    report.setScaleReadings(ScaleReadings);
-    const DataField *name = SourceQuery ? SourceQuery->findField(QStringLiteral("Rezeptname")) : nullptr;
-    WindowQueries::selectRecipe(*report.ADOQuery1,
-                                RecipeKind == 2 ? WindowQueries::RecipeKind::Own
-                                                : WindowQueries::RecipeKind::Standard1K,
-                                name ? name->asString() : QString());
+    report.setTotal(m_total);
+    report.setScaleReadings(m_scaleReadings);
+    const DataField *name = m_source ? m_source->findField(QStringLiteral("Rezeptname")) : nullptr;
+    WindowQueries::selectRecipe(*report.ADOQuery1, m_kind, name ? name->asString() : QString());
     showPreview(this, report);
 }
 
 namespace Printing {
 
-void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText, bool scaleReadings)
+void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const SheetTotal &total,
+                  bool scaleReadings)
 {
-    TFBeforePrint dialog(parent);
-    dialog.SourceQuery = query;
-    dialog.RecipeKind = kind;
-    dialog.TotalText = totalText;
-    dialog.ScaleReadings = scaleReadings;
+    TFBeforePrint dialog(query, kind, total, scaleReadings, parent);
     Dialogs::instance().runModal(&dialog);
 }
 

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "core/report/pages.h"
+#include "core/report/sheettotal.h"
 
 class DataSet;
 class QButtonGroup;
 class QPushButton;
+struct RecipeKind;
 
 namespace Ui {
 class TFBeforePrint;
@@ -34,16 +36,14 @@ class TFBeforePrint : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFBeforePrint(QWidget *parent = nullptr);
+    // source: the calling window's query (not owned), standing on the recipe it shows;
+    // kind: the recipes it lists; total: its total as read from its box; scaleReadings:
+    // the sheet prints the scale's reading beside each amount.
+    TFBeforePrint(DataSet *source, const RecipeKind &kind, const SheetTotal &total, bool scaleReadings,
+                  QWidget *parent = nullptr);
     ~TFBeforePrint() override;
 
-    // The calling window's query (not owned), 1 standard or 2 own recipes, and its total
-    // as typed.
-    DataSet *SourceQuery = nullptr;
-    int RecipeKind = 1;
-    QString TotalText;
-    // The sheet prints the scale's reading beside each amount.
-    bool ScaleReadings = false;
+    const RecipeKind &recipeKind() const { return m_kind; }
 
     QButtonGroup *JvRadioGroup1 = nullptr; // 0 "Alles", 1 "Ausgewählte Rezeptur"
     QPushButton *JvBitBtn1 = nullptr;
@@ -60,13 +60,17 @@ private:
     void printSelected();
 
     std::unique_ptr<Ui::TFBeforePrint> ui;
+    DataSet *m_source;
+    const RecipeKind &m_kind;
+    SheetTotal m_total;
+    bool m_scaleReadings;
 };
 
 namespace Printing {
 
-// Shows the print scope dialog for the calling window's query; every call makes its own
-// dialog and frees it. kind: 1 standard recipes, 2 own recipes.
-void PrintRecipes(QWidget *parent, DataSet *query, int kind, const QString &totalText,
+// Shows the print scope dialog for the calling window's query, which lists recipes of kind;
+// every call makes its own dialog and frees it.
+void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const SheetTotal &total,
                   bool scaleReadings = false);
 
 } // namespace Printing

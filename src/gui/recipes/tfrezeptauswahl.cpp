@@ -2,6 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
+#include "core/data/recipekind.h"
 #include "core/data/tables.h"
 #include "core/settings/appstate.h"
 #include "gui/platform/datagrid.h"
@@ -50,26 +51,12 @@ TFRezeptauswahl::~TFRezeptauswahl() = default;
 
 void TFRezeptauswahl::RadioGroup1Click(int index)
 {
-    // Constants of ours, not user input: they may stand in the statement text.
-    QString first;
-    switch (index) {
-    case 0:
-        first = QStringLiteral("Select * from T_Farben where FarbTyp = '1K' ");
-        break;
-    case 1:
-        first = QStringLiteral("Select * from T_Farben where FarbTyp = '2K' ");
-        break;
-    case 2:
-        first = QStringLiteral("select * from T_FarbenEigen ");
-        break;
-    default:
+    // The buttons stand in the order of the kinds.
+    if (index < 0 || index >= RecipeKind::all().size())
         return;
-    }
     if (ADOQuery1->isActive())
         ADOQuery1->close();
-    ADOQuery1->clearStatement();
-    ADOQuery1->addLine(first);
-    ADOQuery1->addLine(QStringLiteral("Order by Rezeptname COLLATE GERMAN"));
+    ADOQuery1->setStatement(RecipeKind::all().at(index).listStatement());
     ADOQuery1->open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
+#include "core/data/recipekind.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
@@ -116,36 +117,22 @@ void TFRezeptur::declareFields()
 
 void TFRezeptur::translateTexts()
 {
-    if (InkSystem == 1)
-        setWindowTitle(Messages::text(Messages::Key::TxtCaption1K));
-    else if (InkSystem == 2)
-        setWindowTitle(Messages::text(Messages::Key::TxtCaption2K));
+    if (m_kind)
+        setWindowTitle(Messages::text(m_kind->caption));
     wwDBNavigator1->setCustomButtonTexts(InfoButton, tr("Info"));
     wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("Dr&ucken"));
 
     m_panel->translateTexts();
 }
 
-void TFRezeptur::Setup1K()
+void TFRezeptur::setUp(const RecipeKind &kind)
 {
-    setup(1);
-}
-
-void TFRezeptur::Setup2K()
-{
-    setup(2);
-}
-
-void TFRezeptur::setup(int inkSystem)
-{
-    InkSystem = inkSystem;
+    m_kind = &kind;
     translateTexts(); // the caption names the ink system
     if (ADOQuery1->isActive())
         ADOQuery1->close();
-    WindowQueries::setUpRecipes(*ADOQuery1, inkSystem == 1 ? WindowQueries::RecipeKind::Standard1K
-                                                           : WindowQueries::RecipeKind::Standard2K);
-    formStorage().setStoragePath(inkSystem == 1 ? QStringLiteral("Rezeptur1K")
-                                                : QStringLiteral("Rezeptur2K"));
+    WindowQueries::setUpRecipes(*ADOQuery1, kind);
+    formStorage().setStoragePath(kind.settingsGroup);
     OpenRecipes();
 }
 
@@ -193,16 +180,21 @@ void TFRezeptur::wwDBNavigator1Button2Click()
 {
     // Centred on the frame, which is the window this child lives in.
     QWidget *frame = window();
-    if (InkSystem == 1)
+    if (!m_kind)
+        return;
+    if (m_kind->id == RecipeKind::Id::Standard1K)
         WindowRegistry::ShowAsModal(Slot::Info1k, [frame] { return new TFInfo1k(frame); });
-    else if (InkSystem == 2)
+    else if (m_kind->id == RecipeKind::Id::Standard2K)
         WindowRegistry::ShowAsModal(Slot::Info2k, [frame] { return new TFInfo2k(frame); });
 }
 
 void TFRezeptur::wwDBNavigator1Button3Click()
 {
     // While every recipe prints, this window follows the rows the report visits.
-    Printing::PrintRecipes(this, ADOQuery1, 1, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+    // Before it is set up the window lists every standard recipe; it prints as a standard one.
+    const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
+    Printing::PrintRecipes(this, ADOQuery1, kind, SheetTotal::read(JvEdit1->text()),
+                           m_state.WaagenwerteAnzeigen);
 }
 
 void TFRezeptur::retranslate()

@@ -13,13 +13,14 @@ class NavigatorBar;
 class QLineEdit;
 class QPushButton;
 class RecipePanel;
+struct RecipeKind;
 
 namespace Ui {
 class TFRezeptur;
 }
 
 // Browses the standard recipes of one ink system with the amounts of each component
-// colour for the total in the total box. One class serves 1K and 2K.
+// colour for the total in the total box. One class serves every standard kind.
 class TFRezeptur : public ChildWindow
 {
     Q_OBJECT
@@ -28,12 +29,12 @@ public:
     explicit TFRezeptur(AppState &state, QWidget *parent = nullptr);
     ~TFRezeptur() override;
 
-    void Setup1K();
-    void Setup2K();
+    // Lists the standard recipes of kind and opens them.
+    void setUp(const RecipeKind &kind);
     void OpenRecipes();
 
-    // 1 = 1K recipes, 2 = 2K recipes; 0 before setup.
-    int InkSystem = 0;
+    // The kind listed; nullptr before setUp().
+    const RecipeKind *kind() const { return m_kind; }
 
     DataSet *ADOQuery1 = nullptr;
     NavigatorBar *wwDBNavigator1 = nullptr;
@@ -54,7 +55,6 @@ protected:
     void retranslate() override;
 
 private:
-    void setup(int inkSystem);
     void declareFields();
     // The texts the form does not hold: caption, custom navigator buttons, field captions.
     void translateTexts();
@@ -62,4 +62,5 @@ private:
     std::unique_ptr<Ui::TFRezeptur> ui;
     AppState &m_state;
     RecipePanel *m_panel = nullptr;
+    const RecipeKind *m_kind = nullptr;
 };

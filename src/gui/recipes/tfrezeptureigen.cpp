@@ -3,6 +3,7 @@
 #include "core/calc/sharecheck.h"
 #include "core/data/dataset.h"
 #include "core/data/recipefields.h"
+#include "core/data/recipekind.h"
 #include "core/data/tables.h"
 #include "core/data/windowqueries.h"
 #include "core/settings/appstate.h"
@@ -40,7 +41,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     ADOQuery1 = new DataSet(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
     // The own recipes, written back to their table.
-    WindowQueries::setUpRecipes(*ADOQuery1, WindowQueries::RecipeKind::Own);
+    WindowQueries::setUpRecipes(*ADOQuery1, RecipeKind::of(RecipeKind::Id::Own));
     declareFields();
     ADOQuery1->setBeforePost([this](DataSet &recipe) { ADOQuery1BeforePost(recipe); });
 
@@ -149,7 +150,7 @@ void TFRezepturEigen::declareFields()
 
 void TFRezepturEigen::translateTexts()
 {
-    setWindowTitle(tr("Eigene Rezepturen"));
+    setWindowTitle(Messages::text(RecipeKind::of(RecipeKind::Id::Own).caption));
     wwDBNavigator1->setCustomButtonTexts(TemplateButton,
                                          tr("Bestehende Standardrezeptur auswählen und einfügen!"));
     wwDBNavigator1->setCustomButtonTexts(PrintButton, tr("Drucken"), tr("Dr&ucken"));
@@ -261,7 +262,8 @@ void TFRezepturEigen::wwDBNavigator1Button5Click()
         else
             ADOQuery1->cancel();
     }
-    Printing::PrintRecipes(this, ADOQuery1, 2, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+    Printing::PrintRecipes(this, ADOQuery1, RecipeKind::of(RecipeKind::Id::Own),
+                           SheetTotal::read(JvEdit1->text()), m_state.WaagenwerteAnzeigen);
 }
 
 void TFRezepturEigen::showEvent(QShowEvent *event)

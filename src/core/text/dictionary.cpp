@@ -1,4 +1,4 @@
-#include "gui/platform/dictionary.h"
+#include "core/text/dictionary.h"
 
 #include "core/text/apperror.h"
 

@@ -1,4 +1,4 @@
-#include "gui/printing/reportpainter.h"
+#include "render/reportpainter.h"
 
 #include "core/text/apperror.h"
 
@@ -10,33 +10,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace {
 
 constexpr double mmPerInch = 25.4;
-
-QPageLayout layoutFor(const QSizeF &paperMm)
-{
-    const QPageSize size(paperMm, QPageSize::Millimeter);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-// The device is set up without margins: its origin is the paper's corner. Returns false
-// when the device refused to begin, to start a page or to finish.
-bool paintAll(QPagedPaintDevice &device, const Report::Pages &pages)
-{
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    for (int i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        ReportPainter::paintPage(painter, pages, i);
-    }
-    return painter.end();
-}
 
 // Why the target cannot take the PDF, said before anything is written; empty when it can.
 QString refusalOf(const QFileInfo &target)
@@ -122,10 +100,10 @@ void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex)
     painter.restore();
 }
 
-void setUpPrinter(QPrinter &printer)
+QPageLayout pageLayout(const QSizeF &paperMm)
 {
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(QSizeF(210, 297)));
+    const QPageSize size(paperMm, QPageSize::Millimeter);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 FontTextMeasure measureFor(const QPaintDevice *device)
@@ -133,19 +111,17 @@ FontTextMeasure measureFor(const QPaintDevice *device)
     return FontTextMeasure(reportFont(QStringLiteral("Arial"), 10), device);
 }
 
-void paint(QPrinter &printer, const Report::Pages &pages)
+bool paintAll(QPagedPaintDevice &device, const Report::Pages &pages)
 {
-    printer.setDocName(pages.title);
-    printer.setPageLayout(layoutFor(pages.paper));
-    paintAll(printer, pages);
-}
-
-Report::Pages print(QPrinter &printer, const PageMaker &make)
-{
-    setUpPrinter(printer);
-    const Report::Pages pages = make(measureFor(&printer));
-    paint(printer, pages);
-    return pages;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int i = 0; i < pages.pages.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        paintPage(painter, pages, i);
+    }
+    return painter.end();
 }
 
 Report::Pages writePdf(const QString &path, const PageMaker &make)
@@ -168,10 +144,10 @@ Report::Pages writePdf(const QString &path, const PageMaker &make)
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Velmora"));
         writer.setResolution(600);
-        writer.setPageLayout(layoutFor(QSizeF(210, 297)));
+        writer.setPageLayout(pageLayout(QSizeF(210, 297)));
         pages = make(measureFor(&writer));
         writer.setTitle(pages.title);
-        writer.setPageLayout(layoutFor(pages.paper));
+        writer.setPageLayout(pageLayout(pages.paper));
         if (!paintAll(writer, pages))
             throw failure(
                 file.error() != QFileDevice::NoError

@@ -5,11 +5,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
+
+// Painting the report's pages and writing them as PDF: Qt Gui only, so that the command
+// line writes a sheet without the widget and print libraries. Printers are the GUI's.
 
 // Measures report text with the font the pages are painted in, at the device's
 // resolution, so that lines land where the page structure says.
@@ -33,24 +36,22 @@ QFont reportFont(const QString &family, double pointSize);
 // Paints one page of pages onto painter, whose device is a page of pages.paper.
 void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex);
 
-// A4 portrait without margins of the printer's own: the page structure holds them.
-void setUpPrinter(QPrinter &printer);
+// A page of paperMm, portrait, without margins of the device's own: the page structure
+// holds them, and the device's origin is the paper's corner.
+QPageLayout pageLayout(const QSizeF &paperMm);
 // A text measure for the report font on that device.
 FontTextMeasure measureFor(const QPaintDevice *device);
-// Paints pages laid out before onto the printer, one sheet each; the job is titled as
-// the report.
-void paint(QPrinter &printer, const Report::Pages &pages);
+// Paints every page onto a device set up with pageLayout(), one sheet each. False when
+// the device refused to begin, to start a page or to finish.
+bool paintAll(QPagedPaintDevice &device, const Report::Pages &pages);
 
 // Lays out pages for a device: it receives the device's own text measure.
 using PageMaker = std::function<Report::Pages(const Report::TextMeasure &)>;
 
-// Sets the printer up for the report (A4 portrait, no margins of its own: the page
-// structure holds them; the job titled as the report), lays the pages out with the
-// printer's font metrics and paints them, one sheet each. Errors of make propagate
-// before anything is painted. Returns the pages painted.
-Report::Pages print(QPrinter &printer, const PageMaker &make);
-
-// The same into a PDF file; raises AppError when the file cannot be written.
+// Lays the pages out with the font metrics of a PDF page (A4 until the pages name their
+// paper) and writes them into a PDF file, one sheet each; raises AppError when the file
+// cannot be written, and an old file then stays as it was. Errors of make propagate
+// before anything is written. Returns the pages written.
 Report::Pages writePdf(const QString &path, const PageMaker &make);
 
 } // namespace ReportPainter
