@@ -265,6 +265,9 @@ private slots:
         scale.type("+710 0.5");
         QTRY_COMPARE_WITH_TIMEOUT(panel->guide()->component(), 1, 10000);
         QVERIFY(near(panel->guide()->inCan(0), 710));
+        // The component being poured is marked among the amounts, the one before no more.
+        QVERIFY(w->JvME_Menge[1]->styleSheet().contains(QLatin1String("highlight")));
+        QVERIFY(w->JvME_Menge[0]->styleSheet().isEmpty());
         QVERIFY2(panel->stepLabel()->text().contains(grams(1000)) &&
                      panel->stepLabel()->text().contains(grams(290)),
                  qPrintable(panel->stepLabel()->text()));

@@ -651,6 +651,10 @@ Whether they are stored is not known. The records before them are stored.</trans
         <source>Gewicht auf der Waage</source>
         <translation>Weight on the scale</translation>
     </message>
+    <message>
+        <source>Komponente %1%2: Waage auf %3 bringen, %4 zu viel (Toleranz %5)</source>
+        <translation>Component %1%2: bring the scale to %3, %4 too much (tolerance %5)</translation>
+    </message>
 </context>
 <context>
     <name>PriceCheck</name>

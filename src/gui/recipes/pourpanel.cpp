@@ -92,7 +92,8 @@ public:
         if (!fault.isEmpty())
             m_panel->statusLabel()->setText(fault);
         const RecipePanel::Boxes &boxes = m_recipe.boxes();
-        boxes.body->addWidget(m_panel, boxes.body->rowCount(), 0, 1, -1);
+        // Beside the amounts, from the total down to the cost line.
+        boxes.body->addWidget(m_panel, 0, boxes.body->columnCount(), boxes.costRow + 1, 1);
         m_panel->amountsShown(m_total);
         if (m_window.isVisible())
             m_window.refit();
@@ -182,20 +183,22 @@ PourPanel::PourPanel(RecipePanel &recipe, AppState &state, ChildWindow &window, 
     for (QPushButton *button : {m_tare, m_next, m_restart})
         button->setAutoDefault(false);
 
+    // Narrow and tall, beside the amounts it guides through.
     auto *grid = new QGridLayout(this);
-    grid->addWidget(m_title, 0, 0, 1, 3);
-    grid->addWidget(m_weight, 1, 0, 2, 1);
-    grid->addWidget(m_stability, 1, 1);
-    grid->addWidget(m_reached, 2, 1);
-    grid->addWidget(m_step, 3, 0, 1, 3);
-    grid->addWidget(m_status, 4, 0, 1, 3);
+    grid->addWidget(m_title, 0, 0, 1, 2);
+    grid->addWidget(m_weight, 1, 0, 1, 2);
+    grid->addWidget(m_stability, 2, 0);
+    grid->addWidget(m_reached, 2, 1, Qt::AlignRight);
+    grid->addWidget(m_step, 3, 0, 1, 2);
+    grid->addWidget(m_status, 4, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_tare);
     buttons->addWidget(m_next);
     buttons->addWidget(m_restart);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 5, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
+    setMaximumWidth(m_weight->minimumWidth() + 2 * grid->contentsMargins().left() + 2 * frameWidth());
 
     connect(m_tare, &QPushButton::clicked, this, [this] { tare(); });
     connect(m_next, &QPushButton::clicked, this, [this] { moveOn(); });
@@ -228,7 +231,7 @@ PourPanel::~PourPanel()
 {
     // The amount box marked goes back to how it was, unless it went with the window.
     if (m_markedBox)
-        m_markedBox->setPalette(m_markedPalette);
+        m_markedBox->setStyleSheet(m_markedStyle);
 }
 
 PourPanel::Recipe PourPanel::currentRecipe() const
@@ -360,11 +363,19 @@ void PourPanel::showStep()
     } else {
         const int component = m_guide->component();
         const QString colour = colourOf(component);
-        m_step->setText(tr("Komponente %1%2: Waage auf %3 bringen, noch %4 zugeben (Toleranz %5)")
-                            .arg(component + 1)
-                            .arg(colour.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(colour))
-                            .arg(grams(m_guide->target()), grams(std::max<long double>(0, m_guide->toAdd())),
-                                 grams(m_guide->tolerance())));
+        const QString which = colour.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(colour);
+        const long double toAdd = m_guide->toAdd();
+        // Past the target: how much, rather than a "nothing to add" that reads as done.
+        if (toAdd < -m_guide->tolerance())
+            m_step->setText(
+                tr("Komponente %1%2: Waage auf %3 bringen, %4 zu viel (Toleranz %5)")
+                    .arg(component + 1)
+                    .arg(which, grams(m_guide->target()), grams(-toAdd), grams(m_guide->tolerance())));
+        else
+            m_step->setText(tr("Komponente %1%2: Waage auf %3 bringen, noch %4 zugeben (Toleranz %5)")
+                                .arg(component + 1)
+                                .arg(which, grams(m_guide->target()), grams(std::max<long double>(0, toAdd)),
+                                     grams(m_guide->tolerance())));
         if (m_guide->reached())
             m_reached->setText(tr("erreicht"));
         else if (m_guide->overPoured())
@@ -382,18 +393,17 @@ void PourPanel::markComponent()
     if (component == m_marked)
         return;
     if (m_markedBox)
-        m_markedBox->setPalette(m_markedPalette);
+        m_markedBox->setStyleSheet(m_markedStyle);
     m_markedBox = nullptr;
     m_marked = component;
     if (m_marked >= 0 && m_marked < amounts.size()) {
         QLineEdit *box = amounts[m_marked];
         m_markedBox = box;
-        m_markedPalette = box->palette();
-        // The selection's colours: they stand out in every scheme, high contrast included.
-        QPalette marked = m_markedPalette;
-        marked.setColor(QPalette::Base, marked.color(QPalette::Highlight));
-        marked.setColor(QPalette::Text, marked.color(QPalette::HighlightedText));
-        box->setPalette(marked);
+        m_markedStyle = box->styleSheet();
+        // The selection's colours: they stand out in every scheme, high contrast included,
+        // and a style sheet keeps them when the box follows a change of the palette.
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(highlight); color: "
+                                          "palette(highlighted-text); font-weight: bold; }"));
     }
 }
 

@@ -4,7 +4,6 @@
 #include "core/scale/pourguide.h"
 
 #include <QFrame>
-#include <QPalette>
 #include <QPointer>
 #include <QString>
 
@@ -95,8 +94,8 @@ private:
     bool m_dialogOpen = false;
     QString m_statusText;
     int m_marked = -1;
-    QPointer<QLineEdit> m_markedBox; // and its colours before
-    QPalette m_markedPalette;
+    QPointer<QLineEdit> m_markedBox; // and its style before
+    QString m_markedStyle;
 
     QLabel *m_title = nullptr;
     QLabel *m_weight = nullptr;
