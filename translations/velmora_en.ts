@@ -783,6 +783,65 @@ The state before is backed up in %2.</translation>
     </message>
 </context>
 <context>
+    <name>PourPanel</name>
+    <message>
+        <source>Keine Mengen: bitte eine Rezeptur und eine Menge wählen.</source>
+        <translation>No amounts: please choose a recipe and a total.</translation>
+    </message>
+    <message>
+        <source>Alle Komponenten sind abgewogen.</source>
+        <translation>All components are weighed out.</translation>
+    </message>
+    <message>
+        <source>Komponente %1%2: Waage auf %3 bringen, noch %4 zugeben (Toleranz %5)</source>
+        <translation>Component %1%2: bring the scale to %3, %4 still to add (tolerance %5)</translation>
+    </message>
+    <message>
+        <source>erreicht</source>
+        <translation>reached</translation>
+    </message>
+    <message>
+        <source>zu viel</source>
+        <translation>too much</translation>
+    </message>
+    <message>
+        <source>Abwiegen mit der Waage</source>
+        <translation>Weighing with the scale</translation>
+    </message>
+    <message>
+        <source>&amp;Tara</source>
+        <translation>T&amp;are</translation>
+    </message>
+    <message>
+        <source>Die Waage auf 0 setzen, mit der leeren Dose darauf</source>
+        <translation>Set the scale to 0 with the empty can on it</translation>
+    </message>
+    <message>
+        <source>&amp;Weiter</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>Die Komponente als abgewogen nehmen und zur nächsten gehen</source>
+        <translation>Take the component as weighed out and go to the next one</translation>
+    </message>
+    <message>
+        <source>&amp;Von vorn</source>
+        <translation>Re&amp;start</translation>
+    </message>
+    <message>
+        <source>Mit einer leeren Dose neu beginnen</source>
+        <translation>Start again with an empty can</translation>
+    </message>
+    <message>
+        <source>Gewicht auf der Waage</source>
+        <translation>Weight on the scale</translation>
+    </message>
+    <message>
+        <source>Komponente %1%2: Waage auf %3 bringen, %4 zu viel (Toleranz %5)</source>
+        <translation>Component %1%2: bring the scale to %3, %4 too much (tolerance %5)</translation>
+    </message>
+</context>
+<context>
     <name>PriceCheck</name>
     <message>
         <source>Bitte eine Farbe eingeben: sie ist der Schlüssel, unter dem die Rezepturen den Preis finden.</source>
@@ -1455,6 +1514,10 @@ Continue with the local database?</translation>
         <source>Die tägliche Sicherung fehlt: %1</source>
         <translation>The daily backup is missing: %1</translation>
     </message>
+    <message>
+        <source>&amp;Waage...</source>
+        <translation>&amp;Scale...</translation>
+    </message>
 </context>
 <context>
     <name>TFOptionen</name>
@@ -1860,6 +1923,81 @@ Continue with the local database?</translation>
     <message>
         <source>Neue Menge: %1 g</source>
         <translation>New total: %1 g</translation>
+    </message>
+</context>
+<context>
+    <name>TFWaage</name>
+    <message>
+        <source>Waage</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>&amp;Anschluss:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>/dev/ttyUSB0 oder 192.168.0.20:4001</source>
+        <translation>/dev/ttyUSB0 or 192.168.0.20:4001</translation>
+    </message>
+    <message>
+        <source>&amp;Baudrate:</source>
+        <translation>&amp;Baud rate:</translation>
+    </message>
+    <message>
+        <source>&amp;Protokoll:</source>
+        <translation>P&amp;rotocol:</translation>
+    </message>
+    <message>
+        <source>T&amp;oleranz (g):</source>
+        <translation>T&amp;olerance (g):</translation>
+    </message>
+    <message>
+        <source>Verbindung &amp;testen</source>
+        <translation>&amp;Test connection</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>MT-SICS (die Waage antwortet auf Befehle)</source>
+        <translation>MT-SICS (the scale answers commands)</translation>
+    </message>
+    <message>
+        <source>Kontinuierlich (die Waage sendet von sich aus)</source>
+        <translation>Continuous (the scale sends on its own)</translation>
+    </message>
+    <message>
+        <source>Bitte einen Anschluss angeben: ein serielles Gerät (etwa /dev/ttyUSB0) oder RECHNER:PORT einer Waage am Netz.</source>
+        <translation>Please give a port: a serial device (such as /dev/ttyUSB0) or HOST:PORT of a scale on the network.</translation>
+    </message>
+    <message>
+        <source>Verbindung wird getestet …</source>
+        <translation>Testing the connection …</translation>
+    </message>
+    <message>
+        <source>Die Waage hat in der Zeit kein Gewicht gemeldet.</source>
+        <translation>The scale reported no weight in time.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung: %1</source>
+        <translation>No connection: %1</translation>
+    </message>
+    <message>
+        <source>Seriennummer: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>Gewicht: %1 g (%2)</source>
+        <translation>Weight: %1 g (%2)</translation>
+    </message>
+    <message>
+        <source>Gewicht: %1</source>
+        <translation>Weight: %1</translation>
     </message>
 </context>
 <context>

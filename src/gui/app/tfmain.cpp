@@ -24,6 +24,7 @@
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/options/tfoptionen.h"
+#include "gui/options/tfwaage.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/formstorage.h"
 #include "gui/platform/guard.h"
@@ -363,6 +364,7 @@ constexpr MenuText kMenuTexts[] = {
     {"Extras1", QT_TRANSLATE_NOOP("TFMain", "&Extras")},
     {"Sprache1", QT_TRANSLATE_NOOP("TFMain", "&Sprache")},
     {"Optionen1", QT_TRANSLATE_NOOP("TFMain", "&Optionen")},
+    {"Waage1", QT_TRANSLATE_NOOP("TFMain", "&Waage...")},
     {"Fenster1", QT_TRANSLATE_NOOP("TFMain", "&Fenster")},
     {"Nebeneinander1", QT_TRANSLATE_NOOP("TFMain", "&Nebeneinander")},
     {"Untereinander1", QT_TRANSLATE_NOOP("TFMain", "&Untereinander")},
@@ -462,6 +464,7 @@ void TFMain::createMenus()
     addItem(extras, QStringLiteral("Optionen1"), [this] {
         WindowRegistry::ShowAsModal(Slot::Optionen, [this] { return new TFOptionen(*m_state, this); });
     });
+    addItem(extras, QStringLiteral("Waage1"), [this] { TFWaage::run(*m_state, this); });
 
     m_windowMenu = addMenu(QStringLiteral("Fenster1"));
     m_windowCommands

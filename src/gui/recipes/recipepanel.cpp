@@ -12,6 +12,7 @@
 #include "gui/platform/guard.h"
 #include "gui/platform/userfocus.h"
 #include "gui/recipes/mixingbench.h"
+#include "gui/recipes/pourpanel.h"
 #include "gui/recipes/recipeboxes.h"
 #include "gui/recipes/recipecaptions.h"
 #include "gui/recipes/recipeicons.h"
@@ -83,6 +84,7 @@ RecipePanel::RecipePanel(AppState &state, ChildWindow &window, DataSet &rows, co
             if (m_state.KostenAnzeigen && table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0)
                 recalculateQuietly();
         });
+    PourPanel::attach(*this, m_state, m_window, m_rows);
 }
 
 RecipePanel::~RecipePanel() = default;
@@ -140,6 +142,7 @@ void RecipePanel::run(bool always)
     }
     m_bench->update(&m_rows, total);
     m_told.reset();
+    emit amountsShown(total);
 }
 
 void RecipePanel::clearAmounts()
@@ -149,6 +152,7 @@ void RecipePanel::clearAmounts()
         box->setToolTip(QString());
     }
     m_bench->clear();
+    emit amountsShown(0);
 }
 
 void RecipePanel::overPour()

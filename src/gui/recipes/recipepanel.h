@@ -74,6 +74,10 @@ public:
     // Field captions and the bench's texts in the language in force.
     void translateTexts();
 
+signals:
+    // The amounts now shown are for total; 0 when there are none.
+    void amountsShown(double total);
+
 private:
     void run(bool always);
     void clearAmounts();

@@ -191,12 +191,26 @@ void TFUeberdosiert::retranslate()
         JvBitBtn1Click();
 }
 
+void TFUeberdosiert::preset(const Preset &preset)
+{
+    const int index = ComboKomponente->findData(preset.component);
+    if (index < 0)
+        return;
+    ComboKomponente->setCurrentIndex(index);
+    EditGewogen->setText(NumberText::formatAmount(preset.poured).trimmed());
+    EditGewogen->selectAll();
+    JvBitBtn1Click();
+}
+
 std::optional<QString> TFUeberdosiert::correct(AppState &state, const DataSet &recipe,
-                                               const QString &totalText, int components, QWidget *parent)
+                                               const QString &totalText, int components, QWidget *parent,
+                                               const std::optional<Preset> &preset)
 {
     if (!recipe.isActive() || recipe.isEmpty())
         return std::nullopt;
     TFUeberdosiert dialog(state, recipe, NumberText::toDouble(totalText), components, parent);
+    if (preset)
+        dialog.preset(*preset);
     Dialogs::instance().runModal(&dialog);
     // The total the dialog showed, so that the amounts, the readings and the sheet follow it.
     if (const auto taken = dialog.takenTotal())

@@ -45,10 +45,20 @@ public:
     // The new total, once the user took it over (the dialog is then accepted).
     std::optional<long double> takenTotal() const { return m_taken; }
 
+    // What the scale found: the component that went over and all of it in the can.
+    struct Preset
+    {
+        int component = 0;
+        long double poured = 0;
+    };
+    // Opens with that component chosen, its weight filled in and the result shown.
+    void preset(const Preset &preset);
+
     // Runs the dialog over a recipe window's current recipe and its total as typed; gives
     // the total taken over, as the total box shows it, or none.
     static std::optional<QString> correct(AppState &state, const DataSet &recipe, const QString &totalText,
-                                          int components, QWidget *parent);
+                                          int components, QWidget *parent,
+                                          const std::optional<Preset> &preset = std::nullopt);
 
 public slots:
     void JvBitBtn1Click();
