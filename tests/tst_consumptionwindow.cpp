@@ -104,7 +104,7 @@ private slots:
         m_frame->start();
         m_main = m_frame->main;
         m_dialogs = &m_frame->dialogs;
-        m_main->state().MengeStartwert = 1000;
+        m_main->state().set(SettingKeys::MengeStartwert, 1000);
     }
 
     void cleanup()
@@ -359,7 +359,7 @@ private slots:
 
     void noDefaultTotalStartsEmpty()
     {
-        m_main->state().MengeStartwert = 0;
+        m_main->state().set(SettingKeys::MengeStartwert, 0);
         TFFarbverbrauch *w = open();
         QCOMPARE(w->JvEdit1->text(), QStringLiteral("0"));
         QCOMPARE(w->JvME_Menge1->text(), QString());

@@ -251,7 +251,7 @@ private slots:
         m_frame = new FrameFixture(m_program->path());
         m_frame->start();
         m_dialogs = &m_frame->dialogs;
-        m_frame->main->state().MengeStartwert = 1000;
+        m_frame->main->state().set(SettingKeys::MengeStartwert, 1000);
     }
 
     void cleanup()
@@ -847,8 +847,8 @@ private slots:
     {
         QFETCH(QString, total);
         QFETCH(int, errors);
-        m_frame->main->state().WaagenwerteAnzeigen = true;
-        m_frame->main->state().KostenAnzeigen = true;
+        m_frame->main->state().set(SettingKeys::WaagenwerteAnzeigen, true);
+        m_frame->main->state().set(SettingKeys::KostenAnzeigen, true);
         TFRezepturEigen *w = open();
         QCOMPARE(amounts(w).first(), QStringLiteral(" 100,000")); // Ärger Grün at 1000
         QVERIFY(!benchTexts(w).last().isEmpty());

@@ -174,7 +174,7 @@ private slots:
         m_main = m_frame->main;
         m_dialogs = &m_frame->dialogs;
         // After the first show, which reads the stored settings.
-        m_main->state().MengeStartwert = 1000;
+        m_main->state().set(SettingKeys::MengeStartwert, 1000);
     }
 
     void cleanup()

@@ -20,7 +20,9 @@
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
+#include "core/settings/settingkeys.h"
 #include "core/text/apperror.h"
+#include "core/text/languages.h"
 #include "core/text/messages.h"
 #include "gui/platform/dictionary.h"
 #include "gui/printing/reportpainter.h"
@@ -361,16 +363,14 @@ void setLanguage(Dictionary &dictionary, const QString &option)
 {
     int index = -1;
     if (!option.isEmpty()) {
-        if (option == QLatin1String("de"))
-            index = 0;
-        else if (option == QLatin1String("en"))
-            index = 1;
-        else
+        index = Languages::indexOf(option);
+        if (index < 0)
             throw usageError(VelmoraCli::tr("Unbekannte Sprache: %1 (de oder en)").arg(option), nullptr);
     } else {
         try {
-            index = IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder()))
-                        ->readInteger(QStringLiteral("Test\\Sprache"), -1);
+            index = SettingKeys::read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())),
+                                      SettingKeys::Sprache)
+                        .toInt();
         } catch (const AppError &) {
             // A value that is no number: German, as the program starts then.
         }
@@ -780,7 +780,7 @@ int copyDb(const Call &call)
 int dispatch(const QStringList &args)
 {
     // The language first, so that even a wrong call is answered in it.
-    Dictionary dictionary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resdll")));
+    Dictionary dictionary(Languages::folder(QCoreApplication::applicationDirPath()));
     QString lang;
     for (const auto &[name, value] : split(args).options)
         if (name == QLatin1String("--lang") && value)

@@ -8,8 +8,10 @@
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
+#include "core/settings/settingkeys.h"
 #include "core/text/apperror.h"
 #include "core/text/helpers.h"
+#include "core/text/languages.h"
 #include "gui/app/appsetup.h"
 #include "gui/app/backgroundarea.h"
 #include "gui/app/clipboardactions.h"
@@ -34,7 +36,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -88,12 +89,12 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(AppSetup::programIcon());
 
     // First, so that every text from here on is in the language in force.
-    IvResDllDictionary1 =
-        std::make_unique<Dictionary>(QDir(programFolder()).filePath(QStringLiteral("resdll")));
+    IvResDllDictionary1 = std::make_unique<Dictionary>(Languages::folder(programFolder()));
     m_state = std::make_unique<AppState>();
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state->store(), this, QStringLiteral("Test\\"));
-    JvFormStorage1->onRestore = [this](IniStore &store, const QString &group) { ReadSettings(store, group); };
-    JvFormStorage1->onSave = [this](IniStore &store, const QString &group) { WriteSettings(store, group); };
+    JvFormStorage1 = std::make_unique<FormStorage>(
+        m_state->store(), this, QString::fromUtf8(SettingKeys::Section::Frame) + QLatin1Char('\\'));
+    JvFormStorage1->onRestore = [this](IniStore &store, const QString &) { ReadSettings(store); };
+    JvFormStorage1->onSave = [this](IniStore &store, const QString &) { WriteSettings(store); };
     // Two values the frame has always kept; they have no further effect.
     JvFormStorage1->addStoredValue(
         QStringLiteral("Name"), FormStorage::ValueKind::Text, [] { return QVariant(QString()); },
@@ -162,7 +163,7 @@ void TFMain::FormCreate()
     // 6. The settings file is read into memory once; it is written at the end of the run.
     m_state->store().setFileName(m_state->IniFileName);
     // 8. navigator texts for the language in force; German before any is chosen.
-    SwitchInfoPowerTexts(m_state->languageIndex);
+    SwitchInfoPowerTexts(languageIndex());
 }
 
 void TFMain::openDatabase()
@@ -227,8 +228,9 @@ void TFMain::speakStoredLanguage()
 {
     // The settings are only read: they may be the running program's, or not yet in force.
     try {
-        const int stored = IniStore::readOnly(Provisioning::iniFile(m_state->DataFolder))
-                               ->readInteger(QStringLiteral("Test\\Sprache"), -1);
+        const int stored = SettingKeys::read(*IniStore::readOnly(Provisioning::iniFile(m_state->DataFolder)),
+                                             SettingKeys::Sprache)
+                               .toInt();
         if (stored > 0)
             IvResDllDictionary1->setLanguage(stored);
     } catch (const AppError &) {
@@ -257,12 +259,13 @@ void TFMain::CalculateAmounts(const DataSet &recipe, double total, QString &amou
     amount6 = a[5];
 }
 
-void TFMain::ReadSettings(IniStore &store, const QString &group)
+void TFMain::ReadSettings(IniStore &store)
 {
     // A stored "no language chosen" (or any negative index) keeps the language in force.
-    const int language = m_state->languageIndex;
-    m_state->readSettings(store, group);
-    const int stored = std::exchange(m_state->languageIndex, language);
+    const int language = languageIndex();
+    m_state->readSettings(store);
+    const int stored = languageIndex();
+    m_state->set(SettingKeys::Sprache, language);
     if (stored < 0)
         return;
     // A language that cannot be put in force is said here, once; the program goes on in
@@ -274,8 +277,8 @@ void TFMain::setLanguage(int index)
 {
     // Also when the language fails: German is in force then, and so are its navigator texts.
     const auto inForce = qScopeGuard([this] {
-        m_state->languageIndex = IvResDllDictionary1->languageIndex();
-        SwitchInfoPowerTexts(m_state->languageIndex);
+        m_state->set(SettingKeys::Sprache, IvResDllDictionary1->languageIndex());
+        SwitchInfoPowerTexts(languageIndex());
     });
     IvResDllDictionary1->setLanguage(index);
 }
@@ -286,13 +289,7 @@ void TFMain::Sprache1Click()
     const auto texts = qScopeGuard([this] { SwitchInfoPowerTexts(languageIndex()); });
     // Listed by name; before any choice, German is the language in force.
     const QStringList names = Dictionary::languages();
-    QList<int> order;
-    for (int i = 0; i < names.size(); ++i)
-        order << i;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return collator.compare(names[a], names[b]) < 0; });
+    const QList<int> order = Languages::byName();
     QStringList listed;
     for (int i : order)
         listed << names[i];
@@ -302,9 +299,9 @@ void TFMain::Sprache1Click()
     setLanguage(order[chosen]);
 }
 
-void TFMain::WriteSettings(IniStore &store, const QString &group)
+void TFMain::WriteSettings(IniStore &store)
 {
-    m_state->writeSettings(store, group);
+    m_state->writeSettings(store);
 }
 
 void TFMain::PrintRecipes(DataSet *query, int kind, const QString &totalText)
@@ -737,5 +734,5 @@ IniStore &TFMain::settingsStore() const
 
 int TFMain::languageIndex() const
 {
-    return m_state->languageIndex;
+    return m_state->number(SettingKeys::Sprache);
 }

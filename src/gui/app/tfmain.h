@@ -58,8 +58,8 @@ public:
     FormStorage &formStorage() const { return *JvFormStorage1; }
 
     // The main window's own values, read when it is first shown and written at the end.
-    void ReadSettings(IniStore &store, const QString &group);
-    void WriteSettings(IniStore &store, const QString &group);
+    void ReadSettings(IniStore &store);
+    void WriteSettings(IniStore &store);
 
     // -1 until a language has been chosen, then its index (0 German, 1 English).
     int languageIndex() const;

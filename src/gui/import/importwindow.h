@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settingkeys.h"
 #include "core/text/messages.h"
 
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ protected:
     {
         QString formName;                 // the name placement is stored under
         std::function<QString()> caption; // in the language in force
-        QString AppState::*path;          // the remembered path
+        SettingKeys::Key path;            // the remembered path
         Messages::Key fileMissing;        // %1: the path
         Messages::Key reading;            // %1: line number, %2: line count
         Messages::Key done;               //

@@ -11,7 +11,7 @@
 TFImportRezepturen::TFImportRezepturen(AppState &state, QWidget *parent)
     : ImportWindow(state,
                    {QStringLiteral("FImportRezepturen"), [] { return tr("Import Rezepturen"); },
-                    &AppState::ImportFileRezeptur, Messages::Key::MsgRecipeFileMissing,
+                    SettingKeys::ImportFileRezeptur, Messages::Key::MsgRecipeFileMissing,
                     Messages::Key::MsgRecipeReading, Messages::Key::MsgRecipeImportDone, QSize(594, 178),
                     [](const QSqlDatabase &db) { return std::make_unique<RecipeLineImporter>(db); }},
                    parent)
@@ -21,7 +21,7 @@ TFImportRezepturen::TFImportRezepturen(AppState &state, QWidget *parent)
 TFImportFarbverbrauch::TFImportFarbverbrauch(AppState &state, QWidget *parent)
     : ImportWindow(state,
                    {QStringLiteral("FImportFarbverbrauch"), [] { return tr("Import Farbverbrauch"); },
-                    &AppState::ImportFileFarbverbrauch, Messages::Key::MsgConsumptionFileMissing,
+                    SettingKeys::ImportFileFarbverbrauch, Messages::Key::MsgConsumptionFileMissing,
                     Messages::Key::MsgConsumptionReading, Messages::Key::MsgConsumptionImportDone,
                     QSize(594, 167),
                     [](const QSqlDatabase &db) { return std::make_unique<ConsumptionLineImporter>(db); }},

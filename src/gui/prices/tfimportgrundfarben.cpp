@@ -6,7 +6,7 @@
 TFImportGrundfarben::TFImportGrundfarben(AppState &state, QWidget *parent)
     : ImportWindow(state,
                    {QStringLiteral("FImportGrundfarben"), [] { return tr("Import Preise"); },
-                    &AppState::ImportFileGrundfarben, Messages::Key::MsgPriceFileMissing,
+                    SettingKeys::ImportFileGrundfarben, Messages::Key::MsgPriceFileMissing,
                     Messages::Key::MsgPriceReading, Messages::Key::MsgPriceImportDone, QSize(594, 167),
                     [](const QSqlDatabase &db) { return std::make_unique<PriceLineImporter>(db); }},
                    parent)

@@ -143,7 +143,8 @@ TFRezeptur::TFRezeptur(AppState &state, QWidget *parent)
                        m_state.changeListener());
     if (ChangeListener *changes = m_state.changeListener())
         connect(changes, &ChangeListener::tableChanged, this, [this](const QString &table) {
-            if (m_state.KostenAnzeigen && table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0)
+            if (m_state.isOn(SettingKeys::KostenAnzeigen) &&
+                table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0)
                 Guard::run([this] { recalculateQuietly(); }, this);
         });
 }
@@ -218,7 +219,7 @@ void TFRezeptur::OpenRecipes()
     }
     if (JvFormStorage1)
         JvFormStorage1->restore();
-    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvEdit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     // The total is what the user changes first; typing replaces it.
     JvEdit1->selectAll();
     JvEdit1->setFocus(Qt::OtherFocusReason);
@@ -308,7 +309,8 @@ void TFRezeptur::wwDBNavigator1Button2Click()
 void TFRezeptur::wwDBNavigator1Button3Click()
 {
     // While every recipe prints, this window follows the rows the report visits.
-    Printing::PrintRecipes(this, ADOQuery1, 1, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+    Printing::PrintRecipes(this, ADOQuery1, 1, JvEdit1->text(),
+                           m_state.isOn(SettingKeys::WaagenwerteAnzeigen));
 }
 
 void TFRezeptur::ButtonUeberdosiertClick()

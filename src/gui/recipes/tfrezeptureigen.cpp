@@ -166,7 +166,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     });
 
     ADOQuery1->open(m_state.database()); // the total box is still empty: nothing is computed yet
-    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvEdit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     JvBitBtn1Click();
 
     // What other windows and stations change shows here too; prices, in the cost line.
@@ -174,7 +174,8 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
                        m_state.changeListener());
     if (ChangeListener *changes = m_state.changeListener())
         connect(changes, &ChangeListener::tableChanged, this, [this](const QString &table) {
-            if (m_state.KostenAnzeigen && table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0) {
+            if (m_state.isOn(SettingKeys::KostenAnzeigen) &&
+                table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0) {
                 const Guard::Quiet quiet;
                 Guard::run([this] { recalculate(false); }, this);
             }
@@ -372,7 +373,8 @@ void TFRezepturEigen::wwDBNavigator1Button5Click()
         else
             ADOQuery1->cancel();
     }
-    Printing::PrintRecipes(this, ADOQuery1, 2, JvEdit1->text(), m_state.WaagenwerteAnzeigen);
+    Printing::PrintRecipes(this, ADOQuery1, 2, JvEdit1->text(),
+                           m_state.isOn(SettingKeys::WaagenwerteAnzeigen));
 }
 
 void TFRezepturEigen::ButtonUeberdosiertClick()
