@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         }
         TFMain::setProgramFolder(program.path());
         TFMain main;
-        main.state().MengeStartwert = 1000;
+        main.state().set(SettingKeys::MengeStartwert, 1000);
         main.show();
         main.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
         auto *w = qobject_cast<TFRezeptur *>(main.mdiArea()->activeSubWindow()->widget());

@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
         }
         TFMain::setProgramFolder(program.path());
         TFMain main;
-        main.state().MengeStartwert = 1000;
+        main.state().set(SettingKeys::MengeStartwert, 1000);
         main.show();
         QCoreApplication::processEvents();
         if (!server.isEmpty())

@@ -2,6 +2,7 @@
 #include "core/settings/appstate.h"
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
+#include "core/settings/settingkeys.h"
 #include "core/text/apperror.h"
 
 #include <QTest>
@@ -52,16 +53,17 @@ private slots:
         QFETCH(bool, read);
         QFETCH(bool, set);
         QFETCH(QByteArray, after);
-        bool AppState::*member =
-            key.startsWith("Waagen") ? &AppState::WaagenwerteAnzeigen : &AppState::KostenAnzeigen;
+        const SettingKeys::Key option =
+            key.startsWith("Waagen") ? SettingKeys::WaagenwerteAnzeigen : SettingKeys::KostenAnzeigen;
         IniStore store;
         store.parse(before);
         AppState state;
-        state.readSettings(store, QStringLiteral("Test\\"));
-        QCOMPARE(state.*member, read);
-        QVERIFY(!(state.WaagenwerteAnzeigen && state.KostenAnzeigen)); // the other stays off
-        state.*member = set;
-        state.writeSettings(store, QStringLiteral("Test\\"));
+        state.readSettings(store);
+        QCOMPARE(state.isOn(option), read);
+        // the other stays off
+        QVERIFY(!(state.isOn(SettingKeys::WaagenwerteAnzeigen) && state.isOn(SettingKeys::KostenAnzeigen)));
+        state.set(option, set);
+        state.writeSettings(store);
         QCOMPARE(store.toBytes(), after);
     }
 
@@ -71,11 +73,85 @@ private slots:
         IniStore store;
         store.parse("[Test]\nMenge Startwert=abc\nSprache=1\nWaagenwerte anzeigen=TRUE\n\n");
         AppState state;
-        QVERIFY_THROWS_EXCEPTION(AppError, state.readSettings(store, QStringLiteral("Test\\")));
-        QCOMPARE(state.languageIndex, -1);
-        QVERIFY(state.WaagenwerteAnzeigen);
-        state.writeSettings(store, QStringLiteral("Test\\"));
+        QVERIFY_THROWS_EXCEPTION(AppError, state.readSettings(store));
+        QCOMPARE(state.number(SettingKeys::Sprache), -1);
+        QVERIFY(state.isOn(SettingKeys::WaagenwerteAnzeigen));
+        state.writeSettings(store);
         QCOMPARE(store.readString(QStringLiteral("Test\\Waagenwerte anzeigen")), QStringLiteral("TRUE"));
+    }
+
+    // Every key of the table: what a file holds comes back byte for byte when nothing changed
+    // it (a hand-written value of the sections the user writes even when set again with its
+    // blanks gone), a value set is what the next reading gives, and a key never used stays out
+    // of the file unless it is written at every save.
+    void keyTableRoundTrip_data()
+    {
+        QTest::addColumn<int>("key");
+        for (int k = 0; k < SettingKeys::KeyCount; ++k)
+            QTest::newRow(SettingKeys::entry(SettingKeys::Key(k)).name) << k;
+    }
+
+    void keyTableRoundTrip()
+    {
+        QFETCH(int, key);
+        using SettingKeys::Type;
+        const auto k = SettingKeys::Key(key);
+        const SettingKeys::Entry &e = SettingKeys::entry(k);
+        const bool byHand = e.written == SettingKeys::Written::ByHand;
+        QByteArray spelt;
+        QVariant value, other;
+        switch (e.type) {
+        case Type::Integer:
+            spelt = "250", value = 250, other = 1;
+            break;
+        case Type::Boolean:
+            spelt = "TRUE", value = true, other = false;
+            break;
+        case Type::Text:
+            spelt = byHand ? "  Wert mit Leerzeichen " : "/home/druck/a b.csv";
+            value = QString::fromUtf8(spelt), other = QStringLiteral("anders");
+            break;
+        }
+        const QByteArray file = "[Eigenes]\nZuerst=1\n\n[" + QByteArray(e.section) + "]\nVon Hand=ja\n" +
+                                QByteArray(e.name) + "=" + spelt + "\n\n";
+        IniStore store;
+        store.parse(file);
+        QCOMPARE(SettingKeys::read(store, k), value);
+        SettingKeys::write(store, k, SettingKeys::read(store, k));
+        QCOMPARE(store.toBytes(), file);
+        if (byHand) {
+            SettingKeys::write(store, k, value.toString().trimmed());
+            QCOMPARE(store.toBytes(), file);
+        }
+        SettingKeys::write(store, k, other);
+        QCOMPARE(SettingKeys::read(store, k), other);
+
+        IniStore fresh;
+        QCOMPARE(SettingKeys::read(fresh, k), SettingKeys::defaultValue(k));
+        SettingKeys::write(fresh, k, SettingKeys::defaultValue(k));
+        QCOMPARE(fresh.valueExists(SettingKeys::path(k)), e.written == SettingKeys::Written::Always);
+    }
+
+    // A value set is announced once, and only when it changes; values set together are all in
+    // before the first listener hears of them.
+    void changesAreAnnounced()
+    {
+        AppState state;
+        QList<int> heard;
+        QList<bool> bothOn;
+        connect(&state, &AppState::changed, this, [&](SettingKeys::Key key) {
+            heard << key;
+            bothOn << (state.isOn(SettingKeys::WaagenwerteAnzeigen) &&
+                       state.isOn(SettingKeys::KostenAnzeigen));
+        });
+        state.set(SettingKeys::MengeStartwert, 0); // as it was
+        state.set(SettingKeys::MengeStartwert, 250);
+        state.set({{SettingKeys::WaagenwerteAnzeigen, true}, {SettingKeys::KostenAnzeigen, true}});
+        state.set({{SettingKeys::WaagenwerteAnzeigen, true}, {SettingKeys::KostenAnzeigen, false}});
+        QCOMPARE(heard, (QList<int>{SettingKeys::MengeStartwert, SettingKeys::WaagenwerteAnzeigen,
+                                    SettingKeys::KostenAnzeigen, SettingKeys::KostenAnzeigen}));
+        QCOMPARE(bothOn, (QList<bool>{false, true, true, false}));
+        QCOMPARE(state.number(SettingKeys::MengeStartwert), 250);
     }
 
     // The section [Datenbank]: absent from a file until a value is set, and a file written by

@@ -344,7 +344,7 @@ private slots:
 
     void noDefaultTotalStartsEmpty()
     {
-        m_main->state().MengeStartwert = 0;
+        m_main->state().set(SettingKeys::MengeStartwert, 0);
         TFFarbverbrauch *w = open();
         QCOMPARE(w->JvEdit1->text(), QStringLiteral("0"));
         QCOMPARE(w->JvME_Menge1->text(), QString());

@@ -131,9 +131,9 @@ private slots:
         QFETCH(QByteArray, command);
         QFETCH(QString, caption);
         QFETCH(bool, recipes);
-        QString &remembered =
-            recipes ? m_main->state().ImportFileRezeptur : m_main->state().ImportFileFarbverbrauch;
-        remembered = QStringLiteral("/daten/alt.csv");
+        const SettingKeys::Key remembered =
+            recipes ? SettingKeys::ImportFileRezeptur : SettingKeys::ImportFileFarbverbrauch;
+        m_main->state().set(remembered, QStringLiteral("/daten/alt.csv"));
         ImportWindow *w = open(command.constData());
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), caption);
@@ -154,7 +154,7 @@ private slots:
         QPointer<ImportWindow> gone = w;
         QTest::mouseClick(w->JvBitBtn2, Qt::LeftButton);
         QTRY_VERIFY(gone.isNull());
-        QCOMPARE(remembered, QStringLiteral(" halb getippt"));
+        QCOMPARE(m_main->state().text(remembered), QStringLiteral(" halb getippt"));
     }
 
     void missingFileSaysSoAndStays_data()

@@ -98,16 +98,16 @@ private slots:
     {
         QFETCH(bool, ok);
         for (const bool from : {false, true}) {
-            state().WaagenwerteAnzeigen = from;
-            state().KostenAnzeigen = from;
+            state().set(SettingKeys::WaagenwerteAnzeigen, from);
+            state().set(SettingKeys::KostenAnzeigen, from);
             TFOptionen options(state(), m_frame->main);
             QCOMPARE(options.CheckWaagenwerte->isChecked(), from);
             QCOMPARE(options.CheckKosten->isChecked(), from);
             options.CheckWaagenwerte->click();
             options.CheckKosten->click();
             (ok ? options.JvBitBtn1 : options.JvBitBtn2)->click();
-            QCOMPARE(state().WaagenwerteAnzeigen, ok ? !from : from);
-            QCOMPARE(state().KostenAnzeigen, ok ? !from : from);
+            QCOMPARE(state().isOn(SettingKeys::WaagenwerteAnzeigen), ok ? !from : from);
+            QCOMPARE(state().isOn(SettingKeys::KostenAnzeigen), ok ? !from : from);
         }
     }
 
@@ -123,8 +123,7 @@ private slots:
         QVERIFY(!bench->overPourButton()->isVisible());
         QVERIFY(!bench->costLabel()->isVisible());
 
-        state().WaagenwerteAnzeigen = true;
-        MixingBench::announceOptionsChanged();
+        state().set(SettingKeys::WaagenwerteAnzeigen, true);
         const AmountCalculation::Amounts core =
             ScaleReadings::cumulative(AmountCalculation::exactForRecipe(*w->ADOQuery1, 1000));
         QCOMPARE(texts(bench->readingBoxes()), (QStringList{core[0], core[1], core[2], core[3], core[4]}));
@@ -134,16 +133,32 @@ private slots:
         QCOMPARE(bench->readingBoxes()[0]->font(), w->JvME_Menge[0]->font());
         QCOMPARE(bench->readingBoxes()[1]->accessibleName(), QStringLiteral("Waage-2"));
 
-        state().WaagenwerteAnzeigen = false;
-        MixingBench::announceOptionsChanged();
+        state().set(SettingKeys::WaagenwerteAnzeigen, false);
         QTRY_VERIFY(!bench->readingBoxes()[0]->isVisible());
         QTRY_COMPARE(w->findChild<QWidget *>(QStringLiteral("Body"))->minimumSizeHint(), plain);
+    }
+
+    // Both options switched by one OK: an open window works its figures out once, so a total
+    // that is no number is said once, not once for each option.
+    void bothOptionsAtOnceRecalculateOnce()
+    {
+        TFRezeptur *w = openAt1000();
+        w->JvEdit1->setText(QStringLiteral("12a"));
+        TFOptionen options(state(), m_frame->main);
+        options.CheckWaagenwerte->click();
+        options.CheckKosten->click();
+        options.JvBitBtn1->click();
+        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error),
+                 QStringList{QStringLiteral("'12a' ist kein gültiger Gleitkommawert")});
+        m_frame->dialogs.clear();
+        QTRY_VERIFY(w->bench()->overPourButton()->isVisible());
+        QVERIFY(w->bench()->costLabel()->isVisible());
     }
 
     // The bench's worked case: total 1000, the second component (300 g) poured to 312 g.
     void overPourWorkedCase()
     {
-        state().WaagenwerteAnzeigen = true;
+        state().set(SettingKeys::WaagenwerteAnzeigen, true);
         TFRezeptur *w = openAt1000();
         QStringList rows;
         QString newTotal;
@@ -185,7 +200,7 @@ private slots:
     void overPourAsksForTheWeight()
     {
         QFETCH(QString, weight);
-        state().WaagenwerteAnzeigen = true;
+        state().set(SettingKeys::WaagenwerteAnzeigen, true);
         TFRezeptur *w = openAt1000();
         bool stayed = false;
         m_frame->dialogs.modalHandlers = {[&](QDialog *d) {
@@ -208,7 +223,7 @@ private slots:
     // the dialog stays with the focus back in the weight box, and Escape closes it.
     void overPourRefusalKeepsTheDialog()
     {
-        state().WaagenwerteAnzeigen = true;
+        state().set(SettingKeys::WaagenwerteAnzeigen, true);
         TFRezeptur *w = openAt1000();
         DesktopDialogs real;
         Dialogs &previous = Dialogs::instance();
@@ -254,8 +269,8 @@ private slots:
         const QString qm = m_program->filePath(QStringLiteral("resdll/velmora_en.qm"));
         QVERIFY(QFile::exists(qm) ||
                 QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"), qm));
-        state().WaagenwerteAnzeigen = true;
-        state().KostenAnzeigen = true;
+        state().set(SettingKeys::WaagenwerteAnzeigen, true);
+        state().set(SettingKeys::KostenAnzeigen, true);
         TFRezeptur *w = openAt1000();
         const auto german = qScopeGuard([this] { m_frame->main->setLanguage(0); });
         m_frame->main->setLanguage(1);
@@ -290,7 +305,7 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("delete from T_Grundfarben")));
         QVERIFY(q.exec(QStringLiteral("insert into T_Grundfarben (Farbe, \"Preis je kg\", \"Währung\") "
                                       "values ('010', 10, 'EUR')")));
-        state().KostenAnzeigen = true;
+        state().set(SettingKeys::KostenAnzeigen, true);
         TFRezeptur *w = openAt1000();
         QCOMPARE(w->bench()->costLabel()->text(), QStringLiteral("Kosten: kein Preis für 020"));
 
@@ -340,7 +355,7 @@ private slots:
             q.addBindValue(parts[2]);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         }
-        state().KostenAnzeigen = true;
+        state().set(SettingKeys::KostenAnzeigen, true);
         TFRezeptur *w = openAt1000();
         QCOMPARE(w->bench()->costLabel()->text(), line);
         QVERIFY(w->bench()->costLabel()->isVisible());

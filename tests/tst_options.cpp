@@ -128,7 +128,7 @@ private slots:
 
     void startsWithTheDefaultTotalInTheBox()
     {
-        m_main->state().MengeStartwert = -5;
+        m_main->state().set(SettingKeys::MengeStartwert, -5);
         TFOptionen *w = openWindow();
         QCOMPARE(w->objectName(), QStringLiteral("FOptionen"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Optionen"));
@@ -166,7 +166,7 @@ private slots:
         TFOptionen *w = openWindow();
         type(w, typed);
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
-        QCOMPARE(m_main->state().MengeStartwert, stored);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), stored);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(m_dialogs->beeps, 0);
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(w->Edit1->text(), typed);
         QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList{integerError(typed)});
-        QCOMPARE(m_main->state().MengeStartwert, 1000);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 1000);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
         m_dialogs->clear();
@@ -204,7 +204,7 @@ private slots:
         TFOptionen *w = openWindow();
         type(w, QStringLiteral("250"));
         QTest::keyClick(w->Edit1, Qt::Key_Return);
-        QCOMPARE(m_main->state().MengeStartwert, 250);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 250);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(m_dialogs->beeps, 0);
@@ -228,7 +228,7 @@ private slots:
             QTest::mouseClick(w->JvBitBtn2, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Rejected));
-        QCOMPARE(m_main->state().MengeStartwert, 1000);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 1000);
         QCOMPARE(m_dialogs->beeps, 0);
     }
 
@@ -347,7 +347,7 @@ private slots:
         QTest::mouseClick(w->JvBitBtn2, Qt::LeftButton);
         QVERIFY(!w->isVisible());
         QCOMPARE(rowCounts(), rows);
-        QCOMPARE(m_main->state().MengeStartwert, 1000);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 1000);
     }
 
     void purgingAnEmptyTableIsSilent_data()
@@ -382,7 +382,7 @@ private slots:
         TestSupport::markFormatReadOnly(FrameFixture::dataFolder() + QStringLiteral("/Velmora.db"));
         m_frame->start();
         m_main = m_frame->main;
-        m_main->state().MengeStartwert = 1000;
+        m_main->state().set(SettingKeys::MengeStartwert, 1000);
         QTRY_COMPARE(m_dialogs->texts(DialogKind::Information).size(), 1); // said once at start
         m_dialogs->clear();
 
@@ -462,7 +462,7 @@ private slots:
             return w->result();
         };
         m_frame->action("Optionen1")->trigger();
-        QCOMPARE(m_main->state().MengeStartwert, -5);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), -5);
         QCOMPARE(before->JvEdit1->text(), QStringLiteral("1000"));
 
         QCOMPARE(m_frame->open<TFRezeptur>("Rezeptur2K1")->JvEdit1->text(), QStringLiteral("-5"));
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(store.readString(QStringLiteral("Test\\Menge Startwert")), QStringLiteral("-5"));
 
         m_frame->start();
-        QCOMPARE(m_frame->main->state().MengeStartwert, -5);
+        QCOMPARE(m_frame->main->state().number(SettingKeys::MengeStartwert), -5);
     }
 
     // The real dialog from the menu, a real error box closed by a timer and real focus: a
@@ -527,7 +527,7 @@ private slots:
         QCOMPARE(real->modalsClosed, 1);
         QVERIFY(seen.isNull());
         QCOMPARE(WindowRegistry::window(Slot::Optionen), nullptr);
-        QCOMPARE(m_main->state().MengeStartwert, 1000);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 1000);
 
         // The program goes on: the next window opens with the unchanged total, and no
         // further box appears.

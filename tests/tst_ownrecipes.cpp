@@ -837,8 +837,8 @@ private slots:
     {
         QFETCH(QString, total);
         QFETCH(int, errors);
-        m_frame->main->state().WaagenwerteAnzeigen = true;
-        m_frame->main->state().KostenAnzeigen = true;
+        m_frame->main->state().set(SettingKeys::WaagenwerteAnzeigen, true);
+        m_frame->main->state().set(SettingKeys::KostenAnzeigen, true);
         TFRezepturEigen *w = open();
         QCOMPARE(amounts(w).first(), QStringLiteral(" 100,000")); // Ärger Grün at 1000
         QVERIFY(!benchTexts(w).last().isEmpty());

@@ -304,14 +304,14 @@ private slots:
             f.write(before);
         }
         m_frame->start();
-        const QString stored = m_frame->main->state().ImportFileGrundfarben;
+        const QString stored = m_frame->main->state().text(SettingKeys::ImportFileGrundfarben);
         if (!typed.isNull()) {
             ImportWindow *w = m_frame->open<ImportWindow>("ImportPreise1");
             QCOMPARE(w->JvEdit1->text(), stored);
             w->JvEdit1->setText(typed);
             QTest::keyClick(w->JvEdit1, Qt::Key_Escape);
             QTRY_VERIFY(!WindowRegistry::window(Slot::ImportGrundfarben));
-            QCOMPARE(m_frame->main->state().ImportFileGrundfarben, typed);
+            QCOMPARE(m_frame->main->state().text(SettingKeys::ImportFileGrundfarben), typed);
         }
         m_frame->stop();
         QFile f(ini);

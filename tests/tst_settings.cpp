@@ -1,6 +1,7 @@
 #include "core/data/dataset.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
+#include "core/settings/settingkeys.h"
 #include "gui/app/tfmain.h"
 #include "gui/platform/dialogs.h"
 #include "gui/platform/navigatortexts.h"
@@ -65,7 +66,7 @@ private slots:
     void firstRunWritesEveryKey()
     {
         start();
-        QCOMPARE(m_main->state().MengeStartwert, 0);
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 0);
         QCOMPARE(m_main->languageIndex(), -1);
         QCOMPARE(NavigatorTexts::instance().language(), NavigatorTexts::Language::German);
         QVERIFY(!QFile::exists(iniFile())); // nothing reaches the disk before the end
@@ -91,7 +92,7 @@ private slots:
     {
         writeIni("[Test]\nWaagenwerte anzeigen=TRUE\n\n");
         start();
-        QVERIFY(m_main->state().WaagenwerteAnzeigen);
+        QVERIFY(m_main->state().isOn(SettingKeys::WaagenwerteAnzeigen));
         stop();
         IniStore store;
         QVERIFY(store.setFileName(iniFile()));
@@ -106,15 +107,17 @@ private slots:
                  "[Zuletzt]\nSchluss=ja\n\n");
         NavigatorTexts::instance().switchInfoPowerTexts(1);
         start();
-        QCOMPARE(m_main->state().MengeStartwert, -5);
-        QCOMPARE(m_main->state().ImportFileRezeptur, QStringLiteral("/home/druck/rezepte.csv"));
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), -5);
+        QCOMPARE(m_main->state().text(SettingKeys::ImportFileRezeptur),
+                 QStringLiteral("/home/druck/rezepte.csv"));
         // An empty "Sprache" reads 0: German.
         QCOMPARE(m_main->languageIndex(), 0);
         QCOMPARE(NavigatorTexts::instance().language(), NavigatorTexts::Language::German);
         // The default total reaches a recipe window unchanged.
         TFRezeptur *w = openRecipes("Rezeptur1K1");
         QCOMPARE(w->JvEdit1->text(), QStringLiteral("-5"));
-        m_main->state().ImportFileFarbverbrauch = QStringLiteral("/home/druck/verbrauch.csv");
+        m_main->state().set(SettingKeys::ImportFileFarbverbrauch,
+                            QStringLiteral("/home/druck/verbrauch.csv"));
         stop();
 
         IniStore store;
@@ -131,8 +134,40 @@ private slots:
 
         // The next run reads what this one wrote.
         start();
-        QCOMPARE(m_main->state().ImportFileFarbverbrauch, QStringLiteral("/home/druck/verbrauch.csv"));
-        QCOMPARE(m_main->state().MengeStartwert, -5);
+        QCOMPARE(m_main->state().text(SettingKeys::ImportFileFarbverbrauch),
+                 QStringLiteral("/home/druck/verbrauch.csv"));
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), -5);
+    }
+
+    // A run that changes nothing writes the file back byte for byte: the frame's values, the
+    // options once used, the sections the user writes by hand and what the program does not
+    // know.
+    void unchangedRunKeepsTheFile()
+    {
+        writeIni(
+            "[Eigenes]\nZuerst=1\n\n"
+            "[Test]\nMenge Startwert=250\nImportFileRezeptur=/home/druck/r.csv\nSprache=0\n"
+            "Waagenwerte anzeigen=TRUE\nKosten anzeigen=FALSE\nImportFileGrundfarben=/home/druck/p.csv\n\n"
+            "[Datenbank]\nTreiber = qsqlite \n\n"
+            "[Waage]\nAnschluss= /dev/ttyUSB0\nToleranz=0,5\n\n");
+        start();
+        QVERIFY(m_main->state().isOn(SettingKeys::WaagenwerteAnzeigen));
+        QCOMPARE(m_main->state().text(SettingKeys::ImportFileGrundfarben),
+                 QStringLiteral("/home/druck/p.csv"));
+        stop();
+        const QByteArray first = readIni();
+        QVERIFY(first.contains(
+            "[Datenbank]\nTreiber = qsqlite \n\n[Waage]\nAnschluss= /dev/ttyUSB0\nToleranz=0,5\n"));
+        QVERIFY(first.contains(
+            "Waagenwerte anzeigen=TRUE\nKosten anzeigen=FALSE\nImportFileGrundfarben=/home/druck/p.csv\n"));
+        // The frame's placement settles in the second run (its designed size is fitted to the
+        // screen once restored); from then on nothing moves.
+        start();
+        stop();
+        const QByteArray second = readIni();
+        start();
+        stop();
+        QCOMPARE(readIni().split('\n'), second.split('\n'));
     }
 
     void badIntegerIsShownOnceAndRewritten()
@@ -143,8 +178,8 @@ private slots:
         QCOMPARE(m_dialogs->texts(DialogKind::Error),
                  QStringList{QStringLiteral("''abc'' ist kein gültiger Integer-Wert")});
         // The rest of the frame's values keep their defaults.
-        QCOMPARE(m_main->state().MengeStartwert, 0);
-        QVERIFY(m_main->state().ImportFileRezeptur.isEmpty());
+        QCOMPARE(m_main->state().number(SettingKeys::MengeStartwert), 0);
+        QVERIFY(m_main->state().text(SettingKeys::ImportFileRezeptur).isEmpty());
         QCOMPARE(m_main->languageIndex(), -1);
         stop();
         IniStore store;

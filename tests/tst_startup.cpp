@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(w.state().IniFileName, dataFolder() + QStringLiteral("/Velmora.ini"));
         QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/Velmora.db")));
         QCOMPARE(firstRecipe(), QStringLiteral("shipped"));
-        QCOMPARE(w.state().MengeStartwert, 0);
-        QVERIFY(w.state().ImportFileRezeptur.isEmpty());
+        QCOMPARE(w.state().number(SettingKeys::MengeStartwert), 0);
+        QVERIFY(w.state().text(SettingKeys::ImportFileRezeptur).isEmpty());
         QCOMPARE(dialogs.texts(DialogKind::Information), QStringList());
         // No temporary file is left beside the copy, and no WAL files: the file keeps its
         // rollback journal.
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(recipes->ADOQuery1->recordCount(), 2);
         QCOMPARE(dialogs.texts(DialogKind::Error).size(), refresh ? 2 : 1);
         // Set up as any window is, the default total in its box.
-        QCOMPARE(recipes->JvEdit1->text(), QString::number(w.state().MengeStartwert));
+        QCOMPARE(recipes->JvEdit1->text(), QString::number(w.state().number(SettingKeys::MengeStartwert)));
     }
 
     void invalidDatabaseIsReportedAndKept_data()
@@ -385,8 +385,8 @@ private slots:
             QTRY_COMPARE(dialogs.texts(DialogKind::Information).size(), 1);
             QVERIFY(
                 dialogs.texts(DialogKind::Information).first().contains(QStringLiteral("schreibgeschützt")));
-            QCOMPARE(w.state().MengeStartwert, 250);
-            w.state().MengeStartwert = 500;
+            QCOMPARE(w.state().number(SettingKeys::MengeStartwert), 250);
+            w.state().set(SettingKeys::MengeStartwert, 500);
             w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
             QCOMPARE(w.findChild<TFRezeptur *>()->ADOQuery1->recordCount(), 1);
             QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
@@ -422,7 +422,7 @@ private slots:
             TFMain w;
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.state().MengeStartwert = 250;
+            w.state().set(SettingKeys::MengeStartwert, 250);
             // Within the test screen, so the next run puts it back the same.
             w.resize(600, 500);
             QVERIFY(w.close());
@@ -444,10 +444,10 @@ private slots:
             TFMain w;
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QCOMPARE(w.state().MengeStartwert, 250);
+            QCOMPARE(w.state().number(SettingKeys::MengeStartwert), 250);
             QPointer<TFRezeptur> recipes;
             if (what != QLatin1String("unchanged")) {
-                w.state().MengeStartwert = 500;
+                w.state().set(SettingKeys::MengeStartwert, 500);
                 w.findChild<QAction *>(QStringLiteral("Rezeptur1K1"))->trigger();
                 recipes = w.findChild<TFRezeptur *>();
                 QVERIFY(recipes);
@@ -566,7 +566,7 @@ private slots:
                 QCOMPARE(firstRecipe(), QStringLiteral("shipped"));
                 w.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&w));
-                QCOMPARE(w.state().MengeStartwert, 250);
+                QCOMPARE(w.state().number(SettingKeys::MengeStartwert), 250);
                 QVERIFY(label->isVisible());
                 QCOMPARE(label->text(), QStringLiteral("Lokale Datenbank (Server nicht erreichbar)"));
                 QVERIFY(!w.state().changeListener()->isListening());

@@ -1,5 +1,6 @@
 #include "core/calc/numbertext.h"
 #include "core/settings/inistore.h"
+#include "core/text/languages.h"
 #include "core/text/messages.h"
 #include "gui/app/tfmain.h"
 #include "gui/app/windowregistry.h"
@@ -25,6 +26,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -330,6 +332,29 @@ private slots:
                                    QLatin1String(Messages::keyName(key))),
                      Messages::keyName(key));
         }
+    }
+
+    // The languages of the table and the translation files the build finds are the same: each
+    // translation is compiled beside the program and is of its language.
+    void everyLanguageHasItsTranslation()
+    {
+        const QString folder = Languages::folder(QStringLiteral(VELMORA_BUILD_DIR));
+        QStringList tables;
+        for (int i = 0; i < Languages::count(); ++i) {
+            const Languages::Language *language = Languages::at(i);
+            QCOMPARE(Languages::indexOf(QLatin1String(language->code)), i);
+            QCOMPARE(!language->translationFile, i == Languages::German);
+            if (!language->translationFile)
+                continue;
+            tables << QLatin1String(language->translationFile) + QLatin1String(".ts");
+            QTranslator translation;
+            QVERIFY2(translation.load(Languages::translationFile(folder, i)), language->code);
+            QCOMPARE(QLocale(translation.language()).language(),
+                     QLocale(QLatin1String(language->code)).language());
+        }
+        const QStringList sources = QDir(QStringLiteral(VELMORA_SOURCE_DIR "/translations"))
+                                        .entryList({QStringLiteral("velmora_*.ts")}, QDir::Files, QDir::Name);
+        QCOMPARE(sources, tables);
     }
 
     // The command switches the open windows, their navigator hints, Qt's own texts and the

@@ -765,6 +765,365 @@ The state before is backed up in %2.</translation>
     </message>
 </context>
 <context>
+    <name>NavigatorTexts</name>
+    <message>
+        <source>Datensatz löschen?</source>
+        <translation>Delete record?</translation>
+    </message>
+    <message>
+        <source>Zum ersten Datensatz</source>
+        <translation>Move to first record</translation>
+    </message>
+    <message>
+        <source>Vorheriger Datensatz</source>
+        <translation>Move to prior record</translation>
+    </message>
+    <message>
+        <source>Nächster Datensatz</source>
+        <translation>Move to next record</translation>
+    </message>
+    <message>
+        <source>Zum letzten Datensatz</source>
+        <translation>Move to last record</translation>
+    </message>
+    <message>
+        <source>Neuer Datensatz</source>
+        <translation>Insert new record</translation>
+    </message>
+    <message>
+        <source>Löschen des aktuellen Datensatz</source>
+        <translation>Delete current record</translation>
+    </message>
+    <message>
+        <source>Aktuellen Datensatz bearbeiten</source>
+        <translation>Edit current record</translation>
+    </message>
+    <message>
+        <source>Speichere Änderungen des aktuellen Datensatzes</source>
+        <translation>Post changes of current record</translation>
+    </message>
+    <message>
+        <source>Änderungen an aktuellen Datensatz abbrechen</source>
+        <translation>Cancel changes made to current record</translation>
+    </message>
+    <message>
+        <source>Datensätze aktualisieren</source>
+        <translation>Refresh the contents of the dataset</translation>
+    </message>
+    <message>
+        <source>Rückwärts %d Datensätze</source>
+        <translation>Move backward %d records</translation>
+    </message>
+    <message>
+        <source>Vorwärts %d Datensätze</source>
+        <translation>Move forward %d records</translation>
+    </message>
+    <message>
+        <source>Lesezeichen aktuellen Datensatz</source>
+        <translation>Bookmark current record</translation>
+    </message>
+    <message>
+        <source>Zurück zur gespeicherten Lesezeichen</source>
+        <translation>Go back to saved bookmark</translation>
+    </message>
+    <message>
+        <source>Aktuellen Datensatz betrachten</source>
+        <translation>View current record</translation>
+    </message>
+    <message>
+        <source>Suchen Sie einen bestimmten Datensatz</source>
+        <translation>Locate a specific record</translation>
+    </message>
+    <message>
+        <source>Filtern der Datenmenge</source>
+        <translation>Filter the dataset</translation>
+    </message>
+    <message>
+        <source>Suche im Datenbestand</source>
+        <translation>Search the dataset</translation>
+    </message>
+    <message>
+        <source>Änderungen verwerfen für diesen Datensatz?</source>
+        <translation>Discard changes to this record?</translation>
+    </message>
+    <message>
+        <source>Ungültige Zeichen. Feld:</source>
+        <translation>Invalid characters. Field : </translation>
+    </message>
+    <message>
+        <source>Nichts Passendes gefunden</source>
+        <translation>No matches found</translation>
+    </message>
+    <message>
+        <source>Keine weiteren Einträge gefunden</source>
+        <translation>No more matches found</translation>
+    </message>
+    <message>
+        <source>Sie haben keine Suchkriterien gewählt</source>
+        <translation>You have not selected any search criteria</translation>
+    </message>
+    <message>
+        <source>Es wurden Änderungen vorgenommen! Möchten Sie Ihre Änderungen zu speichern?</source>
+        <translation>Changes have been made!  Do you wish to save your changes?</translation>
+    </message>
+    <message>
+        <source>Es wurden Änderungen vorgenommen! Sind Sie sicher, dass Sie abbrechen möchten?</source>
+        <translation>Changes have been made!  Are you sure you wish to cancel?</translation>
+    </message>
+    <message>
+        <source>Lösche ganzen Text?</source>
+        <translation>Clear entire text?</translation>
+    </message>
+    <message>
+        <source>Die Rechtschreibprüfung ist abgeschlossen.</source>
+        <translation>The spell check is complete.</translation>
+    </message>
+    <message>
+        <source>Microsoft Word Rechtschreibprüfung kann nicht gestartet werden.</source>
+        <translation>Unable to start Microsoft Word&apos;s Spell Checker.</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Feldwert suchen</source>
+        <translation>Locate Field Value</translation>
+    </message>
+    <message>
+        <source>Feld&amp;wert</source>
+        <translation>Field &amp;Value</translation>
+    </message>
+    <message>
+        <source>Suchart</source>
+        <translation>Search Type</translation>
+    </message>
+    <message>
+        <source>&amp;Groß-/Kleinschreibung beachten</source>
+        <translation>&amp;Case Sensitive</translation>
+    </message>
+    <message>
+        <source>&amp;Exakte Übereinkunft</source>
+        <translation>&amp;Exact Match</translation>
+    </message>
+    <message>
+        <source>Teilweise Übereinkunft am &amp;Anfang</source>
+        <translation>Partial Match at &amp;Beginning</translation>
+    </message>
+    <message>
+        <source>Teilweise Übereinkunft &amp;irgendwo</source>
+        <translation>Partial Match Any&amp;where</translation>
+    </message>
+    <message>
+        <source>&amp;Felder</source>
+        <translation>F&amp;ields</translation>
+    </message>
+    <message>
+        <source>E&amp;rster</source>
+        <translation>&amp;First</translation>
+    </message>
+    <message>
+        <source>&amp;Nächster</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Gesuchter Wert</source>
+        <translation>Value to search for</translation>
+    </message>
+    <message>
+        <source>Groß- und Kleinbuchstaben unterscheiden</source>
+        <translation>Distinguish upper and lower case</translation>
+    </message>
+    <message>
+        <source>Teilweise Übereinkunft irgendwo</source>
+        <translation>Field value must match exactly</translation>
+    </message>
+    <message>
+        <source>Feldwert muss mit dem gesuchten Wert beginnen</source>
+        <translation>Field value must begin with the search value</translation>
+    </message>
+    <message>
+        <source>Gesuchter Wert darf irgendwo im Feld stehen</source>
+        <translation>Search value may appear anywhere in the field</translation>
+    </message>
+    <message>
+        <source>Ersten passenden Datensatz suchen</source>
+        <translation>Find first matching record</translation>
+    </message>
+    <message>
+        <source>Nächsten passenden Datensatz suchen</source>
+        <translation>Find next matching record</translation>
+    </message>
+    <message>
+        <source>Zu durchsuchendes Feld</source>
+        <translation>Field to search in</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Ergebnis anzeigen</source>
+        <translation>View Summary</translation>
+    </message>
+    <message>
+        <source>Neue Suche</source>
+        <translation>New Search</translation>
+    </message>
+    <message>
+        <source>Alle Suchkriterien löschen</source>
+        <translation>Clear all search criteria</translation>
+    </message>
+    <message>
+        <source>Feldreihenfolge</source>
+        <translation>Field Order</translation>
+    </message>
+    <message>
+        <source>&amp;Alphabetisch</source>
+        <translation>&amp;Alphabetic</translation>
+    </message>
+    <message>
+        <source>&amp;Logisch</source>
+        <translation>&amp;Logical</translation>
+    </message>
+    <message>
+        <source>Alle Felder</source>
+        <translation>All Fields</translation>
+    </message>
+    <message>
+        <source>Gesuchte Felder</source>
+        <translation>Searched Fields</translation>
+    </message>
+    <message>
+        <source>&amp;Von</source>
+        <translation>&amp;Starting Range</translation>
+    </message>
+    <message>
+        <source>&amp;Bis</source>
+        <translation>&amp;Ending Range</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Nach &amp;Wert</source>
+        <translation>By &amp;Value</translation>
+    </message>
+    <message>
+        <source>Nach Bere&amp;ich</source>
+        <translation>&amp;By Range</translation>
+    </message>
+    <message>
+        <source>&amp;Feldwert</source>
+        <translation>&amp;Field Value</translation>
+    </message>
+    <message>
+        <source>E&amp;xakte Übereinkunft</source>
+        <translation>E&amp;xact Match</translation>
+    </message>
+    <message>
+        <source>Übereinkunft am A&amp;nfang</source>
+        <translation>Match at Be&amp;ginning</translation>
+    </message>
+    <message>
+        <source>Übereinkunft i&amp;rgendwo</source>
+        <translation>Match A&amp;nywhere</translation>
+    </message>
+    <message>
+        <source>Nicht &amp;passende Datensätze</source>
+        <translation>Non-&amp;Matching Records</translation>
+    </message>
+    <message>
+        <source>Feld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Felder</source>
+        <translation>Fields</translation>
+    </message>
+    <message>
+        <source>Nicht</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Filter &amp;entfernen</source>
+        <translation>&amp;Remove Filter</translation>
+    </message>
+    <message>
+        <source>Kriterien des Filters anzeigen</source>
+        <translation>Show the criteria of the filter</translation>
+    </message>
+    <message>
+        <source>Reihenfolge, in der die Felder aufgeführt werden</source>
+        <translation>Order in which the fields are listed</translation>
+    </message>
+    <message>
+        <source>Kleinster Wert, der dazugehört</source>
+        <translation>Smallest value to include</translation>
+    </message>
+    <message>
+        <source>Größter Wert, der dazugehört</source>
+        <translation>Largest value to include</translation>
+    </message>
+    <message>
+        <source>Anfangswert löschen</source>
+        <translation>Clear the starting value</translation>
+    </message>
+    <message>
+        <source>Endwert löschen</source>
+        <translation>Clear the ending value</translation>
+    </message>
+    <message>
+        <source>Feldwert löschen</source>
+        <translation>Clear the field value</translation>
+    </message>
+    <message>
+        <source>Wert, nach dem gefiltert wird</source>
+        <translation>Value to filter by</translation>
+    </message>
+    <message>
+        <source>Wie der Feldwert übereinstimmen muss</source>
+        <translation>How the field value must match</translation>
+    </message>
+    <message>
+        <source>Die nicht passenden Datensätze anzeigen</source>
+        <translation>Show the records that do not match</translation>
+    </message>
+    <message>
+        <source>Nach einem Wert oder nach einem Wertebereich filtern</source>
+        <translation>Filter by one value or by a range of values</translation>
+    </message>
+    <message>
+        <source>Alle Felder oder nur die mit Kriterien aufführen</source>
+        <translation>List all fields or only those with criteria</translation>
+    </message>
+    <message>
+        <source>Datensatzansicht</source>
+        <translation>Record View</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+</context>
+<context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; ist kein gültiger Gleitkommawert</source>

@@ -20,11 +20,10 @@
 #include "core/import/importrun.h"
 #include "core/import/lineimporter.h"
 #include "core/report/trrezeptur.h"
-#include "core/settings/databasesettings.h"
-#include "core/settings/inistore.h"
-#include "core/settings/provisioning.h"
+#include "core/settings/startup.h"
 #include "core/text/apperror.h"
 #include "core/text/dictionary.h"
+#include "core/text/languages.h"
 #include "core/text/messages.h"
 #include "render/reportpainter.h"
 
@@ -134,7 +133,7 @@ QString overallHelp()
                "\n"
                "Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, "
                "fehlende Datei oder Datenbank.")
-        .arg(QDir::toNativeSeparators(Provisioning::dataFolder() + QStringLiteral("/Velmora.db")));
+        .arg(QDir::toNativeSeparators(Startup().localDatabase()));
 }
 
 // The flags that choose a kind of recipe.
@@ -357,28 +356,14 @@ Call parse(const QStringList &args)
     return call;
 }
 
-// The language of the texts: --lang, else the one chosen in the program (its settings are
-// only read), else German.
+// The language of the texts: --lang, else the one chosen in the program, else German.
 void setLanguage(Dictionary &dictionary, const QString &option)
 {
-    int index = -1;
-    if (!option.isEmpty()) {
-        if (option == QLatin1String("de"))
-            index = 0;
-        else if (option == QLatin1String("en"))
-            index = 1;
-        else
-            throw usageError(VelmoraCli::tr("Unbekannte Sprache: %1 (de oder en)").arg(option), nullptr);
-    } else {
-        try {
-            index = IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder()))
-                        ->readInteger(QStringLiteral("Test\\Sprache"), -1);
-        } catch (const AppError &) {
-            // A value that is no number: German, as the program starts then.
-        }
-    }
+    const std::optional<int> index = Startup().language(option);
+    if (!index)
+        throw usageError(VelmoraCli::tr("Unbekannte Sprache: %1 (de oder en)").arg(option), nullptr);
     try {
-        dictionary.setLanguage(index);
+        dictionary.setLanguage(*index);
     } catch (const AppError &e) {
         // German is in force; the work goes on in it.
         write(stderr, e.text() + QLatin1Char('\n'));
@@ -421,15 +406,11 @@ Database::Location locationOf(const Call &call)
 {
     if (call.options.contains(QStringLiteral("--db")))
         return locationOf(call, QStringLiteral("--db"));
-    DatabaseSettings chosen;
     try {
-        chosen.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
-        if (chosen.driver() != DatabaseSettings::Driver::Local)
-            return {Database::Location::Kind::Server, chosen.conninfo()};
+        return Startup().database();
     } catch (const AppError &e) {
         throw Stop{Failed, e.text()};
     }
-    return {Database::Location::Kind::File, Provisioning::dataFolder() + QStringLiteral("/Velmora.db")};
 }
 
 QSqlDatabase openDatabase(const Call &call)
@@ -780,7 +761,7 @@ int copyDb(const Call &call)
 int dispatch(const QStringList &args)
 {
     // The language first, so that even a wrong call is answered in it.
-    Dictionary dictionary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resdll")));
+    Dictionary dictionary(Languages::folder(QCoreApplication::applicationDirPath()));
     QString lang;
     for (const auto &[name, value] : split(args).options)
         if (name == QLatin1String("--lang") && value)

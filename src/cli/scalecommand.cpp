@@ -3,8 +3,8 @@
 #include "core/calc/numbertext.h"
 #include "core/scale/scaleconnection.h"
 #include "core/settings/inistore.h"
-#include "core/settings/provisioning.h"
 #include "core/settings/scalesettings.h"
+#include "core/settings/startup.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -65,7 +65,7 @@ Target targetOf(const QMap<QString, QString> &options)
     ScaleSettings settings;
     const std::optional<QString> connect = given("--connect");
     if (!connect) {
-        settings.read(*IniStore::readOnly(Provisioning::iniFile(Provisioning::dataFolder())));
+        settings.read(*IniStore::readOnly(Startup().iniFile()));
         if (!settings.configured())
             throw WrongCall(
                 ScaleCli::tr("Bitte mit --connect angeben, wo die Waage ist; in den Einstellungen "

@@ -4,7 +4,6 @@
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/pricelineimporter.h"
 #include "core/import/recipelineimporter.h"
-#include "core/settings/appstate.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +31,7 @@ const QList<ImportKind> &ImportKind::all()
              "eine Rezeptur mit gespeichertem Namen wird überschrieben. Eine fehlerhafte Zeile "
              "hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1). Auf "
              "einem Terminal zeigt eine Zeile den Fortschritt."),
-         QStringLiteral("FImportRezepturen"), &AppState::ImportFileRezeptur,
+         QStringLiteral("FImportRezepturen"), SettingKeys::ImportFileRezeptur,
          Messages::Key::MsgRecipeFileMissing, Messages::Key::MsgRecipeReading,
          Messages::Key::MsgRecipeImportDone, make<RecipeLineImporter>},
         {Id::Consumption, Tables::consumption().name, QStringLiteral("import-consumption"),
@@ -44,7 +43,7 @@ const QList<ImportKind> &ImportKind::all()
              "Siebgewebe; Druckfläche in m²; Farbverbrauch in Litern, die erste Zeile ist die "
              "Überschrift; ein gespeichertes Siebgewebe wird überschrieben. Eine fehlerhafte "
              "Zeile hält den Import an, die Zeilen davor bleiben gespeichert (Rückgabewert 1)."),
-         QStringLiteral("FImportFarbverbrauch"), &AppState::ImportFileFarbverbrauch,
+         QStringLiteral("FImportFarbverbrauch"), SettingKeys::ImportFileFarbverbrauch,
          Messages::Key::MsgConsumptionFileMissing, Messages::Key::MsgConsumptionReading,
          Messages::Key::MsgConsumptionImportDone, make<ConsumptionLineImporter>},
         {Id::Prices, Tables::prices().name, QStringLiteral("import-prices"),
@@ -55,7 +54,7 @@ const QList<ImportKind> &ImportKind::all()
                            "Bezeichnung; Preis je kg mit Dezimalkomma; eine gespeicherte Farbe erhält den "
                            "Preis der Datei. Eine fehlerhafte Zeile hält den Import an, die Zeilen davor "
                            "bleiben gespeichert (Rückgabewert 1)."),
-         QStringLiteral("FImportGrundfarben"), &AppState::ImportFileGrundfarben,
+         QStringLiteral("FImportGrundfarben"), SettingKeys::ImportFileGrundfarben,
          Messages::Key::MsgPriceFileMissing, Messages::Key::MsgPriceReading,
          Messages::Key::MsgPriceImportDone, make<PriceLineImporter>},
     };

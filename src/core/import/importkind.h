@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settingkeys.h"
 #include "core/text/messages.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class AppState;
 class LineImporter;
 
 // The kinds of file the program imports. What differs between them is written here once;
@@ -24,7 +24,7 @@ struct ImportKind
     QString commandLineName;     // its command ("import-prices")
     const char *commandLineHelp; // that command's help, untranslated (context VelmoraCli)
     QString windowName;          // its window's placement is kept under it
-    QString AppState::*path;     // the path its window remembers
+    SettingKeys::Key path;       // the path its window remembers
     Messages::Key fileMissing;   // %1: the path
     Messages::Key reading;       // %1: line number, %2: line count
     Messages::Key done;          //

@@ -4,24 +4,23 @@
 #include "core/data/database.h"
 #include "core/settings/inistore.h"
 
+#include <cstring>
+
 namespace {
-const QString kImportFileGrundfarben = QStringLiteral("ImportFileGrundfarben");
-// The options of the mixing bench: new keys of their own, absent until first used.
-struct BenchOption
+
+bool ofFrame(SettingKeys::Key key)
 {
-    const char *key;
-    bool AppState::*member;
-};
-constexpr BenchOption kBenchOptions[] = {
-    {"Waagenwerte anzeigen", &AppState::WaagenwerteAnzeigen},
-    {"Kosten anzeigen", &AppState::KostenAnzeigen},
-};
+    return std::strcmp(SettingKeys::entry(key).section, SettingKeys::Section::Frame) == 0;
+}
+
 } // namespace
 
 AppState::AppState()
     : connectionName(Database::connectionName()), m_store(std::make_unique<IniStore>()),
       m_changes(std::make_unique<ChangeListener>(QSqlDatabase()))
 {
+    for (int k = 0; k < SettingKeys::KeyCount; ++k)
+        m_values[k] = SettingKeys::defaultValue(SettingKeys::Key(k));
 }
 
 AppState::~AppState() = default;
@@ -36,46 +35,45 @@ void AppState::setChangeListener(std::unique_ptr<ChangeListener> listener)
     m_changes = std::move(listener);
 }
 
-const AppState::Setting (&AppState::settings())[4]
+bool AppState::assign(SettingKeys::Key key, const QVariant &value)
 {
-    static const Setting table[4] = {
-        {"Menge Startwert", &AppState::MengeStartwert, 0},
-        {"ImportFileRezeptur", &AppState::ImportFileRezeptur},
-        {"ImportFileFarbverbrauch", &AppState::ImportFileFarbverbrauch},
-        {"Sprache", &AppState::languageIndex, -1},
-    };
-    return table;
+    Q_ASSERT(value.metaType() == m_values[key].metaType());
+    if (m_values[key] == value)
+        return false;
+    m_values[key] = value;
+    return true;
 }
 
-void AppState::readSettings(const IniStore &store, const QString &group)
+void AppState::setValue(SettingKeys::Key key, const QVariant &value)
 {
-    for (const BenchOption &o : kBenchOptions)
-        this->*o.member = store.readBool(group + QString::fromUtf8(o.key), false);
-    ImportFileGrundfarben = store.readString(group + kImportFileGrundfarben);
-    for (const Setting &s : settings()) {
-        const QString path = group + QString::fromUtf8(s.key);
-        if (const auto *number = std::get_if<int AppState::*>(&s.member))
-            this->*(*number) = store.readInteger(path, s.defaultNumber);
-        else
-            this->*std::get<QString AppState::*>(s.member) = store.readString(path);
-    }
+    if (assign(key, value))
+        emit changed(key);
 }
 
-void AppState::writeSettings(IniStore &store, const QString &group) const
+void AppState::set(std::initializer_list<Change> changes)
 {
-    for (const Setting &s : settings()) {
-        const QString path = group + QString::fromUtf8(s.key);
-        if (const auto *number = std::get_if<int AppState::*>(&s.member))
-            store.writeInteger(path, this->*(*number));
-        else
-            store.writeString(path, this->*std::get<QString AppState::*>(s.member));
-    }
-    for (const BenchOption &o : kBenchOptions) {
-        const QString path = group + QString::fromUtf8(o.key);
-        if (this->*o.member || store.valueExists(path))
-            store.writeBool(path, this->*o.member);
-    }
-    const QString pricePath = group + kImportFileGrundfarben;
-    if (!ImportFileGrundfarben.isEmpty() || store.valueExists(pricePath))
-        store.writeString(pricePath, ImportFileGrundfarben);
+    QList<SettingKeys::Key> changedKeys;
+    for (const Change &c : changes)
+        if (assign(c.key, c.value))
+            changedKeys << c.key;
+    for (SettingKeys::Key key : std::as_const(changedKeys))
+        emit changed(key);
+}
+
+void AppState::readSettings(const IniStore &store)
+{
+    for (const bool onceUsed : {true, false})
+        for (int k = 0; k < SettingKeys::KeyCount; ++k) {
+            const auto key = SettingKeys::Key(k);
+            if (ofFrame(key) &&
+                (SettingKeys::entry(key).written == SettingKeys::Written::OnceUsed) == onceUsed)
+                setValue(key, SettingKeys::read(store, key));
+        }
+}
+
+void AppState::writeSettings(IniStore &store) const
+{
+    for (int k = 0; k < SettingKeys::KeyCount; ++k)
+        if (ofFrame(SettingKeys::Key(k)))
+            SettingKeys::write(store, SettingKeys::Key(k), m_values[k]);
 }

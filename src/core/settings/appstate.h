@@ -1,23 +1,29 @@
 #pragma once
 
+#include "core/settings/settingkeys.h"
+
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <array>
+#include <initializer_list>
 #include <memory>
-#include <variant>
 
 class ChangeListener;
 class IniStore;
 
-// What the windows share, without any window: the settings held in memory, the default
-// total, the remembered import paths, the language and the data folder. The frame owns
-// one and hands it to every window it opens.
-class AppState
+// What the windows share, without any window: the settings held in memory (the frame's
+// values of SettingKeys), the language and the data folder. The frame owns one and hands it
+// to every window it opens. A value changed through set() is announced by changed(), to
+// which every window that shows it listens.
+class AppState : public QObject
 {
+    Q_OBJECT
+
 public:
     AppState();
-    ~AppState();
-    AppState(const AppState &) = delete;
-    AppState &operator=(const AppState &) = delete;
+    ~AppState() override;
 
     IniStore &store() const { return *m_store; }
 
@@ -34,39 +40,39 @@ public:
 
     QString DataFolder;
     QString IniFileName;
-    // The default total of the recipe windows ("Menge Startwert").
-    int MengeStartwert = 0;
-    QString ImportFileRezeptur;
-    QString ImportFileFarbverbrauch;
-    // The price file last imported; written only once used, like WaagenwerteAnzeigen.
-    QString ImportFileGrundfarben;
-    // -1 until a language has been chosen, then 0 German, 1 English.
-    int languageIndex = -1;
-    // The recipe windows show the scale's reading after each component ("Waagenwerte
-    // anzeigen"). Off by default, and written only once it has been on, so that a
-    // settings file of a run that never used it stays as it was.
-    bool WaagenwerteAnzeigen = false;
-    // The recipe windows show what the batch costs ("Kosten anzeigen"); stored like the
-    // readings: off by default, written only once it has been on.
-    bool KostenAnzeigen = false;
 
-    // One settings key: its name, and the member that holds it.
-    struct Setting
+    // The frame's values, each as its key's type; see SettingKeys for what they mean.
+    int number(SettingKeys::Key key) const { return m_values[key].toInt(); }
+    QString text(SettingKeys::Key key) const { return m_values[key].toString(); }
+    bool isOn(SettingKeys::Key key) const { return m_values[key].toBool(); }
+    // Emits changed(key) when the value is another than before.
+    void set(SettingKeys::Key key, int value) { setValue(key, value); }
+    void set(SettingKeys::Key key, const QString &value) { setValue(key, value); }
+    void set(SettingKeys::Key key, bool value) { setValue(key, value); }
+    void set(SettingKeys::Key key, const char *) = delete; // would be taken for a bool
+    // Several values at once: changed() is emitted once all of them are in, so that a
+    // window that shows more than one of them is not left half updated in between.
+    struct Change
     {
-        const char *key;
-        std::variant<int AppState::*, QString AppState::*> member;
-        int defaultNumber = 0; // for numbers: what a missing key reads as
+        SettingKeys::Key key;
+        QVariant value;
     };
-    // The frame's own keys, in the order they are read and written.
-    static const Setting (&settings())[4];
+    void set(std::initializer_list<Change> changes);
 
-    // Reads every key under group (ending in a backslash) in order; an invalid number
-    // raises AppError, and the keys after it keep their values. The options of the mixing
-    // bench are read first: they cannot fail, and a bad number elsewhere must not lose them.
-    void readSettings(const IniStore &store, const QString &group);
-    void writeSettings(IniStore &store, const QString &group) const;
+    // Reads every key of the frame's section. An invalid number raises AppError, and the
+    // keys after it keep their values. The keys written only once used are read first: they
+    // cannot fail, and a bad number among the others must not lose them.
+    void readSettings(const IniStore &store);
+    void writeSettings(IniStore &store) const;
+
+signals:
+    void changed(SettingKeys::Key key);
 
 private:
+    bool assign(SettingKeys::Key key, const QVariant &value); // true when it changed
+    void setValue(SettingKeys::Key key, const QVariant &value);
+
     std::unique_ptr<IniStore> m_store;
     std::unique_ptr<ChangeListener> m_changes;
+    std::array<QVariant, SettingKeys::KeyCount> m_values;
 };

@@ -3,18 +3,23 @@
 #include "core/data/database.h"
 
 #include "core/settings/inistore.h"
+#include "core/settings/settingkeys.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-const char *const kKeys[] = {"Treiber", "Dienst", "Verbindung"};
-
-QString path(const char *key)
+struct Field
 {
-    return DatabaseSettings::section() + QLatin1Char('\\') + QLatin1String(key);
-}
+    SettingKeys::Key key;
+    QString DatabaseSettings::*member;
+};
+constexpr Field kFields[] = {
+    {SettingKeys::Treiber, &DatabaseSettings::Treiber},
+    {SettingKeys::Dienst, &DatabaseSettings::Dienst},
+    {SettingKeys::Verbindung, &DatabaseSettings::Verbindung},
+};
 
 QString tr(const char *text)
 {
@@ -32,7 +37,7 @@ AppError passwordRefused()
 
 QString DatabaseSettings::section()
 {
-    return QStringLiteral("Datenbank");
+    return QString::fromUtf8(SettingKeys::Section::Database);
 }
 
 DatabaseSettings::Driver DatabaseSettings::driver() const
@@ -67,19 +72,12 @@ QString DatabaseSettings::conninfo() const
 
 void DatabaseSettings::read(const IniStore &store)
 {
-    QString *const members[] = {&Treiber, &Dienst, &Verbindung};
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        *members[i] = store.readString(path(kKeys[i]));
+    for (const Field &f : kFields)
+        this->*f.member = SettingKeys::read(store, f.key).toString();
 }
 
 void DatabaseSettings::write(IniStore &store) const
 {
-    const QString *const members[] = {&Treiber, &Dienst, &Verbindung};
-    for (size_t i = 0; i < std::size(kKeys); ++i) {
-        const QString key = path(kKeys[i]);
-        const QString &value = *members[i];
-        const bool stored = store.valueExists(key);
-        if ((!value.isEmpty() || stored) && (!stored || store.readString(key).trimmed() != value.trimmed()))
-            store.writeString(key, value);
-    }
+    for (const Field &f : kFields)
+        SettingKeys::write(store, f.key, this->*f.member);
 }

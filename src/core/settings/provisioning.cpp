@@ -29,7 +29,7 @@ QString provideDatabase(const QString &dataFolder, const QString &programFolder)
 {
     // A failure to create the folder shows up in the copy.
     QDir().mkpath(dataFolder);
-    const QString dbFile = dataFolder + QStringLiteral("/Velmora.db");
+    const QString dbFile = databaseFile(dataFolder);
     if (!QFileInfo::exists(dbFile))
         CopyFileStream(QDir(programFolder).filePath(QStringLiteral("Velmora.db")), dbFile);
     return dbFile;
@@ -51,6 +51,11 @@ std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder)
 QString iniFile(const QString &dataFolder)
 {
     return dataFolder + QStringLiteral("/Velmora.ini");
+}
+
+QString databaseFile(const QString &dataFolder)
+{
+    return dataFolder + QStringLiteral("/Velmora.db");
 }
 
 } // namespace Provisioning

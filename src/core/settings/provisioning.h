@@ -37,4 +37,7 @@ std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder);
 // The settings file beside the database.
 QString iniFile(const QString &dataFolder);
 
+// The station's own database in the data folder.
+QString databaseFile(const QString &dataFolder);
+
 } // namespace Provisioning

@@ -1,6 +1,7 @@
 #include "core/settings/scalesettings.h"
 
 #include "core/settings/inistore.h"
+#include "core/settings/settingkeys.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,17 @@
 
 namespace {
 
-const char *const kKeys[] = {"Anschluss", "Baudrate", "Protokoll", "Toleranz"};
-
-QString path(const char *key)
+struct Field
 {
-    return ScaleSettings::section() + QLatin1Char('\\') + QLatin1String(key);
-}
+    SettingKeys::Key key;
+    QString ScaleSettings::*member;
+};
+constexpr Field kFields[] = {
+    {SettingKeys::Anschluss, &ScaleSettings::Anschluss},
+    {SettingKeys::Baudrate, &ScaleSettings::Baudrate},
+    {SettingKeys::Protokoll, &ScaleSettings::Protokoll},
+    {SettingKeys::Toleranz, &ScaleSettings::Toleranz},
+};
 
 QString tr(const char *text)
 {
@@ -27,7 +33,7 @@ QString tr(const char *text)
 
 QString ScaleSettings::section()
 {
-    return QStringLiteral("Waage");
+    return QString::fromUtf8(SettingKeys::Section::Scale);
 }
 
 ScaleEndpoint ScaleSettings::endpoint() const
@@ -135,19 +141,12 @@ QString ScaleSettings::toleranceText(double grams)
 
 void ScaleSettings::read(const IniStore &store)
 {
-    QString *const members[] = {&Anschluss, &Baudrate, &Protokoll, &Toleranz};
-    for (size_t i = 0; i < std::size(kKeys); ++i)
-        *members[i] = store.readString(path(kKeys[i]));
+    for (const Field &f : kFields)
+        this->*f.member = SettingKeys::read(store, f.key).toString();
 }
 
 void ScaleSettings::write(IniStore &store) const
 {
-    const QString *const members[] = {&Anschluss, &Baudrate, &Protokoll, &Toleranz};
-    for (size_t i = 0; i < std::size(kKeys); ++i) {
-        const QString key = path(kKeys[i]);
-        const QString &value = *members[i];
-        const bool stored = store.valueExists(key);
-        if ((!value.isEmpty() || stored) && (!stored || store.readString(key).trimmed() != value.trimmed()))
-            store.writeString(key, value);
-    }
+    for (const Field &f : kFields)
+        SettingKeys::write(store, f.key, this->*f.member);
 }

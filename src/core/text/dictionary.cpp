@@ -1,6 +1,7 @@
 #include "core/text/dictionary.h"
 
 #include "core/text/apperror.h"
+#include "core/text/languages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,29 +10,19 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <iterator>
-
 namespace {
 
-struct Language
+// Qt's own texts (standard buttons) in the language of index.
+QString qtFileOf(int index)
 {
-    const char *name;        // in the language itself, as a reader of it looks for it
-    const char *programFile; // the program's translation, none for German
-    QLocale::Language locale;
-    const char *qtFile; // Qt's own texts
-};
-
-constexpr Language kLanguages[] = {
-    {"Deutsch", nullptr, QLocale::German, "qtbase_de"},
-    {"English", "velmora_en", QLocale::English, "qtbase_en"},
-};
-constexpr int kGerman = 0;
+    return QLatin1String("qtbase_") + QLatin1String(Languages::at(index)->code);
+}
 
 } // namespace
 
 Dictionary::Dictionary(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
-    install(nullptr, QLatin1String(kLanguages[kGerman].qtFile));
+    install(nullptr, qtFileOf(Languages::German));
 }
 
 Dictionary::~Dictionary()
@@ -45,33 +36,31 @@ Dictionary::~Dictionary()
 QStringList Dictionary::languages()
 {
     QStringList names;
-    for (const Language &l : kLanguages)
-        names << QString::fromUtf8(l.name);
+    for (int i = 0; i < Languages::count(); ++i)
+        names << QString::fromUtf8(Languages::at(i)->name);
     return names;
 }
 
 QString Dictionary::fileOf(int index) const
 {
-    if (index < 0 || index >= int(std::size(kLanguages)) || !kLanguages[index].programFile)
-        return QString();
-    return QDir(m_folder).filePath(QLatin1String(kLanguages[index].programFile) + QLatin1String(".qm"));
+    return Languages::translationFile(m_folder, index);
 }
 
 void Dictionary::setLanguage(int index)
 {
     if (index < 0) {
         // No language chosen: the German the windows are written in.
-        install(nullptr, QLatin1String(kLanguages[kGerman].qtFile));
+        install(nullptr, qtFileOf(Languages::German));
         m_index = -1;
         return;
     }
-    if (index >= int(std::size(kLanguages)))
+    const Languages::Language *language = Languages::at(index);
+    if (!language)
         fallBack([index] { return tr("Für die Sprache %1 gibt es keine Übersetzung.").arg(index); });
     if (index == m_index)
         return;
-    const Language &language = kLanguages[index];
     std::unique_ptr<QTranslator> program;
-    if (language.programFile) {
+    if (language->translationFile) {
         const QString file = fileOf(index);
         if (!QFileInfo(file).isFile())
             fallBack([&] {
@@ -82,13 +71,13 @@ void Dictionary::setLanguage(int index)
         // windows half German.
         program = std::make_unique<QTranslator>();
         if (!program->load(file) || program->isEmpty() ||
-            QLocale(program->language()).language() != language.locale)
+            QLocale(program->language()).language() != QLocale(QLatin1String(language->code)).language())
             fallBack([&] {
                 return tr("Die Übersetzungsdatei %1 kann nicht geladen werden.")
                     .arg(QDir::toNativeSeparators(file));
             });
     }
-    install(std::move(program), QLatin1String(language.qtFile));
+    install(std::move(program), qtFileOf(index));
     m_index = index;
 }
 
@@ -115,8 +104,8 @@ void Dictionary::install(std::unique_ptr<QTranslator> program, const QString &qt
 
 void Dictionary::fallBack(const std::function<QString()> &why)
 {
-    install(nullptr, QLatin1String(kLanguages[kGerman].qtFile));
-    m_index = kGerman;
+    install(nullptr, qtFileOf(Languages::German));
+    m_index = Languages::German;
     // Worded once German is in force again, so the box speaks the language that follows.
     throw AppError(why() + QLatin1Char('\n') + tr("Das Programm wird auf Deutsch fortgesetzt."));
 }

@@ -2,23 +2,25 @@
 
 #include "core/backup/dailycopy.h"
 #include "core/calc/amountcalculation.h"
-#include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/data/recipekind.h"
 #include "core/settings/appstate.h"
-#include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"
-#include "core/settings/provisioning.h"
+#include "core/settings/settingkeys.h"
+#include "core/settings/startup.h"
 #include "core/text/apperror.h"
 #include "core/text/dictionary.h"
 #include "core/text/helpers.h"
+#include "core/text/languages.h"
 #include "gui/app/appsetup.h"
 #include "gui/app/backgroundarea.h"
 #include "gui/app/childwindow.h"
 #include "gui/app/clipboardactions.h"
+#include "gui/app/framemenu.h"
+#include "gui/app/framestart.h"
 #include "gui/app/tfabout.h"
-#include "gui/app/windowarrangement.h"
+#include "gui/app/windowcommands.h"
 #include "gui/app/windowregistry.h"
 #include "gui/backup/tfsicherungen.h"
 #include "gui/consumption/tffarbverbrauch.h"
@@ -38,15 +40,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -59,14 +58,6 @@ TFMain *g_instance = nullptr;
 QString g_programFolder;
 
 const char *const homepage = "https://www.velmora.example";
-
-// Short hint for the tool tip, long one for the status bar ("short|long").
-void setHint(QAction *action, const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
 } // namespace
 
 TFMain *TFMain::instance()
@@ -92,12 +83,21 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(AppSetup::programIcon());
 
     // First, so that every text from here on is in the language in force.
-    IvResDllDictionary1 =
-        std::make_unique<Dictionary>(QDir(programFolder()).filePath(QStringLiteral("resdll")));
+    IvResDllDictionary1 = std::make_unique<Dictionary>(Languages::folder(programFolder()));
     m_state = std::make_unique<AppState>();
-    JvFormStorage1 = std::make_unique<FormStorage>(m_state->store(), this, QStringLiteral("Test\\"));
-    JvFormStorage1->onRestore = [this](IniStore &store, const QString &group) { ReadSettings(store, group); };
-    JvFormStorage1->onSave = [this](IniStore &store, const QString &group) { WriteSettings(store, group); };
+    JvFormStorage1 = std::make_unique<FormStorage>(
+        m_state->store(), this, QString::fromUtf8(SettingKeys::Section::Frame) + QLatin1Char('\\'));
+    // What is said before the settings are read is said in the language the user chose,
+    // German where that cannot be had; the settings' own reading says why later.
+    m_start = std::make_unique<FrameStart>(*m_state, programFolder(), [this](int stored) {
+        try {
+            if (stored > 0)
+                IvResDllDictionary1->setLanguage(stored);
+        } catch (const AppError &) {
+        }
+    });
+    JvFormStorage1->onRestore = [this](IniStore &store, const QString &) { ReadSettings(store); };
+    JvFormStorage1->onSave = [this](IniStore &store, const QString &) { WriteSettings(store); };
     // Two values the frame has always kept; they have no further effect.
     JvFormStorage1->addStoredValue(
         QStringLiteral("Name"), FormStorage::ValueKind::Text, [] { return QVariant(QString()); },
@@ -147,105 +147,20 @@ TFMain::~TFMain()
 
 void TFMain::FormCreate()
 {
-    // 1. The per-user data folder.
-    m_state->DataFolder = Provisioning::dataFolder();
-    // A second run stops here, before it opens the database or reads the settings it would
-    // write over the first run's at its end.
-    try {
-        m_runLock = Provisioning::lockDataFolder(m_state->DataFolder);
-    } catch (const Provisioning::AlreadyRunning &) {
-        m_secondRun = true;
-        // Said in the language the user works in, German where that cannot be had.
-        speakStoredLanguage();
-        throw Provisioning::AlreadyRunning();
-    }
-    // 4.
-    m_state->IniFileName = Provisioning::iniFile(m_state->DataFolder);
-    // 2., 3. and 5.
-    openDatabase();
+    // 1. to 5. The data folder, the settings file and the database.
+    m_start->run(Startup());
     m_connected = true;
+    m_startupNotice = m_start->notice();
     showDatabaseInUse();
     // 6. The settings file is read into memory once; it is written at the end of the run.
     m_state->store().setFileName(m_state->IniFileName);
     // 8. navigator texts for the language in force; German before any is chosen.
-    SwitchInfoPowerTexts(m_state->languageIndex);
-}
-
-void TFMain::openDatabase()
-{
-    // Read before the settings are loaded for the run: a run that ends here writes nothing.
-    DatabaseSettings chosen;
-    chosen.read(*IniStore::readOnly(m_state->IniFileName));
-    if (chosen.driver() != DatabaseSettings::Driver::Local) {
-        // Why the server cannot be had is said in the user's language too.
-        speakStoredLanguage();
-        QString reason;
-        try {
-            QString conninfo;
-            try {
-                conninfo = chosen.conninfo();
-            } catch (const AppError &e) {
-                throw AppError(
-                    tr("Die in den Einstellungen gewählte Datenbank kann nicht geöffnet werden: %1")
-                        .arg(e.text()));
-            }
-            const QSqlDatabase db = Database::openServer(conninfo);
-            m_state->setChangeListener(std::make_unique<ChangeListener>(db));
-            m_serverShown = Database::Location{Database::Location::Kind::Server, conninfo}.shown();
-            // Nothing set: libpq's own defaults (PGSERVICE and the like) chose the server.
-            if (m_serverShown.isEmpty())
-                m_serverShown = tr("Standardverbindung");
-            if (Database::isReadOnly(db))
-                m_startupNotice = tr("Die Datenbank auf dem Server (%1) ist schreibgeschützt. Sie können "
-                                     "Rezepturen ansehen und berechnen, Änderungen können aber nicht "
-                                     "gespeichert werden.")
-                                      .arg(m_serverShown);
-            return;
-        } catch (const AppError &e) {
-            reason = e.text();
-        }
-        // One question, before anything is shown or written.
-        if (!Dialogs::instance().confirm(nullptr,
-                                         tr("%1\n\nMit der lokalen Datenbank weiterarbeiten?").arg(reason),
-                                         Dialogs::ConfirmButtons::YesNoDefaultYes)) {
-            m_declined = true;
-            throw SilentAbort();
-        }
-        m_serverMissed = true;
-    }
-    // 2. and 3. The local file, copied once into the data folder, never replaced. Should it
-    // not open now (another program holds it locked, say), a window opened later, or its
-    // Refresh, tries again.
-    Database::setOpener([folder = m_state->DataFolder, program = programFolder()] {
-        Database::open(Provisioning::provideDatabase(folder, program));
-    });
-    const QString dbFile = Provisioning::provideDatabase(m_state->DataFolder, programFolder());
-    const QSqlDatabase db = Database::open(dbFile);
-    // Said once, over the shown frame, rather than by every window that later cannot save.
-    if (Database::isReadOnly(db))
-        m_startupNotice = tr("Die Datenbank %1 ist schreibgeschützt. Sie können Rezepturen "
-                             "ansehen und berechnen, Änderungen können aber nicht "
-                             "gespeichert werden.")
-                              .arg(QDir::toNativeSeparators(dbFile));
-}
-
-void TFMain::speakStoredLanguage()
-{
-    // The settings are only read: they may be the running program's, or not yet in force.
-    try {
-        const int stored = IniStore::readOnly(Provisioning::iniFile(m_state->DataFolder))
-                               ->readInteger(QStringLiteral("Test\\Sprache"), -1);
-        if (stored > 0)
-            IvResDllDictionary1->setLanguage(stored);
-    } catch (const AppError &) {
-    }
+    SwitchInfoPowerTexts(languageIndex());
 }
 
 void TFMain::showDatabaseInUse()
 {
-    const QString text = !m_serverShown.isEmpty() ? tr("Server: %1").arg(m_serverShown)
-                         : m_serverMissed         ? tr("Lokale Datenbank (Server nicht erreichbar)")
-                                                  : QString();
+    const QString text = m_start->databaseText();
     m_databaseLabel->setText(text);
     m_databaseLabel->setToolTip(text);
     m_databaseLabel->setVisible(!text.isEmpty());
@@ -263,12 +178,13 @@ void TFMain::CalculateAmounts(const DataSet &recipe, double total, QString &amou
     amount6 = a[5];
 }
 
-void TFMain::ReadSettings(IniStore &store, const QString &group)
+void TFMain::ReadSettings(IniStore &store)
 {
     // A stored "no language chosen" (or any negative index) keeps the language in force.
-    const int language = m_state->languageIndex;
-    m_state->readSettings(store, group);
-    const int stored = std::exchange(m_state->languageIndex, language);
+    const int language = languageIndex();
+    m_state->readSettings(store);
+    const int stored = languageIndex();
+    m_state->set(SettingKeys::Sprache, language);
     if (stored < 0)
         return;
     // A language that cannot be put in force is said here, once; the program goes on in
@@ -280,8 +196,8 @@ void TFMain::setLanguage(int index)
 {
     // Also when the language fails: German is in force then, and so are its navigator texts.
     const auto inForce = qScopeGuard([this] {
-        m_state->languageIndex = IvResDllDictionary1->languageIndex();
-        SwitchInfoPowerTexts(m_state->languageIndex);
+        m_state->set(SettingKeys::Sprache, IvResDllDictionary1->languageIndex());
+        SwitchInfoPowerTexts(languageIndex());
     });
     IvResDllDictionary1->setLanguage(index);
 }
@@ -292,13 +208,7 @@ void TFMain::Sprache1Click()
     const auto texts = qScopeGuard([this] { SwitchInfoPowerTexts(languageIndex()); });
     // Listed by name; before any choice, German is the language in force.
     const QStringList names = Dictionary::languages();
-    QList<int> order;
-    for (int i = 0; i < names.size(); ++i)
-        order << i;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return collator.compare(names[a], names[b]) < 0; });
+    const QList<int> order = Languages::byName();
     QStringList listed;
     for (int i : order)
         listed << names[i];
@@ -308,9 +218,9 @@ void TFMain::Sprache1Click()
     setLanguage(order[chosen]);
 }
 
-void TFMain::WriteSettings(IniStore &store, const QString &group)
+void TFMain::WriteSettings(IniStore &store)
 {
-    m_state->writeSettings(store, group);
+    m_state->writeSettings(store);
 }
 
 void TFMain::FilterNumericKey(QChar &key)
@@ -323,106 +233,33 @@ void TFMain::SwitchInfoPowerTexts(int languageIndex)
     NavigatorTexts::instance().switchInfoPowerTexts(languageIndex);
 }
 
-namespace {
-
-// The texts of the menus and their commands by object name; a hint is "short|long", the
-// short one for the tool tip, the long one for the status bar.
-struct MenuText
-{
-    const char *name;
-    const char *text;
-    const char *hint = nullptr;
-};
-
-constexpr MenuText kMenuTexts[] = {
-    {"Datei1", QT_TRANSLATE_NOOP("TFMain", "&Datei")},
-    {"SicherungWiederherstellen1", QT_TRANSLATE_NOOP("TFMain", "Sicherung &wiederherstellen…"),
-     QT_TRANSLATE_NOOP("TFMain", "Sicherung wiederherstellen|Die Daten auf den Stand einer Sicherung "
-                                 "zurücksetzen")},
-    {"FileExit1", QT_TRANSLATE_NOOP("TFMain", "&Beenden"),
-     QT_TRANSLATE_NOOP("TFMain", "Beenden|Programm beenden")},
-    {"Bearbeiten1", QT_TRANSLATE_NOOP("TFMain", "&Bearbeiten")},
-    {"EditCut1", QT_TRANSLATE_NOOP("TFMain", "&Ausschneiden"),
-     QT_TRANSLATE_NOOP("TFMain", "Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben")},
-    {"EditCopy1", QT_TRANSLATE_NOOP("TFMain", "&Kopieren"),
-     QT_TRANSLATE_NOOP("TFMain", "Kopieren|Markiertes Objekt in die Zwischenablage kopieren")},
-    {"EditPaste1", QT_TRANSLATE_NOOP("TFMain", "&Einfügen"),
-     QT_TRANSLATE_NOOP("TFMain", "Einfügen|Inhalt der Zwischenablage einfügen")},
-    {"Rezeptur1", QT_TRANSLATE_NOOP("TFMain", "&Rezeptur")},
-    {"Rezeptur1K1", QT_TRANSLATE_NOOP("TFMain", "Rezeptur &1K")},
-    {"Rezeptur2K1", QT_TRANSLATE_NOOP("TFMain", "Rezeptur &2K")},
-    {"EigeneRezeptur1", QT_TRANSLATE_NOOP("TFMain", "&Eigene Rezeptur")},
-    {"Farbverbrauch1", QT_TRANSLATE_NOOP("TFMain", "&Farbverbrauch")},
-    {"ImportStandardrezepturen1", QT_TRANSLATE_NOOP("TFMain", "&Import Standardrezepturen")},
-    {"ImportFarbverbrauchsdaten1", QT_TRANSLATE_NOOP("TFMain", "Import Farbverbrauchsdaten")},
-    {"Grundfarben1", QT_TRANSLATE_NOOP("TFMain", "&Grundfarben und Preise"),
-     QT_TRANSLATE_NOOP("TFMain", "Grundfarben und Preise|Preise je kg der Grundfarben bearbeiten, nach "
-                                 "denen die Rezepturfenster die Kosten berechnen")},
-    {"ImportPreise1", QT_TRANSLATE_NOOP("TFMain", "Import &Preise"),
-     QT_TRANSLATE_NOOP("TFMain", "Import Preise|Preise je kg der Grundfarben aus einer Datei einlesen "
-                                 "(Farbe;Bezeichnung;Preis je kg)")},
-    {"Extras1", QT_TRANSLATE_NOOP("TFMain", "&Extras")},
-    {"Sprache1", QT_TRANSLATE_NOOP("TFMain", "&Sprache")},
-    {"Optionen1", QT_TRANSLATE_NOOP("TFMain", "&Optionen")},
-    {"Waage1", QT_TRANSLATE_NOOP("TFMain", "&Waage...")},
-    {"Fenster1", QT_TRANSLATE_NOOP("TFMain", "&Fenster")},
-    {"Nebeneinander1", QT_TRANSLATE_NOOP("TFMain", "&Nebeneinander")},
-    {"Untereinander1", QT_TRANSLATE_NOOP("TFMain", "&Untereinander")},
-    {"Uebereinander1", QT_TRANSLATE_NOOP("TFMain", "Über&einander")},
-    {"IconsAnordnen1", QT_TRANSLATE_NOOP("TFMain", "&Icons anordnen")},
-    {"AlleVerkleinern1", QT_TRANSLATE_NOOP("TFMain", "&Alle verkleinern")},
-    {"Hilfe1", QT_TRANSLATE_NOOP("TFMain", "&Hilfe")},
-    {"Homepage1", QT_TRANSLATE_NOOP("TFMain", "Homepage")},
-    {"Info1", QT_TRANSLATE_NOOP("TFMain", "&Info..."),
-     QT_TRANSLATE_NOOP("TFMain",
-                       "Info|Anzeige von Programminformationen, Versionsnummer und Copyright-Vermerk")},
-};
-
-} // namespace
-
 void TFMain::createMenus()
 {
-    // Texts come from translateTexts(), here and at every change of language.
-    auto addMenu = [this](const QString &name) {
-        QMenu *menu = menuBar()->addMenu(QString());
-        menu->setObjectName(name);
-        return menu;
-    };
-    auto addAction = [](QMenu *menu, const QString &name) {
-        QAction *a = menu->addAction(QString());
-        a->setObjectName(name);
-        return a;
-    };
-    // Every command runs through the guard: an error is shown and the program goes on.
-    auto addItem = [this, addAction](QMenu *menu, const QString &name, std::function<void()> command) {
-        QAction *a = addAction(menu, name);
-        connect(a, &QAction::triggered, this, [this, command] { Guard::run(command, this); });
-        return a;
-    };
-    auto addSeparator = [](QMenu *menu, const QString &name) {
-        QAction *s = menu->addSeparator();
-        s->setObjectName(name);
-        return s;
+    // Texts come from FrameMenu::translate(), here and at every change of language.
+    using namespace FrameMenu;
+    QMenuBar *bar = menuBar();
+    auto addItem = [this](QMenu *menu, const QString &name, std::function<void()> command) {
+        return addCommand(menu, name, this, std::move(command));
     };
 
-    QMenu *datei = addMenu(QStringLiteral("Datei1"));
+    QMenu *datei = addMenu(bar, QStringLiteral("Datei1"));
     addItem(datei, QStringLiteral("SicherungWiederherstellen1"), [this] {
         WindowRegistry::ShowAsModal(Slot::Sicherungen, [this] { return new TFSicherungen(*m_state, this); });
     });
     addSeparator(datei, QStringLiteral("N7"));
-    FileExit1 = addAction(datei, QStringLiteral("FileExit1"));
+    FileExit1 = FrameMenu::addAction(datei, QStringLiteral("FileExit1"));
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *bearbeiten = addMenu(QStringLiteral("Bearbeiten1"));
-    EditCut1 = addAction(bearbeiten, QStringLiteral("EditCut1"));
+    QMenu *bearbeiten = addMenu(bar, QStringLiteral("Bearbeiten1"));
+    EditCut1 = FrameMenu::addAction(bearbeiten, QStringLiteral("EditCut1"));
     EditCut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = addAction(bearbeiten, QStringLiteral("EditCopy1"));
+    EditCopy1 = FrameMenu::addAction(bearbeiten, QStringLiteral("EditCopy1"));
     EditCopy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste1 = addAction(bearbeiten, QStringLiteral("EditPaste1"));
+    EditPaste1 = FrameMenu::addAction(bearbeiten, QStringLiteral("EditPaste1"));
     EditPaste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     addSeparator(bearbeiten, QStringLiteral("N1"))->setVisible(false);
 
-    QMenu *rezeptur = addMenu(QStringLiteral("Rezeptur1"));
+    QMenu *rezeptur = addMenu(bar, QStringLiteral("Rezeptur1"));
     addItem(rezeptur, QStringLiteral("Rezeptur1K1"), [this] { Rezeptur1K1Click(); });
     addItem(rezeptur, QStringLiteral("Rezeptur2K1"), [this] { Rezeptur2K1Click(); });
     addSeparator(rezeptur, QStringLiteral("N2"));
@@ -459,79 +296,40 @@ void TFMain::createMenus()
         });
     });
 
-    QMenu *extras = addMenu(QStringLiteral("Extras1"));
+    QMenu *extras = addMenu(bar, QStringLiteral("Extras1"));
     addItem(extras, QStringLiteral("Sprache1"), [this] { Sprache1Click(); });
     addItem(extras, QStringLiteral("Optionen1"), [this] {
         WindowRegistry::ShowAsModal(Slot::Optionen, [this] { return new TFOptionen(*m_state, this); });
     });
     addItem(extras, QStringLiteral("Waage1"), [this] { TFWaage::run(*m_state, this); });
 
-    m_windowMenu = addMenu(QStringLiteral("Fenster1"));
+    m_windowMenu = addMenu(bar, QStringLiteral("Fenster1"));
     m_windowCommands
         << addItem(m_windowMenu, QStringLiteral("Nebeneinander1"), [this] { Nebeneinander1Click(); })
         << addItem(m_windowMenu, QStringLiteral("Untereinander1"), [this] { Untereinander1Click(); })
         << addItem(m_windowMenu, QStringLiteral("Uebereinander1"), [this] { Uebereinander1Click(); })
         << addItem(m_windowMenu, QStringLiteral("IconsAnordnen1"), [this] { IconsAnordnen1Click(); })
         << addItem(m_windowMenu, QStringLiteral("AlleVerkleinern1"), [this] { AlleVerkleinern1Click(); });
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
+    connect(m_windowMenu, &QMenu::aboutToShow, this,
+            [this] { WindowCommands::listWindows(m_windowMenu, m_windowCommands, m_mdiArea); });
 
-    QMenu *hilfe = addMenu(QStringLiteral("Hilfe1"));
+    QMenu *hilfe = addMenu(bar, QStringLiteral("Hilfe1"));
     addItem(hilfe, QStringLiteral("Homepage1"), [this] { Homepage1Click(); });
     addSeparator(hilfe, QStringLiteral("N5"));
     addItem(hilfe, QStringLiteral("Info1"), [this] { Info1Click(); });
 
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+    for (QMenu *menu : bar->findChildren<QMenu *>())
         menu->setToolTipsVisible(true);
     translateTexts();
 }
 
 void TFMain::translateTexts()
 {
-    for (const MenuText &t : kMenuTexts) {
-        const QString name = QLatin1String(t.name);
-        const QString text = tr(t.text);
-        if (auto *menu = menuBar()->findChild<QMenu *>(name, Qt::FindDirectChildrenOnly)) {
-            menu->setTitle(text);
-            continue;
-        }
-        QAction *action = menuBar()->findChild<QAction *>(name);
-        if (!action)
-            continue;
-        action->setText(text);
-        if (t.hint)
-            setHint(action, tr(t.hint));
-    }
+    FrameMenu::translate(menuBar());
     // A hint still showing would stay in the language it was shown in.
     statusBar()->clearMessage();
     if (m_databaseLabel)
         showDatabaseInUse();
-}
-
-void TFMain::fillWindowMenu()
-{
-    for (QAction *a : m_windowMenu->actions())
-        if (!m_windowCommands.contains(a))
-            m_windowMenu->removeAction(a), a->deleteLater();
-    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
-    if (windows.isEmpty())
-        return;
-    m_windowMenu->addSeparator();
-    int n = 0;
-    for (QMdiSubWindow *w : windows) {
-        ++n;
-        const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle())
-                                    : QStringLiteral("%1 %2").arg(n).arg(w->windowTitle());
-        QAction *a = m_windowMenu->addAction(text);
-        a->setCheckable(true);
-        a->setChecked(w == m_mdiArea->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
-            if (!w)
-                return;
-            if (w->isMinimized())
-                w->showNormal();
-            m_mdiArea->setActiveSubWindow(w);
-        });
-    }
 }
 
 void TFMain::Rezeptur1K1Click()
@@ -561,85 +359,29 @@ void TFMain::Info1Click()
     WindowRegistry::ShowAsModal(Slot::About, [this] { return new TFAbout(&m_state->store(), this); });
 }
 
-void TFMain::tileLinear(bool sideBySide)
-{
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *w : m_mdiArea->subWindowList())
-        if (!w->isMinimized() && w->isVisible())
-            windows << w;
-    if (windows.isEmpty())
-        return;
-    // Leave room for the icons of minimised windows along the bottom.
-    QRect area = m_mdiArea->viewport()->rect();
-    bool anyMinimised = false;
-    for (QMdiSubWindow *w : m_mdiArea->subWindowList())
-        anyMinimised = anyMinimised || w->isMinimized();
-    if (anyMinimised)
-        area.setBottom(area.bottom() - m_mdiArea->fontMetrics().height() * 2);
-    const QList<QRect> rects = WindowArrangement::tile(int(windows.size()), area, sideBySide);
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (windows[i]->isMaximized())
-            windows[i]->showNormal();
-        windows[i]->setGeometry(rects[i]);
-    }
-}
-
 void TFMain::Nebeneinander1Click()
 {
-    tileLinear(true);
+    WindowCommands::tile(m_mdiArea, true);
 }
 
 void TFMain::Untereinander1Click()
 {
-    tileLinear(false);
+    WindowCommands::tile(m_mdiArea, false);
 }
 
 void TFMain::Uebereinander1Click()
 {
-    // Qt's own cascade also shrinks every window; here each keeps its size and only moves.
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
-        if (!w->isMinimized() && w->isVisible())
-            windows << w;
-    QList<QSize> sizes;
-    for (QMdiSubWindow *w : windows) {
-        if (w->isMaximized())
-            w->showNormal();
-        sizes << w->size();
-    }
-    const int step = windows.isEmpty() ? 0 : windows.first()->contentsMargins().top();
-    const QList<QRect> rects =
-        WindowArrangement::cascade(sizes, m_mdiArea->viewport()->rect(), qMax(step, 20));
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        windows[i]->move(rects[i].topLeft());
-        windows[i]->raise();
-    }
+    WindowCommands::cascade(m_mdiArea);
 }
 
 void TFMain::IconsAnordnen1Click()
 {
-    // Minimised windows in a row along the bottom edge, wrapping upwards.
-    const QRect area = m_mdiArea->viewport()->rect();
-    int x = area.left();
-    int y = area.bottom() + 1;
-    for (QMdiSubWindow *w : m_mdiArea->subWindowList()) {
-        if (!w->isMinimized())
-            continue;
-        const QSize s = w->size();
-        if (x > area.left() && x + s.width() > area.right())
-            x = area.left(), y -= s.height();
-        if (x == area.left() && y == area.bottom() + 1)
-            y -= s.height();
-        w->move(x, y);
-        x += s.width();
-    }
+    WindowCommands::arrangeIcons(m_mdiArea);
 }
 
 void TFMain::AlleVerkleinern1Click()
 {
-    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        (*it)->showMinimized();
+    WindowCommands::minimizeAll(m_mdiArea);
 }
 
 void TFMain::Homepage1Click()
@@ -750,5 +492,15 @@ IniStore &TFMain::settingsStore() const
 
 int TFMain::languageIndex() const
 {
-    return m_state->languageIndex;
+    return m_state->number(SettingKeys::Sprache);
+}
+
+bool TFMain::isSecondRun() const
+{
+    return m_start->isSecondRun();
+}
+
+bool TFMain::endsAtStart() const
+{
+    return m_start->isSecondRun() || m_start->isDeclined();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -19,6 +18,7 @@ class IniStore;
 class QAction;
 class QLabel;
 class QMdiArea;
+class FrameStart;
 class QMenu;
 struct RecipeKind;
 
@@ -57,8 +57,8 @@ public:
     FormStorage &formStorage() const { return *JvFormStorage1; }
 
     // The main window's own values, read when it is first shown and written at the end.
-    void ReadSettings(IniStore &store, const QString &group);
-    void WriteSettings(IniStore &store, const QString &group);
+    void ReadSettings(IniStore &store);
+    void WriteSettings(IniStore &store);
 
     // -1 until a language has been chosen, then its index (0 German, 1 English).
     int languageIndex() const;
@@ -70,10 +70,10 @@ public:
     bool isConnected() const { return m_connected; }
     // Whether start-up found the program already running on the same data folder; this run
     // then has said so and should end without showing anything.
-    bool isSecondRun() const { return m_secondRun; }
+    bool isSecondRun() const;
     // Whether start-up ended the run: a second run, or the server could not be opened and
     // the user chose not to go on with the local database. Nothing is shown or written then.
-    bool endsAtStart() const { return m_secondRun || m_declined; }
+    bool endsAtStart() const;
 
 public slots:
     void Rezeptur1K1Click();
@@ -100,14 +100,7 @@ private:
     void FormCreate();
     void createMenus();
     void translateTexts();
-    void fillWindowMenu();
-    void tileLinear(bool sideBySide);
     void openRecipeWindow(Slot slot, const RecipeKind &kind);
-    // Opens the database of the settings: the local file, or a server with the local file as
-    // the fallback the user may choose. Raises SilentAbort when the user declines it.
-    void openDatabase();
-    // The language the user chose, for what is said before the settings are read.
-    void speakStoredLanguage();
     // The status line names the server in use, or says the local file stands in for it.
     void showDatabaseInUse();
     // Asks whether to end although the settings cannot be written.
@@ -122,16 +115,12 @@ private:
     QList<QAction *> m_windowCommands;
     ClipboardActions *m_clipboardActions = nullptr;
     bool m_connected = false;
-    bool m_secondRun = false;
-    bool m_declined = false;
     bool m_quitWithoutSettings = false; // the user chose to end although the settings are lost
-    QString m_serverShown;              // the server's connection as the status line names it
-    bool m_serverMissed = false;        // the settings name a server, but the local file is in use
     QLabel *m_databaseLabel = nullptr;
-    DailyCopy *m_dailyCopy = nullptr;     // the day's first safety copy, when one was due
-    bool m_dailyCopyChecked = false;      // whether one was due is asked at the first showing only
-    std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
-    QString m_startupNotice;              // shown once the frame is first on the screen
+    DailyCopy *m_dailyCopy = nullptr; // the day's first safety copy, when one was due
+    bool m_dailyCopyChecked = false;  // whether one was due is asked at the first showing only
+    std::unique_ptr<FrameStart> m_start; // holds the data folder while this run owns it
+    QString m_startupNotice;             // shown once the frame is first on the screen
     // The translators of the language in force; they go after every window.
     std::unique_ptr<Dictionary> IvResDllDictionary1;
     // The state (and its settings store) outlives every form storage; the frame's own

@@ -77,7 +77,7 @@ void TFFarbverbrauch::FormCreate()
     new ChangeFollower(*ADOQuery1, Tables::consumption().name, Tables::Consumption::mesh(),
                        m_state.changeListener());
     // The placement comes back at the first show, once the window sits in its MDI frame.
-    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvEdit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     JvBitBtn1Click();
 }
 

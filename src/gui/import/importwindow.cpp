@@ -84,11 +84,11 @@ ImportWindow::~ImportWindow()
 
 void ImportWindow::FormCreate()
 {
-    JvEdit1->setText(m_state.*m_kind.path);
+    JvEdit1->setText(m_state.text(m_kind.path));
     // Whatever the box holds, it is the path offered next time; kept as it is typed, so that
     // the settings the frame writes before any window closes hold it already.
     connect(JvEdit1, &QLineEdit::textChanged, this,
-            [this](const QString &path) { m_state.*m_kind.path = path; });
+            [this](const QString &path) { m_state.set(m_kind.path, path); });
 }
 
 void ImportWindow::translateTexts()

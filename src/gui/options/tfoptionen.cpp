@@ -11,7 +11,6 @@
 #include "gui/platform/dialogs.h"
 #include "gui/platform/guard.h"
 #include "gui/platform/numerickeyfilter.h"
-#include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipeboxes.h"
 
 #include "ui_tfoptionen.h"
@@ -44,8 +43,8 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     ButtonFarbverbrauch = ui->ButtonFarbverbrauch;
     CheckWaagenwerte = ui->CheckWaagenwerte;
     CheckKosten = ui->CheckKosten;
-    CheckWaagenwerte->setChecked(m_state.WaagenwerteAnzeigen);
-    CheckKosten->setChecked(m_state.KostenAnzeigen);
+    CheckWaagenwerte->setChecked(m_state.isOn(SettingKeys::WaagenwerteAnzeigen));
+    CheckKosten->setChecked(m_state.isOn(SettingKeys::KostenAnzeigen));
 
     // The hidden buttons keep their room, so revealing them moves nothing.
     for (QPushButton *b : {ButtonRezeptur, ButtonFarbverbrauch}) {
@@ -64,8 +63,6 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     // OK closes the window once its work is done, also when that work failed.
     connect(JvBitBtn1, &QPushButton::clicked, this, [this] {
         Guard::run([this] { JvBitBtn1Click(); }, this);
-        // The open recipe windows follow at once.
-        MixingBench::announceOptionsChanged();
         accept();
     });
     connect(JvBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,7 +71,7 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     connect(ButtonFarbverbrauch, &QPushButton::clicked, this,
             [this] { Guard::run([this] { ButtonFarbverbrauchClick(); }, this); });
 
-    Edit1->setText(QString::number(m_state.MengeStartwert));
+    Edit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     Edit1->selectAll(); // typing replaces the value
     Edit1->setFocus(Qt::OtherFocusReason);
 
@@ -99,11 +96,12 @@ void TFOptionen::fitSize()
 
 void TFOptionen::JvBitBtn1Click()
 {
-    // The boxes first: a total that is no number must not lose them.
-    m_state.WaagenwerteAnzeigen = CheckWaagenwerte->isChecked();
-    m_state.KostenAnzeigen = CheckKosten->isChecked();
+    // The boxes first: a total that is no number must not lose them. The open recipe
+    // windows follow at once.
+    m_state.set({{SettingKeys::WaagenwerteAnzeigen, CheckWaagenwerte->isChecked()},
+                 {SettingKeys::KostenAnzeigen, CheckKosten->isChecked()}});
     // Converted first: a text that is no whole number keeps the old value.
-    m_state.MengeStartwert = NumberText::toInt32(Edit1->text());
+    m_state.set(SettingKeys::MengeStartwert, NumberText::toInt32(Edit1->text()));
 }
 
 void TFOptionen::Label1DblClick()

@@ -3,9 +3,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class QTranslator;
+
 // The texts of the navigator bars and of the filter, locate and record-view dialogs: two
 // fixed sets, German and English, of which one is active for every bar and dialog at once.
-// They are switched by language index, not by the translator.
+// They are switched by language index, not by the translator. The English set is the
+// English translation file's context "NavigatorTexts".
 class NavigatorTexts : public QObject
 {
     Q_OBJECT
@@ -134,6 +139,11 @@ signals:
     void changed();
 
 private:
-    NavigatorTexts() = default;
+    NavigatorTexts();
+    ~NavigatorTexts() override;
+    const QTranslator *englishSet(); // nullptr when the translation file cannot be read
+
     Language m_language = Language::German;
+    std::unique_ptr<QTranslator> m_english;
+    bool m_englishLoaded = false;
 };

@@ -23,13 +23,6 @@
 
 namespace {
 
-// Every bench of the open windows, so that the options dialog need not know the windows.
-QList<MixingBench *> &benches()
-{
-    static QList<MixingBench *> list;
-    return list;
-}
-
 QString costText(const BatchCost::Result &result)
 {
     using BatchCost::Outcome;
@@ -101,22 +94,14 @@ MixingBench::MixingBench(AppState &state, QGridLayout *body, int amountColumn, i
     body->addWidget(m_cost, costRow, column, corner);
 
     translateTexts();
-    benches() << this;
+    // The options dialog changes them while the window is open: it follows at once.
+    connect(&m_state, &AppState::changed, this, [this](SettingKeys::Key key) {
+        if ((key == SettingKeys::WaagenwerteAnzeigen || key == SettingKeys::KostenAnzeigen) && applyOptions())
+            emit layoutChanged();
+    });
 }
 
-MixingBench::~MixingBench()
-{
-    benches().removeAll(this);
-}
-
-void MixingBench::announceOptionsChanged()
-{
-    // A copy: a window may close while it follows.
-    const QList<MixingBench *> all = benches();
-    for (MixingBench *bench : all)
-        if (benches().contains(bench) && bench->applyOptions())
-            emit bench->layoutChanged();
-}
+MixingBench::~MixingBench() = default;
 
 void MixingBench::translateTexts()
 {
@@ -135,8 +120,8 @@ void MixingBench::translateTexts()
 
 bool MixingBench::applyOptions()
 {
-    const bool readings = m_state.WaagenwerteAnzeigen;
-    const bool cost = m_state.KostenAnzeigen;
+    const bool readings = m_state.isOn(SettingKeys::WaagenwerteAnzeigen);
+    const bool cost = m_state.isOn(SettingKeys::KostenAnzeigen);
     const bool changed = readings != m_readingsShown || cost != m_costShown;
     m_readingsShown = readings;
     m_costShown = cost;

@@ -44,9 +44,6 @@ public:
     const QList<QLineEdit *> &readingBoxes() const { return m_readings; }
     QLabel *costLabel() const { return m_cost; }
 
-    // Tells every window's bench that the options may have changed.
-    static void announceOptionsChanged();
-
 signals:
     void overPourRequested();
     // After the options changed what shows: the window may need more room.

@@ -147,7 +147,7 @@ void TFRezeptur::OpenRecipes()
         unread = std::current_exception();
     }
     formStorage().restore();
-    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvEdit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     // The total is what the user changes first; typing replaces it.
     JvEdit1->selectAll();
     JvEdit1->setFocus(Qt::OtherFocusReason);
@@ -194,7 +194,7 @@ void TFRezeptur::wwDBNavigator1Button3Click()
     // Before it is set up the window lists every standard recipe; it prints as a standard one.
     const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
     Printing::PrintRecipes(this, ADOQuery1, kind, SheetTotal::read(JvEdit1->text()),
-                           m_state.WaagenwerteAnzeigen);
+                           m_state.isOn(SettingKeys::WaagenwerteAnzeigen));
 }
 
 void TFRezeptur::retranslate()

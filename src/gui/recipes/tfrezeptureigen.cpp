@@ -130,7 +130,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
     });
 
     ADOQuery1->open(m_state.database()); // the total box is still empty: nothing is computed yet
-    JvEdit1->setText(QString::number(m_state.MengeStartwert));
+    JvEdit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     JvBitBtn1Click();
 
     // What other windows and stations change shows here too.
@@ -263,7 +263,7 @@ void TFRezepturEigen::wwDBNavigator1Button5Click()
             ADOQuery1->cancel();
     }
     Printing::PrintRecipes(this, ADOQuery1, RecipeKind::of(RecipeKind::Id::Own),
-                           SheetTotal::read(JvEdit1->text()), m_state.WaagenwerteAnzeigen);
+                           SheetTotal::read(JvEdit1->text()), m_state.isOn(SettingKeys::WaagenwerteAnzeigen));
 }
 
 void TFRezepturEigen::showEvent(QShowEvent *event)
