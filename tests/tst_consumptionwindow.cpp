@@ -86,7 +86,7 @@ class TestConsumptionWindow : public GuiSuite
     }
 
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
-    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+    void afterStart() override { m_main->state().set(SettingKeys::MengeStartwert, 1000); }
 
 private slots:
     void initTestCase()

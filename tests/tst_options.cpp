@@ -112,7 +112,7 @@ class TestOptions : public GuiSuite
 
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
     // After the first show, which reads the stored settings.
-    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+    void afterStart() override { m_main->state().set(SettingKeys::MengeStartwert, 1000); }
     void beforeEnd() override { m_window.reset(); }
 
 private slots:

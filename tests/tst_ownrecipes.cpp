@@ -235,7 +235,7 @@ class TestOwnRecipes : public GuiSuite
     }
 
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
-    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+    void afterStart() override { m_main->state().set(SettingKeys::MengeStartwert, 1000); }
     // Whatever a test left pending is dropped, not asked about.
     void beforeEnd() override
     {

@@ -157,7 +157,7 @@ class TestRecipeWindow : public GuiSuite
 
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
     // After the first show, which reads the stored settings.
-    void afterStart() override { m_main->state().MengeStartwert = 1000; }
+    void afterStart() override { m_main->state().set(SettingKeys::MengeStartwert, 1000); }
 
 private slots:
     void initTestCase()
@@ -296,8 +296,8 @@ private slots:
                 q.addBindValue(v);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         }
-        m_main->state().WaagenwerteAnzeigen = true;
-        m_main->state().KostenAnzeigen = true;
+        m_main->state().set(SettingKeys::WaagenwerteAnzeigen, true);
+        m_main->state().set(SettingKeys::KostenAnzeigen, true);
         QWidget *w = m_frame->openChild(command.constData());
         const auto shown = [w] {
             QStringList out;
