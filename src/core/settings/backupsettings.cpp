@@ -1,16 +1,12 @@
 #include "core/settings/backupsettings.h"
 
 #include "core/settings/inistore.h"
+#include "core/settings/settingkeys.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-QString path(const char *key)
-{
-    return BackupSettings::section() + QLatin1Char('\\') + QLatin1String(key);
-}
 
 // A whole number from minimum to a bound no shop needs more than; empty is def.
 int number(const QString &given, const char *key, int minimum, int def)
@@ -33,7 +29,7 @@ int number(const QString &given, const char *key, int minimum, int def)
 
 QString BackupSettings::section()
 {
-    return QStringLiteral("Sicherungen");
+    return QString::fromUtf8(SettingKeys::Section::Backups);
 }
 
 int BackupSettings::newest() const
@@ -49,6 +45,6 @@ int BackupSettings::days() const
 
 void BackupSettings::read(const IniStore &store)
 {
-    Anzahl = store.readString(path("Anzahl"));
-    Tage = store.readString(path("Tage"));
+    Anzahl = SettingKeys::read(store, SettingKeys::Anzahl).toString();
+    Tage = SettingKeys::read(store, SettingKeys::Tage).toString();
 }

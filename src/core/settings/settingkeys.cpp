@@ -26,6 +26,8 @@ constexpr Entry kEntries[] = {
     {Baudrate, Section::Scale, "Baudrate", Text, 0, ByHand},
     {Protokoll, Section::Scale, "Protokoll", Text, 0, ByHand},
     {Toleranz, Section::Scale, "Toleranz", Text, 0, ByHand},
+    {Anzahl, Section::Backups, "Anzahl", Text, 0, ByHand},
+    {Tage, Section::Backups, "Tage", Text, 0, ByHand},
 };
 
 static_assert(std::size(kEntries) == KeyCount, "every key has its entry");

@@ -17,6 +17,7 @@ namespace Section {
 inline constexpr char Frame[] = "Test"; // the frame's values (also its placement)
 inline constexpr char Database[] = "Datenbank";
 inline constexpr char Scale[] = "Waage";
+inline constexpr char Backups[] = "Sicherungen";
 } // namespace Section
 
 enum class Type { Integer, Text, Boolean };
@@ -51,6 +52,9 @@ enum Key {
     Baudrate,
     Protokoll,
     Toleranz,
+    // [Sicherungen], see BackupSettings.
+    Anzahl,
+    Tage,
     KeyCount
 };
 

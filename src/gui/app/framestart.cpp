@@ -1,5 +1,6 @@
 #include "gui/app/framestart.h"
 
+#include "core/backup/dailycopy.h"
 #include "core/data/changelistener.h"
 #include "core/data/database.h"
 #include "core/settings/appstate.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QMainWindow>
+#include <QStatusBar>
 
 FrameStart::FrameStart(AppState &state, const QString &programFolder, std::function<void(int)> speak)
     : m_state(state), m_programFolder(programFolder), m_speak(std::move(speak))
@@ -99,4 +102,22 @@ QString FrameStart::databaseText() const
     return !m_serverShown.isEmpty() ? tr("Server: %1").arg(m_serverShown)
            : m_serverMissed         ? tr("Lokale Datenbank (Server nicht erreichbar)")
                                     : QString();
+}
+
+void FrameStart::startDailyCopy(QMainWindow *frame)
+{
+    if (std::exchange(m_dailyCopyChecked, true))
+        return;
+    m_dailyCopy = DailyCopy::startIfDue(m_state.connectionName, frame);
+    if (m_dailyCopy)
+        QObject::connect(
+            m_dailyCopy, &DailyCopy::finished, frame, [frame](const QString &, const QString &error) {
+                if (!error.isEmpty())
+                    frame->statusBar()->showMessage(tr("Die tägliche Sicherung fehlt: %1").arg(error));
+            });
+}
+
+void FrameStart::endDailyCopy()
+{
+    delete std::exchange(m_dailyCopy, nullptr);
 }

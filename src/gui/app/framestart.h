@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+class DailyCopy;
+class QMainWindow;
+
 class AppState;
 class QLockFile;
 class Startup;
@@ -36,12 +39,20 @@ public:
     // or the local file standing in for it; empty for the local file as chosen.
     QString databaseText() const;
 
+    // The day's first safety copy, beside the event loop, once the frame is on the screen;
+    // asked at the first call only. A copy that fails is told in the frame's status line.
+    void startDailyCopy(QMainWindow *frame);
+    // Waits for a copy still being made: it ends before the connection it was taken from.
+    void endDailyCopy();
+
 private:
     void openDatabase(const Startup &startup);
 
     AppState &m_state;
     QString m_programFolder;
     std::function<void(int)> m_speak;
+    DailyCopy *m_dailyCopy = nullptr;     // the day's first safety copy, when one was due
+    bool m_dailyCopyChecked = false;      // whether one was due is asked once
     std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
     bool m_secondRun = false;
     bool m_declined = false;

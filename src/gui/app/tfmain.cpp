@@ -1,6 +1,5 @@
 #include "gui/app/tfmain.h"
 
-#include "core/backup/dailycopy.h"
 #include "core/calc/amountcalculation.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
@@ -11,7 +10,6 @@
 #include "core/settings/startup.h"
 #include "core/text/apperror.h"
 #include "core/text/dictionary.h"
-#include "core/text/helpers.h"
 #include "core/text/languages.h"
 #include "gui/app/appsetup.h"
 #include "gui/app/backgroundarea.h"
@@ -132,7 +130,8 @@ TFMain::~TFMain()
     // Children die after this body; focus moves then must not reach our half-gone actions.
     delete m_clipboardActions;
     // A safety copy still being made ends before the connection it was taken from.
-    delete m_dailyCopy;
+    if (m_start)
+        m_start->endDailyCopy();
     // Child windows still open go first: their queries hold the connection and their
     // storages the settings. Then the frame's storage, then the store writes the file.
     qDeleteAll(m_mdiArea->subWindowList());
@@ -392,13 +391,8 @@ void TFMain::Homepage1Click()
 void TFMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // The day's first safety copy, once the frame is on the screen; beside the event loop.
-    if (m_connected && !std::exchange(m_dailyCopyChecked, true) &&
-        (m_dailyCopy = DailyCopy::startIfDue(m_state->connectionName, this)))
-        connect(m_dailyCopy, &DailyCopy::finished, this, [this](const QString &, const QString &error) {
-            if (!error.isEmpty())
-                statusBar()->showMessage(tr("Die tägliche Sicherung fehlt: %1").arg(error));
-        });
+    if (m_connected)
+        m_start->startDailyCopy(this);
     if (m_startupNotice.isEmpty())
         return;
     // After the frame is on the screen, so the notice has something to stand over.

@@ -10,7 +10,6 @@
 
 class AppState;
 class ClipboardActions;
-class DailyCopy;
 class DataSet;
 class Dictionary;
 class FormStorage;
@@ -117,8 +116,6 @@ private:
     bool m_connected = false;
     bool m_quitWithoutSettings = false; // the user chose to end although the settings are lost
     QLabel *m_databaseLabel = nullptr;
-    DailyCopy *m_dailyCopy = nullptr; // the day's first safety copy, when one was due
-    bool m_dailyCopyChecked = false;  // whether one was due is asked at the first showing only
     std::unique_ptr<FrameStart> m_start; // holds the data folder while this run owns it
     QString m_startupNotice;             // shown once the frame is first on the screen
     // The translators of the language in force; they go after every window.

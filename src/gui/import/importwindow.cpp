@@ -22,8 +22,8 @@
 
 ImportWindow::ImportWindow(AppState &state, const ImportKind &kind, std::function<QString()> caption,
                            QSize clientSize, QWidget *parent)
-    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state), m_kind(kind),
-      m_caption(std::move(caption)), m_clientSize(clientSize)
+    : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::ImportWindow>()), m_state(state),
+      m_kind(kind), m_caption(std::move(caption)), m_clientSize(clientSize)
 {
     ui->setupUi(this);
     setObjectName(m_kind.windowName);

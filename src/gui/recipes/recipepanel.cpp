@@ -81,7 +81,8 @@ RecipePanel::RecipePanel(AppState &state, ChildWindow &window, DataSet &rows, co
     // Prices saved here or by another station show in the cost line.
     if (ChangeListener *changes = m_state.changeListener())
         connect(changes, &ChangeListener::tableChanged, this, [this](const QString &table) {
-            if (m_state.isOn(SettingKeys::KostenAnzeigen) && table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0)
+            if (m_state.isOn(SettingKeys::KostenAnzeigen) &&
+                table.compare(Tables::prices().name, Qt::CaseInsensitive) == 0)
                 recalculateQuietly();
         });
     PourPanel::attach(*this, m_state, m_window, m_rows);
