@@ -2,10 +2,10 @@
 // Shared by the benchmarks: finding the data files from any working folder, and turning
 // an error into a message instead of an uncaught exception.
 
-#include "core/data/batchwriter.h"
-#include "core/data/database.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/database/database.h"
+#include "core/schema/tables.h"
+#include "core/sql/batchwriter.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // rows; prints the times and the peak resident memory, then the time the same order takes
 // through ORDER BY ... COLLATE GERMAN. Run by hand.
 #include "benchsupport.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

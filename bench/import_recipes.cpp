@@ -14,11 +14,11 @@
 //   Generating also writes DIR/floor.tsv: the rows of the file as the import stores them, for
 //   psql's \copy (the server's floor, see bench/README.md).
 #include "benchsupport.h"
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
+#include "core/database/database.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
+#include "core/text/numbertext.h"
 
 #include <QCoreApplication>
 #include <QDir>

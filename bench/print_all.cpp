@@ -4,11 +4,11 @@
 // the same number of pages with the same number of texts and rules and nothing else.
 // With "--preview N" it times instead the way to the preview's first page for N recipes.
 #include "benchsupport.h"
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
 #include "core/report/trrezeptur.h"
 #include "core/settings/appstate.h"
+#include "core/text/numbertext.h"
 #include "gui/app/tfmain.h"
 #include "gui/printing/reportprinter.h"
 #include "gui/printing/tfbeforeprint.h"

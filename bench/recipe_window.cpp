@@ -4,10 +4,10 @@
 // With --server CONNINFO the same recipes are read from that PostgreSQL database (its
 // recipes are replaced first).
 #include "benchsupport.h"
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
 #include "core/settings/appstate.h"
+#include "core/text/numbertext.h"
 #include "gui/app/tfmain.h"
 #include "gui/recipes/tfrezeptur.h"
 

@@ -2,7 +2,7 @@
 // what converts is formatted as an amount and must read back as the same number.
 #include "fuzzsupport.h"
 
-#include "core/calc/numbertext.h"
+#include "core/text/numbertext.h"
 
 #include <cmath>
 #include <cstring>

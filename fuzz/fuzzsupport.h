@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/data/database.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/lineimporter.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "core/calc/amountcalculation.h"
 #include "core/calc/inkconsumption.h"
-#include "core/calc/numbertext.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 
 #include <QRegularExpression>
 #include <QTest>

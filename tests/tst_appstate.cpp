@@ -1,4 +1,4 @@
-#include "core/data/database.h"
+#include "core/database/database.h"
 #include "core/settings/appstate.h"
 #include "core/settings/databasesettings.h"
 #include "core/settings/inistore.h"

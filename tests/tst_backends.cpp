@@ -1,16 +1,16 @@
 // The data layer on both of its backends: the local SQLite file and a PostgreSQL server.
 // Every case runs once per backend; the server's cases need the test run's cluster.
-#include "core/data/database.h"
-#include "core/data/dataset.h"
-#include "core/data/germancollation.h"
-#include "core/data/serverschema.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/database/serverschema.h"
+#include "core/dataset/dataset.h"
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/pricelineimporter.h"
 #include "core/import/recipelineimporter.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
+#include "core/text/germancollation.h"
 #include "support/testserver.h"
 #include "support/testsupport.h"
 

@@ -5,15 +5,15 @@
 #include "core/backup/restore.h"
 #include "core/backup/rotation.h"
 #include "core/backup/safetycopy.h"
-#include "core/data/changelistener.h"
-#include "core/data/database.h"
-#include "core/data/databasecopy.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/database/changelistener.h"
+#include "core/database/database.h"
+#include "core/database/databasecopy.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
+#include "core/schema/tables.h"
 #include "core/settings/provisioning.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "support/testserver.h"
 #include "support/testsupport.h"
@@ -44,7 +44,7 @@ QStringList dump(const QSqlDatabase &db)
     for (const Tables::Table &table : Tables::every()) {
         rows << QStringLiteral("== %1").arg(table.name);
         Sql::Statement q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                 .arg(Tables::quotedColumns(table), Sql::quoted(table.name)));
+                                 .arg(Sql::quotedColumns(table), Sql::quoted(table.name)));
         while (q.next()) {
             QStringList cells;
             for (int c = 0; c < q.columnCount(); ++c) {

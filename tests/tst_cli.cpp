@@ -1,4 +1,4 @@
-#include "core/data/serverschema.h"
+#include "core/database/serverschema.h"
 #include "support/testserver.h"
 #include "support/testsupport.h"
 

@@ -1,6 +1,6 @@
-#include "core/data/database.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/database/database.h"
+#include "core/schema/tables.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "support/testsupport.h"
 

@@ -1,9 +1,9 @@
 // Copying the program's data between databases: a file onto a server and back, every cell
 // as it was, all or nothing. The server's cases need the test run's cluster.
-#include "core/data/database.h"
-#include "core/data/databasecopy.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/database/database.h"
+#include "core/database/databasecopy.h"
+#include "core/schema/tables.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "support/testserver.h"
 #include "support/testsupport.h"
@@ -82,7 +82,7 @@ QStringList contents(const QSqlDatabase &db, const Tables::Table &table)
     if (!Database::hasTable(db, table.name))
         return rows;
     Sql::Statement q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                             .arg(Tables::quotedColumns(table), Sql::quoted(table.name)));
+                             .arg(Sql::quotedColumns(table), Sql::quoted(table.name)));
     while (q.next()) {
         QStringList cells;
         for (int c = 0; c < q.columnCount(); ++c)
@@ -166,7 +166,7 @@ void insertRows(const QSqlDatabase &db, const QList<FixtureRow> &rows)
             marks << QStringLiteral("?");
         Sql::exec(db,
                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Sql::quoted(row.table->name), Tables::quotedColumns(*row.table),
+                      .arg(Sql::quoted(row.table->name), Sql::quotedColumns(*row.table),
                            marks.join(QStringLiteral(", "))),
                   row.values);
     }

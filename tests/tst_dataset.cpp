@@ -1,8 +1,8 @@
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "gui/app/tfmain.h"
-#include "gui/platform/contrast.h"
-#include "gui/platform/navigatorbar.h"
+#include "gui/controls/navigatorbar.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "gui/services/contrast.h"
 #include "support/guisuite.h"
 
 #include <QAbstractButton>

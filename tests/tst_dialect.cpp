@@ -1,5 +1,5 @@
 // Statements in SQLite's words as a PostgreSQL server reads them.
-#include "core/data/dialect.h"
+#include "core/sql/dialect.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
 #include "core/settings/inistore.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "core/data/fieldlayout.h"
+#include "core/dataset/fieldlayout.h"
 #include "core/settings/inistore.h"
 #include "core/settings/placement.h"
 #include "core/text/apperror.h"
-#include "gui/app/childwindow.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/formstorage.h"
+#include "gui/services/dialogs.h"
+#include "gui/services/formstorage.h"
+#include "gui/shell/childwindow.h"
 #include "support/scripteddialogs.h"
 
 #include <QCloseEvent>

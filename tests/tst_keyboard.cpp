@@ -1,6 +1,6 @@
 #include "gui/app/tfmain.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/navigatorbar.h"
+#include "gui/controls/navigatorbar.h"
+#include "gui/services/dialogs.h"
 #include "support/guisuite.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
-#include "core/calc/numbertext.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/numerickeyfilter.h"
+#include "core/text/numbertext.h"
+#include "gui/controls/numerickeyfilter.h"
+#include "gui/services/dialogs.h"
 #include "support/scripteddialogs.h"
 
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
+#include "core/database/database.h"
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
 #include "core/import/importrun.h"
 #include "core/import/pricelineimporter.h"
 #include "core/import/recipelineimporter.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QSqlError>

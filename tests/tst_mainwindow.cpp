@@ -1,7 +1,7 @@
 #include "gui/app/tfmain.h"
-#include "gui/app/windowarrangement.h"
-#include "gui/app/windowregistry.h"
-#include "gui/platform/dialogs.h"
+#include "gui/services/dialogs.h"
+#include "gui/shell/windowarrangement.h"
+#include "gui/shell/windowregistry.h"
 #include "support/guisuite.h"
 
 #include <QAction>

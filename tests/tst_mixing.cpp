@@ -1,10 +1,10 @@
 #include "core/calc/amountcalculation.h"
 #include "core/calc/batchcost.h"
-#include "core/calc/numbertext.h"
 #include "core/calc/overpour.h"
 #include "core/calc/scalereadings.h"
-#include "core/data/database.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/sql/sql.h"
+#include "core/text/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>

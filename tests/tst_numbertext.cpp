@@ -1,5 +1,5 @@
-#include "core/calc/numbertext.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 
 #include <QTest>
 

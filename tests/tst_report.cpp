@@ -1,9 +1,9 @@
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
 #include "core/report/pagination.h"
 #include "core/report/trrezeptur.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QLocale>

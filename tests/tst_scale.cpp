@@ -1,4 +1,3 @@
-#include "core/calc/numbertext.h"
 #include "core/calc/overpour.h"
 #include "core/calc/scalereadings.h"
 #include "core/scale/pourguide.h"
@@ -7,6 +6,7 @@
 #include "core/settings/inistore.h"
 #include "core/settings/scalesettings.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

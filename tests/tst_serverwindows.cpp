@@ -1,10 +1,10 @@
 // The program's windows over a PostgreSQL server show what they show over the SQLite file:
 // the same rows in the same order, and an own recipe saved in the window lands on the server.
-#include "core/calc/numbertext.h"
-#include "core/data/database.h"
-#include "core/data/databasecopy.h"
-#include "core/data/dataset.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/database/databasecopy.h"
+#include "core/dataset/dataset.h"
+#include "core/sql/sql.h"
+#include "core/text/numbertext.h"
 #include "gui/app/tfmain.h"
 #include "gui/import/tfimportrezepturen.h"
 #include "gui/recipes/tfrezeptureigen.h"

@@ -1,11 +1,11 @@
-#include "core/data/dataset.h"
+#include "core/dataset/dataset.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
 #include "core/settings/settingkeys.h"
 #include "gui/app/tfmain.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/navigatortexts.h"
+#include "gui/controls/navigatortexts.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "gui/services/dialogs.h"
 #include "support/guisuite.h"
 
 #include <QAction>

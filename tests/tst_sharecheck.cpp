@@ -1,7 +1,7 @@
-#include "core/calc/numbertext.h"
 #include "core/calc/sharecheck.h"
-#include "core/data/dataset.h"
+#include "core/dataset/dataset.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "core/data/database.h"
+#include "core/database/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // own line importers: files named "rezepturen*" as recipe files, "farbverbrauch*" as ink
 // consumption files. The result is written under a temporary name and moved into place
 // only when complete, so a failed build never leaves a half-filled database behind.
-#include "core/data/database.h"
+#include "core/database/database.h"
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/importfile.h"
 #include "core/import/recipelineimporter.h"

@@ -8,9 +8,9 @@
 // (Xvfb), so the fonts are those a user gets.
 #include "gui/app/appsetup.h"
 #include "gui/app/tfmain.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/navigatorbar.h"
+#include "gui/controls/navigatorbar.h"
 #include "gui/recipes/tfrezeptur.h"
+#include "gui/services/dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "cli/scalecommand.h"
 
-#include "core/calc/numbertext.h"
 #include "core/scale/scaleconnection.h"
 #include "core/settings/inistore.h"
 #include "core/settings/scalesettings.h"
 #include "core/settings/startup.h"
+#include "core/text/numbertext.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

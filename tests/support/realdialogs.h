@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/dialogs.h"
+#include "gui/services/dialogs.h"
 
 #include <QObject>
 #include <QStringList>

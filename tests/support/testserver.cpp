@@ -1,6 +1,6 @@
 #include "support/testserver.h"
 
-#include "core/data/database.h"
+#include "core/database/database.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "support/testsupport.h"
 
-#include "core/data/database.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/sql/sql.h"
 
 #include <QCryptographicHash>
 #include <QDir>

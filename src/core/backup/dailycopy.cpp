@@ -1,8 +1,8 @@
 #include "core/backup/dailycopy.h"
 
 #include "core/backup/safetycopy.h"
-#include "core/data/database.h"
-#include "core/data/sql.h"
+#include "core/database/database.h"
+#include "core/sql/sql.h"
 
 #include <QPointer>
 #include <QSqlDatabase>

@@ -1,11 +1,11 @@
 #include "core/backup/restore.h"
 
 #include "core/backup/safetycopy.h"
-#include "core/data/changelistener.h"
-#include "core/data/database.h"
-#include "core/data/databasecopy.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/database/changelistener.h"
+#include "core/database/database.h"
+#include "core/database/databasecopy.h"
+#include "core/schema/tables.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
 

@@ -1,13 +1,13 @@
 #include "core/backup/safetycopy.h"
 
 #include "core/backup/rotation.h"
-#include "core/data/database.h"
-#include "core/data/databasecopy.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/database/database.h"
+#include "core/database/databasecopy.h"
+#include "core/schema/tables.h"
 #include "core/settings/backupsettings.h"
 #include "core/settings/inistore.h"
 #include "core/settings/provisioning.h"
+#include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
 

@@ -1,9 +1,9 @@
 #include "core/calc/batchcost.h"
 
-#include "core/data/database.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
-#include "core/import/nameindex.h"
+#include "core/database/database.h"
+#include "core/dataset/nameindex.h"
+#include "core/schema/tables.h"
+#include "core/sql/sql.h"
 
 #include <cmath>
 

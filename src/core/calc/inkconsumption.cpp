@@ -1,8 +1,8 @@
 #include "core/calc/inkconsumption.h"
 
-#include "core/calc/numbertext.h"
-#include "core/data/dataset.h"
-#include "core/data/tables.h"
+#include "core/dataset/dataset.h"
+#include "core/schema/tables.h"
+#include "core/text/numbertext.h"
 
 namespace InkConsumption {
 

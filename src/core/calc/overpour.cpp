@@ -1,8 +1,8 @@
 #include "core/calc/overpour.h"
 
 #include "core/calc/amountcalculation.h"
-#include "core/calc/numbertext.h"
 #include "core/text/messages.h"
+#include "core/text/numbertext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "core/calc/pricecheck.h"
 
-#include "core/calc/numbertext.h"
-#include "core/data/tables.h"
-#include "core/import/nameindex.h"
+#include "core/dataset/nameindex.h"
+#include "core/schema/tables.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/calc/scalereadings.h"
 
-#include "core/calc/numbertext.h"
+#include "core/text/numbertext.h"
 
 namespace ScaleReadings {
 

@@ -1,8 +1,8 @@
 #include "core/calc/sharecheck.h"
 
-#include "core/calc/numbertext.h"
-#include "core/data/dataset.h"
+#include "core/dataset/dataset.h"
 #include "core/text/messages.h"
+#include "core/text/numbertext.h"
 
 #include <cfenv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/data/sql.h"
 #include "core/import/lineimporter.h"
+#include "core/sql/sql.h"
 
 // Lines of an ink consumption file into T_Farbverbrauch. Columns of a line:
 //  1 mesh (the key, "Siebgewebe"), 2 reference area "Druckfläche" in m²,

@@ -1,9 +1,9 @@
 #include "core/import/importkind.h"
 
-#include "core/data/tables.h"
 #include "core/import/consumptionlineimporter.h"
 #include "core/import/pricelineimporter.h"
 #include "core/import/recipelineimporter.h"
+#include "core/schema/tables.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "core/import/importrun.h"
 
 #include "core/backup/safetycopy.h"
-#include "core/data/sql.h"
 #include "core/import/lineimporter.h"
+#include "core/sql/sql.h"
 #include "core/text/messages.h"
 
 #include <QElapsedTimer>
@@ -245,4 +245,12 @@ QString ImportRun::stopMessage(const QString &reason) const
                               record + m_unsure, reason);
     const QString line = record <= total() ? m_file.line(record - 1) : QString();
     return Messages::text(Messages::Key::MsgImportStopped, record, record + 1, reason, line);
+}
+
+int importAll(const ImportFile &file, LineImporter &importer, const ImportProgress &progress)
+{
+    ImportRun run(file, importer);
+    while (!run.atEnd())
+        run.step(std::chrono::hours(1), progress);
+    return run.done();
 }

@@ -54,3 +54,8 @@ private:
     std::optional<int> m_runCache;
     int m_previousCache = 0;
 };
+
+// The whole file in one run, without a window: imports every data line of file in order.
+// Returns how many lines were handled (equal to file.lineCount() unless progress stopped the
+// run). Errors propagate and stop the run.
+int importAll(const ImportFile &file, LineImporter &importer, const ImportProgress &progress = {});

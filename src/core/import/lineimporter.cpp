@@ -1,12 +1,11 @@
 #include "core/import/lineimporter.h"
 
-#include "core/calc/numbertext.h"
-#include "core/data/batchwriter.h"
-#include "core/data/sql.h"
+#include "core/dataset/nameindex.h"
 #include "core/import/importfile.h"
-#include "core/import/importrun.h"
-#include "core/import/nameindex.h"
+#include "core/sql/batchwriter.h"
+#include "core/sql/sql.h"
 #include "core/text/helpers.h"
+#include "core/text/numbertext.h"
 
 namespace ImportText {
 
@@ -52,14 +51,6 @@ LineResult LineImporter::importFields(const QStringList &fields)
     if (fields.size() < minimumFields())
         return LineResult::Skipped;
     return writeFields(fields);
-}
-
-int importAll(const ImportFile &file, LineImporter &importer, const ImportProgress &progress)
-{
-    ImportRun run(file, importer);
-    while (!run.atEnd())
-        run.step(std::chrono::hours(1), progress);
-    return run.done();
 }
 
 bool LineImporter::prepare(const QDeadlineTimer &deadline)

@@ -105,7 +105,3 @@ private:
 
 // Called before data line number (1-based) of total; returning false stops the run there.
 using ImportProgress = std::function<bool(int number, int total)>;
-
-// Imports every data line of file in order. Returns how many lines were handled (equal to
-// file.lineCount() unless progress stopped the run). Errors propagate and stop the run.
-int importAll(const ImportFile &file, LineImporter &importer, const ImportProgress &progress = {});

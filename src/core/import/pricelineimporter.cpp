@@ -1,8 +1,8 @@
 #include "core/import/pricelineimporter.h"
 
-#include "core/data/batchwriter.h"
-#include "core/data/database.h"
-#include "core/data/tables.h"
+#include "core/database/database.h"
+#include "core/schema/tables.h"
+#include "core/sql/batchwriter.h"
 #include "core/text/apperror.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/data/sql.h"
 #include "core/import/lineimporter.h"
+#include "core/sql/sql.h"
 
 // Lines of a price file into T_Grundfarben. Columns of a line:
 //  1 colour code (the key, "Farbe"), 2 "Bezeichnung", 3 "Preis je kg" with a decimal

@@ -1,8 +1,8 @@
 #include "core/import/recipelineimporter.h"
 
-#include "core/data/batchwriter.h"
-#include "core/data/sql.h"
-#include "core/data/tables.h"
+#include "core/schema/tables.h"
+#include "core/sql/batchwriter.h"
+#include "core/sql/sql.h"
 
 #include <optional>
 

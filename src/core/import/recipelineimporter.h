@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/data/sql.h"
 #include "core/import/lineimporter.h"
+#include "core/sql/sql.h"
 
 // Lines of a recipe file into T_Farben. Columns of a line:
 //  1 name (the key), 2/3 colour/share 1, 4/5 pair 2, 6/7 pair 3, 8/9 pair 4, 10/11 pair 5,

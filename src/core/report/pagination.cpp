@@ -1,7 +1,7 @@
 #include "core/report/pagination.h"
 
-#include "core/calc/numbertext.h"
-#include "core/data/dataset.h"
+#include "core/dataset/dataset.h"
+#include "core/text/numbertext.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "core/report/sheettotal.h"
 
-#include "core/calc/numbertext.h"
+#include "core/text/numbertext.h"
 
 SheetTotal SheetTotal::read(const QString &typed)
 {

@@ -1,11 +1,11 @@
 #include "core/report/trrezeptur.h"
 
 #include "core/calc/scalereadings.h"
-#include "core/data/dataset.h"
-#include "core/data/recipefields.h"
-#include "core/data/tables.h"
+#include "core/dataset/dataset.h"
 #include "core/report/pagination.h"
+#include "core/schema/tables.h"
 #include "core/text/messages.h"
+#include "core/views/recipefields.h"
 
 using Report::Alignment;
 using Report::Band;

@@ -1,7 +1,7 @@
 #include "core/scale/pourguide.h"
 
-#include "core/calc/numbertext.h"
 #include "core/calc/scalereadings.h"
+#include "core/text/numbertext.h"
 
 #include <algorithm>
 

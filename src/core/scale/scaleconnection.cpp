@@ -1,9 +1,9 @@
 #include "core/scale/scaleconnection.h"
 
-#include "core/calc/numbertext.h"
 #include "core/scale/scaleio.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
+#include "core/text/numbertext.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
 #include "core/settings/appstate.h"
 
-#include "core/data/changelistener.h"
-#include "core/data/database.h"
+#include "core/database/changelistener.h"
+#include "core/database/database.h"
 #include "core/settings/inistore.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core/settings/databasesettings.h"
 
-#include "core/data/database.h"
+#include "core/database/database.h"
 
 #include "core/settings/inistore.h"
 #include "core/settings/settingkeys.h"

@@ -1,7 +1,7 @@
 #include "core/settings/inistore.h"
 
-#include "core/calc/numbertext.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 
 #include <QDir>
 #include <QFile>

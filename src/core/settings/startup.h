@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/database.h"
+#include "core/database/database.h"
 
 #include <QString>
 

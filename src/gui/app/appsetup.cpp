@@ -1,6 +1,6 @@
 #include "gui/app/appsetup.h"
 
-#include "core/calc/numbertext.h"
+#include "core/text/numbertext.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "gui/app/framemenu.h"
 
-#include "gui/platform/guard.h"
+#include "gui/services/guard.h"
 
 #include <QAction>
 #include <QCoreApplication>

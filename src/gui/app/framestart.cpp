@@ -1,13 +1,13 @@
 #include "gui/app/framestart.h"
 
 #include "core/backup/dailycopy.h"
-#include "core/data/changelistener.h"
-#include "core/data/database.h"
+#include "core/database/changelistener.h"
+#include "core/database/database.h"
 #include "core/settings/appstate.h"
 #include "core/settings/provisioning.h"
 #include "core/settings/startup.h"
 #include "core/text/apperror.h"
-#include "gui/platform/dialogs.h"
+#include "gui/services/dialogs.h"
 
 #include <QDir>
 #include <QLockFile>

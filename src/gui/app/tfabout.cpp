@@ -1,7 +1,7 @@
 #include "gui/app/tfabout.h"
 
-#include "gui/platform/fixedtext.h"
-#include "gui/platform/guard.h"
+#include "gui/controls/fixedtext.h"
+#include "gui/services/guard.h"
 
 #include "ui_tfabout.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "gui/app/windowregistry.h"
+#include "gui/shell/windowregistry.h"
 
 class AppState;
 class ClipboardActions;

@@ -1,6 +1,6 @@
 #include "gui/app/windowcommands.h"
 
-#include "gui/app/windowarrangement.h"
+#include "gui/shell/windowarrangement.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -6,8 +6,8 @@
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/guard.h"
+#include "gui/services/dialogs.h"
+#include "gui/services/guard.h"
 
 #include <QApplication>
 #include <QDir>

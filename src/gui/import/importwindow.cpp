@@ -1,7 +1,7 @@
 #include "gui/import/importwindow.h"
 
-#include "core/data/changelistener.h"
-#include "core/data/database.h"
+#include "core/database/changelistener.h"
+#include "core/database/database.h"
 #include "core/import/importfile.h"
 #include "core/import/importkind.h"
 #include "core/import/importrun.h"
@@ -9,9 +9,9 @@
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
-#include "gui/platform/busyanimation.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/guard.h"
+#include "gui/services/busyanimation.h"
+#include "gui/services/dialogs.h"
+#include "gui/services/guard.h"
 
 #include "ui_importwindow.h"
 

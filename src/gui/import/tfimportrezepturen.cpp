@@ -1,8 +1,8 @@
 #include "gui/import/tfimportrezepturen.h"
 
 #include "core/import/importkind.h"
-#include "gui/app/windowregistry.h"
-#include "gui/platform/formstorage.h"
+#include "gui/services/formstorage.h"
+#include "gui/shell/windowregistry.h"
 
 #include <QMdiSubWindow>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/platform/formdialog.h"
+#include "gui/services/formdialog.h"
 
 #include <memory>
 

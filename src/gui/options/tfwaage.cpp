@@ -1,14 +1,14 @@
 #include "gui/options/tfwaage.h"
 
-#include "core/calc/numbertext.h"
 #include "core/scale/scaleconnection.h"
 #include "core/settings/appstate.h"
 #include "core/settings/inistore.h"
 #include "core/settings/scalesettings.h"
 #include "core/text/apperror.h"
-#include "gui/platform/dialogs.h"
-#include "gui/platform/guard.h"
+#include "core/text/numbertext.h"
 #include "gui/recipes/pourpanel.h"
+#include "gui/services/dialogs.h"
+#include "gui/services/guard.h"
 
 #include "ui_tfwaage.h"
 

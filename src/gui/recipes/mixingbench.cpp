@@ -1,16 +1,16 @@
 #include "gui/recipes/mixingbench.h"
 
-#include "gui/platform/bodyfit.h"
+#include "gui/services/bodyfit.h"
 
 #include "core/calc/amountcalculation.h"
 #include "core/calc/batchcost.h"
-#include "core/calc/numbertext.h"
 #include "core/calc/scalereadings.h"
-#include "core/data/database.h"
-#include "core/data/dataset.h"
-#include "core/data/tables.h"
+#include "core/database/database.h"
+#include "core/dataset/dataset.h"
+#include "core/schema/tables.h"
 #include "core/settings/appstate.h"
-#include "gui/recipes/recipeboxes.h"
+#include "core/text/numbertext.h"
+#include "gui/controls/recipeboxes.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

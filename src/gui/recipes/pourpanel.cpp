@@ -1,17 +1,17 @@
 #include "gui/recipes/pourpanel.h"
 
-#include "core/calc/numbertext.h"
-#include "core/data/dataset.h"
-#include "core/data/tables.h"
+#include "core/dataset/dataset.h"
 #include "core/scale/scaleconnection.h"
+#include "core/schema/tables.h"
 #include "core/settings/appstate.h"
 #include "core/settings/scalesettings.h"
 #include "core/text/apperror.h"
-#include "gui/app/childwindow.h"
-#include "gui/platform/guard.h"
+#include "core/text/numbertext.h"
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipepanel.h"
 #include "gui/recipes/tfueberdosiert.h"
+#include "gui/services/guard.h"
+#include "gui/shell/childwindow.h"
 
 #include <QEvent>
 #include <QFontDatabase>

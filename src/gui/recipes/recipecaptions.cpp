@@ -1,7 +1,7 @@
 #include "gui/recipes/recipecaptions.h"
 
-#include "core/data/dataset.h"
-#include "core/data/tables.h"
+#include "core/dataset/dataset.h"
+#include "core/schema/tables.h"
 
 #include <QCoreApplication>
 

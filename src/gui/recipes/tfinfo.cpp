@@ -1,7 +1,7 @@
 #include "gui/recipes/tfinfo.h"
 
-#include "gui/platform/fixedtext.h"
-#include "gui/platform/guard.h"
+#include "gui/controls/fixedtext.h"
+#include "gui/services/guard.h"
 
 #include "ui_tfinfo.h"
 

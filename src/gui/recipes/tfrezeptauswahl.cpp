@@ -1,13 +1,13 @@
 #include "gui/recipes/tfrezeptauswahl.h"
 
-#include "core/data/dataset.h"
-#include "core/data/recipefields.h"
-#include "core/data/recipekind.h"
-#include "core/data/tables.h"
+#include "core/dataset/dataset.h"
+#include "core/schema/tables.h"
 #include "core/settings/appstate.h"
-#include "gui/platform/datagrid.h"
-#include "gui/platform/guard.h"
+#include "core/views/recipefields.h"
+#include "core/views/recipekind.h"
+#include "gui/controls/datagrid.h"
 #include "gui/recipes/recipecaptions.h"
+#include "gui/services/guard.h"
 
 #include "ui_tfrezeptauswahl.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/app/childwindow.h"
+#include "gui/shell/childwindow.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "core/calc/amountcalculation.h"
 
-#include "gui/platform/formdialog.h"
+#include "gui/services/formdialog.h"
 
 #include <QStringList>
 #include <memory>

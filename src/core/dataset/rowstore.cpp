@@ -1,0 +1,569 @@
+#include "core/dataset/rowstore.h"
+
+#include "core/sql/sql.h"
+#include "core/text/apperror.h"
+#include "core/text/germancollation.h"
+
+#include <QCoreApplication>
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// Storage grows in fixed pieces, never by copying what is there: reading 100,000 rows
+// then touches each byte once.
+constexpr int kChunkShift = 12;
+constexpr size_t kChunkRows = size_t(1) << kChunkShift;
+
+template <typename T> class Chunked
+{
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T &operator[](size_t i) { return m_chunks[i >> kChunkShift][i & (kChunkRows - 1)]; }
+    const T &operator[](size_t i) const { return m_chunks[i >> kChunkShift][i & (kChunkRows - 1)]; }
+
+    void push_back(T value)
+    {
+        if ((m_size >> kChunkShift) == m_chunks.size())
+            m_chunks.emplace_back(new T[kChunkRows]); // every slot is written before it is read
+        (*this)[m_size++] = value;
+    }
+    void pop_back() { --m_size; }
+    void growTo(size_t n)
+    {
+        while (m_size < n)
+            push_back(T());
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_size = 0;
+};
+
+// Texts longer than this rarely repeat; they are not worth a look-up.
+constexpr qsizetype kInternMaxLength = 64;
+// After this many look-ups a column whose texts hardly repeat (names, descriptions)
+// stops looking.
+constexpr quint32 kInternTrial = 512;
+
+// Texts of one column, each stored as its length (7 bits a byte) and its bytes, in blocks
+// of 64 KiB; a reference is the block's number and the position in it. Texts too long for
+// a block are kept apart, their reference marked by the top bit.
+class TextArena
+{
+public:
+    static constexpr int kBlockShift = 16;
+    static constexpr quint32 kBlockSize = quint32(1) << kBlockShift;
+    static constexpr quint32 kLarge = quint32(1) << 31;
+    static constexpr qsizetype kLargeText = 16 * 1024;
+
+    QByteArrayView at(quint32 ref) const
+    {
+        if (ref & kLarge) {
+            const std::string &s = m_large[ref & ~kLarge];
+            return QByteArrayView(s.data(), qsizetype(s.size()));
+        }
+        const auto *p = reinterpret_cast<const unsigned char *>(m_blocks[ref >> kBlockShift].get()) +
+                        (ref & (kBlockSize - 1));
+        quint64 n = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char b = *p++;
+            n |= quint64(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        return QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(n));
+    }
+
+    quint32 append(QByteArrayView bytes)
+    {
+        if (bytes.size() > kLargeText) {
+            if (m_large.size() >= kLarge)
+                tooLarge();
+            m_large.emplace_back(bytes.data(), size_t(bytes.size()));
+            return quint32(m_large.size() - 1) | kLarge;
+        }
+        unsigned char length[3];
+        int lengthBytes = 0;
+        for (quint64 n = quint64(bytes.size());;) {
+            const unsigned char low = n & 0x7F;
+            n >>= 7;
+            length[lengthBytes++] = n ? (low | 0x80) : low;
+            if (!n)
+                break;
+        }
+        const quint32 needed = quint32(lengthBytes + bytes.size());
+        if (m_blocks.empty() || m_used + needed > kBlockSize) {
+            if (m_blocks.size() >= (kLarge >> kBlockShift))
+                tooLarge();
+            m_blocks.emplace_back(new char[kBlockSize]);
+            m_used = 0;
+        }
+        char *p = m_blocks.back().get() + m_used;
+        std::memcpy(p, length, size_t(lengthBytes));
+        if (!bytes.isEmpty())
+            std::memcpy(p + lengthBytes, bytes.data(), size_t(bytes.size()));
+        const quint32 ref = (quint32(m_blocks.size() - 1) << kBlockShift) | m_used;
+        m_used += needed;
+        return ref;
+    }
+
+    // The same text stored once, while the column's texts repeat often enough to pay for
+    // the look-up.
+    quint32 store(QByteArrayView bytes)
+    {
+        if (!m_interning || bytes.size() > kInternMaxLength)
+            return append(bytes);
+        if (++m_tries == kInternTrial && m_hits * 4 < m_tries) {
+            m_interning = false;
+            m_slots = {};
+            return append(bytes);
+        }
+        const size_t mask = m_slots.size() - 1;
+        size_t i = qHash(bytes) & mask;
+        while (const quint32 s = m_slots[i]) {
+            if (at(s - 1) == bytes) {
+                ++m_hits;
+                return s - 1;
+            }
+            i = (i + 1) & mask;
+        }
+        const quint32 ref = append(bytes);
+        m_slots[i] = ref + 1;
+        if (++m_slotsUsed * 2 > m_slots.size())
+            growSlots();
+        return ref;
+    }
+
+private:
+    [[noreturn]] static void tooLarge()
+    {
+        throw AppError(QCoreApplication::translate(
+            "RowStore", "Die Datenmenge ist zu groß, um sie im Speicher zu halten."));
+    }
+
+    void growSlots()
+    {
+        std::vector<quint32> grown(m_slots.size() * 2, 0);
+        const size_t mask = grown.size() - 1;
+        for (const quint32 s : m_slots) {
+            if (!s)
+                continue;
+            size_t i = qHash(at(s - 1)) & mask;
+            while (grown[i])
+                i = (i + 1) & mask;
+            grown[i] = s;
+        }
+        m_slots = std::move(grown);
+    }
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    quint32 m_used = 0;
+    std::vector<std::string> m_large;
+
+    // Open addressing over references (reference + 1; 0 marks a free slot).
+    std::vector<quint32> m_slots = std::vector<quint32>(64, 0);
+    quint32 m_slotsUsed = 0;
+    quint32 m_tries = 0;
+    quint32 m_hits = 0;
+    bool m_interning = true;
+};
+
+// A double as 8 bytes whose byte order is the numbers' order.
+void appendOrderedNumber(std::string &key, double d)
+{
+    if (d == 0)
+        d = 0; // -0 sorts with 0
+    quint64 bits = std::bit_cast<quint64>(d);
+    bits = (bits & (quint64(1) << 63)) ? ~bits : (bits | (quint64(1) << 63));
+    for (int shift = 56; shift >= 0; shift -= 8)
+        key += char((bits >> shift) & 0xFF);
+}
+
+} // namespace
+
+struct RowStore::Column
+{
+    // Cells of another type than the column's own, which are rare: a text in a number
+    // column, a byte string anywhere.
+    struct Odd
+    {
+        CellType type = CellType::Null;
+        qint64 integer = 0;
+        double real = 0;
+        std::string bytes;
+    };
+
+    CellType kind = CellType::Null; // the column's own type; Null until the first value
+    size_t rows = 0;
+    std::vector<quint64> nulls; // one bit a row, set for null
+    Chunked<qint64> integers;   // kind Integer
+    Chunked<double> reals;      // kind Real
+    Chunked<quint32> texts;     // kind Text or Blob: references into the arena
+    TextArena arena;
+    std::unordered_map<int, Odd> odd;
+
+    bool isNull(size_t row) const { return (nulls[row >> 6] >> (row & 63)) & 1; }
+    void setNullBit(size_t row, bool null)
+    {
+        const quint64 bit = quint64(1) << (row & 63);
+        if (null)
+            nulls[row >> 6] |= bit;
+        else
+            nulls[row >> 6] &= ~bit;
+    }
+
+    void growActive()
+    {
+        switch (kind) {
+        case CellType::Integer:
+            integers.growTo(rows);
+            break;
+        case CellType::Real:
+            reals.growTo(rows);
+            break;
+        case CellType::Text:
+        case CellType::Blob:
+            texts.growTo(rows);
+            break;
+        case CellType::Null:
+            break;
+        }
+    }
+
+    void appendNull()
+    {
+        if ((rows & 63) == 0 && (rows >> 6) == nulls.size())
+            nulls.push_back(0);
+        setNullBit(rows, true);
+        ++rows;
+        growActive();
+    }
+
+    void removeLast()
+    {
+        --rows;
+        switch (kind) {
+        case CellType::Integer:
+            integers.pop_back();
+            break;
+        case CellType::Real:
+            reals.pop_back();
+            break;
+        case CellType::Text:
+        case CellType::Blob:
+            texts.pop_back();
+            break;
+        case CellType::Null:
+            break;
+        }
+        if (!odd.empty())
+            odd.erase(int(rows));
+    }
+
+    // Whether a value of type t takes the column's compact form; the first value decides
+    // a column's type.
+    bool takes(CellType t)
+    {
+        if (kind == CellType::Null) {
+            kind = t;
+            growActive();
+        }
+        return kind == t;
+    }
+
+    void setPlain(int row)
+    {
+        setNullBit(size_t(row), false);
+        if (!odd.empty())
+            odd.erase(row);
+    }
+
+    void setOdd(int row, Odd cell)
+    {
+        setNullBit(size_t(row), false);
+        odd[row] = std::move(cell);
+    }
+};
+
+RowStore::RowStore(int columnCount)
+{
+    m_columns.reserve(size_t(columnCount));
+    for (int c = 0; c < columnCount; ++c)
+        m_columns.push_back(std::make_unique<Column>());
+}
+
+RowStore::~RowStore() = default;
+RowStore::RowStore(RowStore &&) noexcept = default;
+RowStore &RowStore::operator=(RowStore &&) noexcept = default;
+
+void RowStore::setColumnHint(int c, CellType type)
+{
+    Column &col = column(c);
+    if (col.kind == CellType::Null && type != CellType::Null)
+        col.takes(type);
+}
+
+int RowStore::appendRow(qint64 rowid)
+{
+    m_rowids.push_back(rowid);
+    m_deleted.push_back(false);
+    for (auto &col : m_columns)
+        col->appendNull();
+    return rowCount() - 1;
+}
+
+void RowStore::removeLastRow()
+{
+    if (m_rowids.empty())
+        return;
+    m_rowids.pop_back();
+    m_deleted.pop_back();
+    for (auto &col : m_columns)
+        col->removeLast();
+}
+
+void RowStore::setDeleted(int row)
+{
+    m_deleted[size_t(row)] = true;
+    for (int c = 0; c < columnCount(); ++c)
+        setNull(row, c);
+}
+
+void RowStore::setNull(int row, int c)
+{
+    Column &col = column(c);
+    col.setNullBit(size_t(row), true);
+    if (!col.odd.empty())
+        col.odd.erase(row);
+}
+
+void RowStore::setInteger(int row, int c, qint64 value)
+{
+    Column &col = column(c);
+    if (col.takes(CellType::Integer)) {
+        col.integers[size_t(row)] = value;
+        col.setPlain(row);
+    } else {
+        col.setOdd(row, {CellType::Integer, value, 0, {}});
+    }
+}
+
+void RowStore::setReal(int row, int c, double value)
+{
+    Column &col = column(c);
+    if (col.takes(CellType::Real)) {
+        col.reals[size_t(row)] = value;
+        col.setPlain(row);
+    } else {
+        col.setOdd(row, {CellType::Real, 0, value, {}});
+    }
+}
+
+void RowStore::setText(int row, int c, QByteArrayView utf8)
+{
+    Column &col = column(c);
+    if (col.takes(CellType::Text)) {
+        col.texts[size_t(row)] = col.arena.store(utf8);
+        col.setPlain(row);
+    } else {
+        col.setOdd(row, {CellType::Text, 0, 0, std::string(utf8.data(), size_t(utf8.size()))});
+    }
+}
+
+void RowStore::setBlob(int row, int c, QByteArrayView bytes)
+{
+    Column &col = column(c);
+    if (col.takes(CellType::Blob)) {
+        col.texts[size_t(row)] = col.arena.store(bytes);
+        col.setPlain(row);
+    } else {
+        col.setOdd(row, {CellType::Blob, 0, 0, std::string(bytes.data(), size_t(bytes.size()))});
+    }
+}
+
+// Stores what binding the value writes, so the row read back later compares equal.
+void RowStore::setValue(int row, int c, const QVariant &value)
+{
+    using Type = Sql::Statement::Type;
+    switch (Sql::storageClass(value)) {
+    case Type::Null:
+        setNull(row, c);
+        return;
+    case Type::Integer:
+        setInteger(row, c, value.toLongLong());
+        return;
+    case Type::Real:
+        setReal(row, c, value.toDouble());
+        return;
+    case Type::Blob:
+        setBlob(row, c, value.toByteArray());
+        return;
+    case Type::Text:
+        setText(row, c, Sql::storedText(value));
+        return;
+    }
+}
+
+RowStore::CellType RowStore::type(int row, int c) const
+{
+    const Column &col = column(c);
+    if (col.isNull(size_t(row)))
+        return CellType::Null;
+    if (!col.odd.empty())
+        if (const auto it = col.odd.find(row); it != col.odd.end())
+            return it->second.type;
+    return col.kind;
+}
+
+// A cell of the column's own type is in the compact form; any other type is an odd one.
+qint64 RowStore::integer(int row, int c) const
+{
+    const Column &col = column(c);
+    switch (type(row, c)) {
+    case CellType::Integer:
+        return col.kind == CellType::Integer ? col.integers[size_t(row)] : col.odd.at(row).integer;
+    case CellType::Real:
+        return qint64(real(row, c));
+    default:
+        return 0;
+    }
+}
+
+double RowStore::real(int row, int c) const
+{
+    const Column &col = column(c);
+    switch (type(row, c)) {
+    case CellType::Real:
+        return col.kind == CellType::Real ? col.reals[size_t(row)] : col.odd.at(row).real;
+    case CellType::Integer:
+        return double(integer(row, c));
+    default:
+        return 0;
+    }
+}
+
+QByteArrayView RowStore::text(int row, int c) const
+{
+    const Column &col = column(c);
+    const CellType t = type(row, c);
+    if (t != CellType::Text && t != CellType::Blob)
+        return {};
+    if (t == col.kind)
+        return col.arena.at(col.texts[size_t(row)]);
+    const std::string &bytes = col.odd.at(row).bytes;
+    return QByteArrayView(bytes.data(), qsizetype(bytes.size()));
+}
+
+QVariant RowStore::value(int row, int c) const
+{
+    switch (type(row, c)) {
+    case CellType::Null:
+        return QVariant(QMetaType::fromType<QString>());
+    case CellType::Integer:
+        return QVariant(qlonglong(integer(row, c)));
+    case CellType::Real:
+        return QVariant(real(row, c));
+    case CellType::Text: {
+        // An empty text is not null: it must bind back as '' and not as NULL.
+        const QByteArrayView t = text(row, c);
+        return QVariant(t.isEmpty() ? QStringLiteral("") : QString::fromUtf8(t));
+    }
+    case CellType::Blob:
+        return QVariant(text(row, c).toByteArray());
+    }
+    return QVariant();
+}
+
+std::vector<int> RowStore::germanOrder(int c) const
+{
+    // One key per row, compared as plain bytes: the class of the value (null, number,
+    // text, byte string), then the value in its class's order.
+    const size_t n = size_t(rowCount());
+    std::string keys;
+    keys.reserve(n * 32);
+    std::vector<size_t> starts(n + 1);
+    for (size_t row = 0; row < n; ++row) {
+        starts[row] = keys.size();
+        switch (type(int(row), c)) {
+        case CellType::Null:
+            keys += '\0';
+            break;
+        case CellType::Integer:
+        case CellType::Real:
+            keys += '\1';
+            appendOrderedNumber(keys, real(int(row), c));
+            break;
+        case CellType::Text:
+            keys += '\2';
+            GermanCollation::appendSortKey(text(int(row), c), keys);
+            break;
+        case CellType::Blob: {
+            keys += '\3';
+            const QByteArrayView b = text(int(row), c);
+            keys.append(b.data(), size_t(b.size()));
+            break;
+        }
+        }
+    }
+    starts[n] = keys.size();
+    const auto keyOf = [&](int row) {
+        return std::string_view(keys.data() + starts[size_t(row)],
+                                starts[size_t(row) + 1] - starts[size_t(row)]);
+    };
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = int(i);
+    // Equal keys keep the order they were read in, as SQLite's sort does.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
+    return order;
+}
+
+void RowStore::reorder(const std::vector<int> &order)
+{
+    const size_t n = order.size();
+    std::vector<int> newIndex(n);
+    for (size_t i = 0; i < n; ++i)
+        newIndex[size_t(order[i])] = int(i);
+
+    std::vector<qint64> rowids(n);
+    std::vector<bool> deleted(n);
+    for (size_t i = 0; i < n; ++i) {
+        rowids[i] = m_rowids[size_t(order[i])];
+        deleted[i] = m_deleted[size_t(order[i])];
+    }
+    m_rowids = std::move(rowids);
+    m_deleted = std::move(deleted);
+
+    for (auto &col : m_columns) {
+        std::vector<quint64> nulls(col->nulls.size(), 0);
+        for (size_t i = 0; i < n; ++i)
+            if (col->isNull(size_t(order[i])))
+                nulls[i >> 6] |= quint64(1) << (i & 63);
+        col->nulls = std::move(nulls);
+        const auto permute = [&](auto &values) {
+            if (values.empty())
+                return;
+            std::remove_reference_t<decltype(values)> out;
+            for (size_t i = 0; i < n; ++i)
+                out.push_back(values[size_t(order[i])]);
+            values = std::move(out);
+        };
+        permute(col->integers);
+        permute(col->reals);
+        permute(col->texts);
+        if (!col->odd.empty()) {
+            std::unordered_map<int, Column::Odd> moved;
+            for (auto &[row, cell] : col->odd)
+                moved.emplace(newIndex[size_t(row)], std::move(cell));
+            col->odd = std::move(moved);
+        }
+    }
+}
