@@ -23,7 +23,7 @@ DESTDIR="$root/dest" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 top="$root/dest$prefix"
 
 for f in lib/velmora/Velmora lib/velmora/velmora-cli lib/velmora/Velmora.db lib/velmora/resdll/velmora_en.qm \
-    lib/velmora/libvelmora_scaleio.so lib/velmora/velmora-scalesim \
+    lib/velmora/libvelmora_scaleio.so lib/velmora/libvelmora_pgio.so lib/velmora/velmora-scalesim \
     share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg; do
     [ -s "$top/$f" ] || fail "$f is missing or empty"
 done

@@ -146,7 +146,8 @@ class TestCli : public QObject
     QString m_home; // the data home the process sees
     TestServer::Databases m_serverDatabases;
 
-    Run cli(const QStringList &args)
+    Run cli(const QStringList &args,
+            const QString &program = QStringLiteral(VELMORA_BUILD_DIR "/velmora-cli"))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -156,7 +157,7 @@ class TestCli : public QObject
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VELMORA_BUILD_DIR "/velmora-cli"), args);
+        p.start(program, args);
         Run r;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
             return r;
@@ -696,6 +697,53 @@ private slots:
         QCOMPARE(f.readAll(), ini);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.ini")}));
+    }
+
+    // A command line installed without the server's module (and so without libpq) works on
+    // its file as ever, and a server chosen says in words, in either language, what is
+    // missing instead of ending abruptly.
+    void serverWithoutItsModule_data()
+    {
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("German") << QStringList{}
+                                << QStringLiteral("Die Anbindung an den Datenbankserver (%1, Paket "
+                                                  "velmora-server) kann nicht geladen werden: ");
+        QTest::newRow("English") << QStringList{QStringLiteral("--lang"), QStringLiteral("en")}
+                                 << QStringLiteral("The database server's connection module (%1, package "
+                                                   "velmora-server) cannot be loaded: ");
+    }
+    void serverWithoutItsModule()
+    {
+        QFETCH(QStringList, lang);
+        QFETCH(QString, said);
+        const QString folder = m_dir.filePath(QStringLiteral("ohne-server"));
+        const QString program = folder + QStringLiteral("/velmora-cli");
+        if (!QFileInfo::exists(program)) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/resdll")));
+            QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/velmora-cli"), program));
+            QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"),
+                                folder + QStringLiteral("/resdll/velmora_en.qm")));
+        }
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/libvelmora_pgio.so")));
+
+        Run r = cli(lang + QStringList{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                                       QStringLiteral("10"), QStringLiteral("--db"), m_db},
+                    program);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("0,730\n"));
+
+        for (const QString &server : {QStringLiteral("postgres:host=/nirgends dbname=velmora"),
+                                      QStringLiteral("postgresql://velmora@127.0.0.1:1/velmora")}) {
+            r = cli(lang + QStringList{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                                       QStringLiteral("10"), QStringLiteral("--db"), server},
+                    program);
+            QVERIFY2(r.status == 1, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(r.err)));
+            QCOMPARE(r.out, QString());
+            const QString module =
+                QFileInfo(folder).canonicalFilePath() + QStringLiteral("/libvelmora_pgio.so");
+            QVERIFY2(r.err.contains(said.arg(module)), qPrintable(r.err));
+        }
     }
 
     // Without --db on stations that share a server (the program's settings choose it), the

@@ -569,6 +569,11 @@ The records before it are stored.</translation>
         <translation>it belongs to another build of the program</translation>
     </message>
     <message>
+        <source>Die Anbindung an den Datenbankserver (%1, Paket velmora-server) kann nicht geladen werden: %2</source>
+        <comment>MsgServerModuleMissing</comment>
+        <translation>The database server&apos;s connection module (%1, package velmora-server) cannot be loaded: %2</translation>
+    </message>
+    <message>
         <source>den Anschluss gibt es nicht</source>
         <comment>MsgScaleFaultNoSuchPort</comment>
         <translation>there is no such port</translation>

@@ -3,20 +3,17 @@
 #include "core/database/database.h"
 #include "core/database/serverschema.h"
 #include "core/schema/tables.h"
-#include "core/sql/backend.h"
+#include "core/sql/postgresapi.h"
 #include "core/sql/sql.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QSqlDatabase>
 
-#include <libpq-fe.h>
-
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -24,12 +21,6 @@ std::atomic<int> g_listeners{0};
 
 // A connection attempt that may take its time, going on only when its socket is ready.
 constexpr qint64 kProbePatienceMs = 30000;
-
-void ignoreNotice(void *, const char *)
-{
-    // The server's word on cutting the connection is no news for anyone: the listener
-    // finds out by itself and comes back.
-}
 
 } // namespace
 
@@ -44,35 +35,22 @@ public:
         : QObject(parent), m_done(std::move(done))
     {
         m_age.start();
-        std::vector<const char *> keywords;
-        std::vector<const char *> values;
-        for (const auto &[keyword, value] : params) {
-            keywords.push_back(keyword.constData());
-            values.push_back(value.constData());
-        }
-        keywords.push_back(nullptr);
-        values.push_back(nullptr);
-        m_conn = PQconnectStartParams(keywords.data(), values.data(), 0);
+        m_attempt = Sql::postgres().connect(params);
         // libpq's first step is always a write: the connect itself.
-        if (m_conn && PQstatus(m_conn) != CONNECTION_BAD)
+        if (m_attempt)
             waitFor(QSocketNotifier::Write);
         else
             finishLater(false);
     }
 
-    ~Probe() override
-    {
-        m_notifier.reset();
-        if (m_conn)
-            PQfinish(m_conn);
-    }
+    ~Probe() override { m_notifier.reset(); }
 
     qint64 age() const { return m_age.elapsed(); }
 
 private:
     void waitFor(QSocketNotifier::Type type)
     {
-        m_notifier = std::make_unique<QSocketNotifier>(PQsocket(m_conn), type);
+        m_notifier = std::make_unique<QSocketNotifier>(m_attempt->socket(), type);
         connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { poll(); });
     }
 
@@ -80,17 +58,18 @@ private:
     {
         if (m_finished)
             return;
-        switch (PQconnectPoll(m_conn)) {
-        case PGRES_POLLING_READING:
+        using Step = Sql::PostgresApi::Attempt::Step;
+        switch (m_attempt->poll()) {
+        case Step::Read:
             waitFor(QSocketNotifier::Read);
             break;
-        case PGRES_POLLING_WRITING:
+        case Step::Write:
             waitFor(QSocketNotifier::Write);
             break;
-        case PGRES_POLLING_OK:
+        case Step::Connected:
             finishLater(true);
             break;
-        default:
+        case Step::Failed:
             finishLater(false);
             break;
         }
@@ -105,7 +84,7 @@ private:
         QTimer::singleShot(0, this, [this, reachable] { m_done(reachable); });
     }
 
-    PGconn *m_conn = nullptr;
+    std::unique_ptr<Sql::PostgresApi::Attempt> m_attempt;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::function<void(bool)> m_done;
     QElapsedTimer m_age;
@@ -129,14 +108,8 @@ ChangeListener::ChangeListener(const QSqlDatabase &db, QObject *parent)
     } catch (const AppError &) {
         // Without it the station's own changes count as another's: one refresh too many.
     }
-    if (PGconn *handle = Sql::postgresHandle(db)) {
-        if (PQconninfoOption *options = PQconninfo(handle)) {
-            for (const PQconninfoOption *o = options; o->keyword; ++o)
-                if (o->val)
-                    m_params.append({QByteArray(o->keyword), QByteArray(o->val)});
-            PQconninfoFree(options);
-        }
-    }
+    if (const pg_conn *handle = Sql::postgresHandle(db))
+        m_params = Sql::postgres().connectionOptions(handle);
     m_watch.setInterval(defaultRetryMs);
     connect(&m_watch, &QTimer::timeout, this, &ChangeListener::check);
     m_watch.start();
@@ -159,8 +132,8 @@ qint64 ChangeListener::listenerProcessId() const
 {
     if (!m_listening)
         return -1;
-    const PGconn *handle = Sql::postgresHandle(QSqlDatabase::database(m_name, false));
-    return handle ? PQbackendPID(handle) : -1;
+    const pg_conn *handle = Sql::postgresHandle(QSqlDatabase::database(m_name, false));
+    return handle ? Sql::postgres().serverProcess(handle) : -1;
 }
 
 bool ChangeListener::listen()
@@ -170,7 +143,9 @@ bool ChangeListener::listen()
         QSqlDatabase own = QSqlDatabase::cloneDatabase(m_stationName, m_name);
         subscribed = own.open() && own.driver()->subscribeToNotification(ServerSchema::changeChannel());
         if (subscribed) {
-            PQsetNoticeProcessor(Sql::postgresHandle(own), ignoreNotice, nullptr);
+            // The server's word on cutting the connection is no news for anyone: the
+            // listener finds out by itself and comes back.
+            Sql::postgres().ignoreNotices(Sql::postgresHandle(own));
             connect(own.driver(), &QSqlDriver::notification, this, &ChangeListener::received);
         }
     }
@@ -183,8 +158,8 @@ bool ChangeListener::listen()
 bool ChangeListener::connectionLost() const
 {
     const QSqlDatabase own = QSqlDatabase::database(m_name, false);
-    const PGconn *handle = Sql::postgresHandle(own);
-    return !own.isOpen() || !handle || PQstatus(handle) != CONNECTION_OK;
+    const pg_conn *handle = Sql::postgresHandle(own);
+    return !own.isOpen() || !handle || !Sql::postgres().connected(handle);
 }
 
 void ChangeListener::drop()
@@ -256,8 +231,8 @@ void ChangeListener::received(const QString &channel, QSqlDriver::NotificationSo
 // listener began (a new process), which libpq knows without asking the server.
 qint64 ChangeListener::stationProcess() const
 {
-    if (PGconn *handle = Sql::postgresHandle(Database::connection(m_stationName)))
-        if (const int pid = PQbackendPID(handle); pid > 0)
+    if (const pg_conn *handle = Sql::postgresHandle(Database::connection(m_stationName)))
+        if (const int pid = Sql::postgres().serverProcess(handle); pid > 0)
             return pid;
     return m_stationProcess;
 }

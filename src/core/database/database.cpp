@@ -2,7 +2,7 @@
 
 #include "core/database/serverschema.h"
 #include "core/schema/tables.h"
-#include "core/sql/backend.h"
+#include "core/sql/postgresapi.h"
 #include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "core/text/germancollation.h"
@@ -17,7 +17,6 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace Database {
@@ -332,11 +331,18 @@ QString maskedText(const QString &text)
 
 bool holdsPassword(const QString &conninfo)
 {
-    if (PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), nullptr)) {
+    Sql::PostgresApi::Options options;
+    bool readable = false;
+    try {
+        readable = Sql::postgres().parse(conninfo, &options, nullptr);
+    } catch (const AppError &) {
+        // Without the server's module the text is looked at as an unreadable one: a password
+        // is refused all the same, and opening says why the server cannot be used.
+    }
+    if (readable) {
         bool password = false;
-        for (const PQconninfoOption *o = options; o->keyword; ++o)
-            password = password || (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val);
-        PQconninfoFree(options);
+        for (const auto &[keyword, value] : std::as_const(options))
+            password = password || (keyword == "password" && !value.isEmpty());
         return password;
     }
     // Unreadable: the word anywhere (its "=" may be what is missing), or a URI's user:pw@.
@@ -346,13 +352,10 @@ bool holdsPassword(const QString &conninfo)
 
 QString unreadableReason(const QString &conninfo)
 {
-    char *error = nullptr;
-    if (PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error)) {
-        PQconninfoFree(options);
+    QString reason;
+    if (Sql::postgres().parse(conninfo, nullptr, &reason))
         return {};
-    }
-    QString reason = error ? QString::fromUtf8(error).simplified() : QString();
-    PQfreemem(error);
+    reason = reason.simplified();
     // libpq quotes the part it stumbled over, which may be the password or the whole
     // string: the string is shown masked, a password never.
     const QString text = conninfo.trimmed();
@@ -376,26 +379,22 @@ QString Location::shown() const
     if (kind == Kind::File)
         return QFileInfo(target).absoluteFilePath();
     // A password written into the connection string stays out of every message.
-    PQconninfoOption *options = PQconninfoParse(target.toUtf8().constData(), nullptr);
+    Sql::PostgresApi::Options options;
+    bool readable = false;
+    try {
+        readable = Sql::postgres().parse(target, &options, nullptr);
+    } catch (const AppError &) {
+        // Without the server's module, as a text libpq cannot read.
+    }
     // Unreadable as a whole, yet a password in it stays hidden all the same.
-    if (!options)
+    if (!readable)
         return maskedText(target);
     QStringList parts;
-    for (PQconninfoOption *o = options; o->keyword; ++o)
-        if (o->val && *o->val && qstrcmp(o->keyword, "password") != 0)
-            parts << QStringLiteral("%1=%2").arg(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
-    PQconninfoFree(options);
+    for (const auto &[keyword, value] : std::as_const(options))
+        if (!value.isEmpty() && keyword != "password")
+            parts << QStringLiteral("%1=%2").arg(QString::fromUtf8(keyword), QString::fromUtf8(value));
     return parts.join(QLatin1Char(' '));
 }
-
-namespace {
-
-void ignoreNotice(void *, const char *)
-{
-    // The server's notices ("already exists, skipping") are not for the user.
-}
-
-} // namespace
 
 namespace {
 
@@ -408,25 +407,30 @@ QSqlDatabase connectServer(const QString &conninfo, const QString &name, bool re
                             "Database", "Die Datenbank auf dem Server (%1) kann nicht geöffnet werden: %2")
                             .arg(where.shown(), reason));
     };
+    // The server's module, and with it libpq, is loaded here on a station's first use of a
+    // server; without it, that is the reason to give, before Qt's driver.
+    Sql::PostgresApi::Options options;
+    bool readable = false;
+    try {
+        readable = Sql::postgres().parse(conninfo, &options, nullptr);
+    } catch (const AppError &e) {
+        throw failure(e.text());
+    }
+    if (!readable)
+        throw failure(unreadableReason(conninfo));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw failure(QCoreApplication::translate(
             "Database", "Der PostgreSQL-Treiber für Qt ist nicht installiert (Paket libqt6sql6-psql)."));
-    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), nullptr);
-    if (!options)
-        throw failure(unreadableReason(conninfo));
     // The driver adds its connect options to a connection string of its own, where libpq
     // would no longer take a URI for one (and would quote it, password and all, in its
     // refusal): it is given the options one by one.
     QStringList parts;
-    for (PQconninfoOption *o = options; o->keyword; ++o) {
-        if (!o->val)
-            continue;
-        QString value = QString::fromUtf8(o->val);
+    for (const auto &[keyword, raw] : std::as_const(options)) {
+        QString value = QString::fromUtf8(raw);
         value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
             .replace(QLatin1Char('\''), QLatin1String("\\'"));
-        parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(o->keyword), value);
+        parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(keyword), value);
     }
-    PQconninfoFree(options);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     db.setConnectOptions(parts.join(QLatin1Char(' ')));
@@ -438,7 +442,7 @@ QSqlDatabase connectServer(const QString &conninfo, const QString &name, bool re
                                        : db.lastError().databaseText().simplified();
             throw failure(reason);
         }
-        PQsetNoticeProcessor(Sql::postgresHandle(db), ignoreNotice, nullptr);
+        Sql::postgres().ignoreNotices(Sql::postgresHandle(db));
         // Doubles are read from the server's text: only this setting makes it the shortest
         // text that reads back as the same double, whatever the server's own setting is.
         Sql::exec(db, QStringLiteral("SET extra_float_digits = 3"));

@@ -7,7 +7,6 @@
 #include <memory>
 
 struct pg_conn;
-struct pg_result;
 
 namespace Sql {
 
@@ -38,7 +37,8 @@ public:
     virtual qint64 lastInsertRowid() const = 0;
 };
 
-// The cursors, one per backend (sqlitecursor.cpp, pgcursor.cpp).
+// The cursors, one per backend (sqlitecursor.cpp; the server's in its module, see
+// postgresapi.h).
 std::unique_ptr<Statement::Cursor> sqliteCursor(const QSqlDatabase &db, const QString &sql);
 std::unique_ptr<Statement::Cursor> postgresCursor(const QSqlDatabase &db, const QString &sql);
 
@@ -46,7 +46,5 @@ std::unique_ptr<Statement::Cursor> postgresCursor(const QSqlDatabase &db, const 
 pg_conn *postgresHandle(const QSqlDatabase &db);
 bool postgresInTransaction(const QSqlDatabase &db);
 bool postgresConnectionLost(const QSqlDatabase &db);
-// A refusal of the server in the program's words, with the code of its SQLite counterpart.
-Failure postgresFailure(pg_conn *conn, const pg_result *result);
 
 } // namespace Sql

@@ -101,6 +101,11 @@ constexpr Entry kEntries[] = {
     {Key::MsgScaleModuleStale,
      QT_TRANSLATE_NOOP3("Messages", "sie gehört zu einem anderen Stand des Programms",
                         "MsgScaleModuleStale")},
+    {Key::MsgServerModuleMissing,
+     QT_TRANSLATE_NOOP3("Messages",
+                        "Die Anbindung an den Datenbankserver (%1, Paket velmora-server) kann nicht "
+                        "geladen werden: %2",
+                        "MsgServerModuleMissing")},
     {Key::MsgScaleFaultNoSuchPort,
      QT_TRANSLATE_NOOP3("Messages", "den Anschluss gibt es nicht", "MsgScaleFaultNoSuchPort")},
     {Key::MsgScaleFaultNoPermission,

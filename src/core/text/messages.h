@@ -47,6 +47,7 @@ enum class Key {
     MsgScaleBusy,              // %1: where
     MsgScaleModuleMissing,     // %1: the module's file, %2: why it cannot be loaded
     MsgScaleModuleStale,       // the reason when the module is of another build
+    MsgServerModuleMissing,    // %1: the server's module file, %2: why it cannot be loaded
     MsgScaleFaultNoSuchPort,   // reasons the line cannot be had, after "not reachable: "
     MsgScaleFaultNoPermission, //
     MsgScaleFaultInUse,        //

@@ -1,17 +1,19 @@
-#include "core/sql/backend.h"
-#include "core/sql/dialect.h"
+// The server's cursor and its refusals, in the module that links libpq.
+
+#include "pgio/pgio.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
+#include <QLocale>
 
 #include <atomic>
 #include <charconv>
 #include <vector>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
-namespace Sql {
+using Sql::Statement;
+
+namespace PgIo {
 
 namespace {
 
@@ -64,25 +66,19 @@ std::atomic<quint64> preparedCounter{0};
 class PgCursor final : public Statement::Cursor
 {
 public:
-    PgCursor(const QSqlDatabase &db, const QString &sql) : m_conn(postgresHandle(db))
+    PgCursor(PGconn *conn, const QByteArray &sql, const QStringList &names, bool returnsRowid)
+        : m_conn(conn), m_text(sql), m_names(names), m_returnsRowid(returnsRowid)
     {
-        if (!m_conn)
-            throw Failure(SQLITE_MISUSE,
-                          QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
         // A connection the server dropped (a restart, a network fault) is made again for the
         // next statement; the statement that met the fault is not repeated, as the server
         // may have done it before the answer was lost.
         if (PQstatus(m_conn) == CONNECTION_BAD) {
             PQreset(m_conn);
             if (PQstatus(m_conn) != CONNECTION_OK)
-                throw postgresFailure(m_conn, nullptr);
+                refuse(m_conn, nullptr);
             PQsetNoticeProcessor(
                 m_conn, [](void *, const char *) {}, nullptr);
         }
-        Dialect::Translated t = Dialect::toPostgres(sql);
-        m_text = t.sql.toUtf8();
-        m_names = t.parameterNames;
-        m_returnsRowid = t.returnsRowid;
         const auto n = size_t(m_names.size());
         m_values.resize(n);
         m_null.assign(n, true);
@@ -212,9 +208,9 @@ private:
     void checkIndex(int index) const
     {
         if (index < 0 || index >= int(m_names.size()))
-            throw Failure(SQLITE_RANGE, QCoreApplication::translate(
-                                            "Sql", "Für den Platzhalter %1 ist kein Wert angegeben.")
-                                            .arg(index + 1));
+            host().raise(SQLITE_RANGE,
+                         QCoreApplication::translate("Sql", "Für den Platzhalter %1 ist kein Wert angegeben.")
+                             .arg(index + 1));
     }
 
     void bindText(int index, QByteArray text)
@@ -267,7 +263,7 @@ private:
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
             return;
         m_done = true;
-        throw postgresFailure(m_conn, result);
+        refuse(m_conn, result);
     }
 
     PGconn *m_conn;
@@ -294,7 +290,7 @@ private:
 
 } // namespace
 
-Failure postgresFailure(pg_conn *conn, const pg_result *result)
+void refuse(PGconn *conn, const PGresult *result)
 {
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     QString detail =
@@ -302,9 +298,9 @@ Failure postgresFailure(pg_conn *conn, const pg_result *result)
     if (detail.isEmpty())
         detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     if (PQstatus(conn) != CONNECTION_OK || state.startsWith("08"))
-        return Failure(SQLITE_IOERR, QCoreApplication::translate(
-                                         "Sql", "Die Verbindung zum Datenbankserver ist unterbrochen. (%1)")
-                                         .arg(detail));
+        host().raise(SQLITE_IOERR, QCoreApplication::translate(
+                                       "Sql", "Die Verbindung zum Datenbankserver ist unterbrochen. (%1)")
+                                       .arg(detail));
     int code = SQLITE_ERROR;
     if (state == "40P01" || state == "55P03" || state == "40001" || state == "57014")
         code = SQLITE_BUSY;
@@ -314,29 +310,8 @@ Failure postgresFailure(pg_conn *conn, const pg_result *result)
         code = SQLITE_READONLY;
     else if (state == "XX001" || state == "XX002")
         code = SQLITE_CORRUPT;
-    return Failure(code, errorText(code, detail));
-}
-
-pg_conn *postgresHandle(const QSqlDatabase &db)
-{
-    if (backendOf(db) != Backend::PostgreSQL)
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
-        return *static_cast<PGconn *const *>(h.data());
-    return nullptr;
-}
-
-bool postgresConnectionLost(const QSqlDatabase &db)
-{
-    PGconn *conn = postgresHandle(db);
-    return conn && PQstatus(conn) == CONNECTION_BAD;
-}
-
-bool postgresInTransaction(const QSqlDatabase &db)
-{
-    PGconn *conn = postgresHandle(db);
-    return conn && PQtransactionStatus(conn) != PQTRANS_IDLE && PQtransactionStatus(conn) != PQTRANS_UNKNOWN;
+    host().raise(code, host().errorText(code, detail));
+    Q_UNREACHABLE(); // raise() throws; the compiler cannot see through the virtual call
 }
 
 namespace {
@@ -354,13 +329,10 @@ void putCopyData(PGconn *conn, const QByteArray &data)
 
 } // namespace
 
-void sendWithoutWaiting(const QSqlDatabase &db, const QString &sql, const QList<QByteArray> &copyData)
+void sendWithoutWaiting(PGconn *conn, const QByteArray &sql, const QList<QByteArray> &copyData)
 {
-    PGconn *conn = postgresHandle(db);
-    if (!conn)
-        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
-    if (PQsendQuery(conn, sql.toUtf8().constData()) != 1)
-        throw postgresFailure(conn, nullptr);
+    if (PQsendQuery(conn, sql.constData()) != 1)
+        refuse(conn, nullptr);
     // The first statements are COPYs: their data goes out as the server asks for it, the
     // server takes the last one and the statements after it while the caller goes on.
     for (const QByteArray &data : copyData) {
@@ -370,17 +342,14 @@ void sendWithoutWaiting(const QSqlDatabase &db, const QString &sql, const QList<
         if (PQresultStatus(start.get()) != PGRES_COPY_IN) {
             while (PGresult *more = PQgetResult(conn))
                 PQclear(more);
-            throw postgresFailure(conn, start.get());
+            refuse(conn, start.get());
         }
         putCopyData(conn, data);
     }
 }
 
-void awaitSent(const QSqlDatabase &db)
+void awaitSent(PGconn *conn)
 {
-    PGconn *conn = postgresHandle(db);
-    if (!conn)
-        throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
     // Every result is taken, so that the connection is ready again; the first refusal is
     // the one reported (the server runs nothing after it).
     Result refused;
@@ -391,12 +360,13 @@ void awaitSent(const QSqlDatabase &db)
             refused = std::move(result);
     }
     if (refused)
-        throw postgresFailure(conn, refused.get());
+        refuse(conn, refused.get());
 }
 
-std::unique_ptr<Statement::Cursor> postgresCursor(const QSqlDatabase &db, const QString &sql)
+std::unique_ptr<Statement::Cursor> cursor(PGconn *conn, const QByteArray &sql, const QStringList &names,
+                                          bool returnsRowid)
 {
-    return std::make_unique<PgCursor>(db, sql);
+    return std::make_unique<PgCursor>(conn, sql, names, returnsRowid);
 }
 
-} // namespace Sql
+} // namespace PgIo
