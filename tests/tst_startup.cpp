@@ -12,7 +12,9 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +131,47 @@ private slots:
         // The lock is the running program's own.
         QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("Velmora.db"), QStringLiteral("Velmora.lock")}));
+    }
+
+    // Every file of the data folder with its size and time of change, and the folder's own.
+    QStringList folderState() const
+    {
+        QStringList state;
+        QDirIterator it(dataFolder(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        for (QFileInfo info(dataFolder());; info = it.nextFileInfo()) {
+            state << QStringLiteral("%1 %2 %3")
+                         .arg(info.filePath())
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch());
+            if (!it.hasNext())
+                break;
+        }
+        return state;
+    }
+
+    // Once the first start of the day has set the folder up, a start that changes nothing
+    // writes nothing: not the lock, the settings, the database or a copy, and on closing
+    // nothing either.
+    void laterStartWritesNothing()
+    {
+        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")), QStringLiteral("shipped"));
+        ScriptedDialogs &dialogs = *m_dialogs;
+        const auto startAndClose = [&] {
+            TFMain w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.isConnected());
+            QVERIFY(w.close());
+        };
+        startAndClose();
+        // The day's safety copy, if one is made, is written by now.
+        QTest::qWait(0);
+        const QStringList before = folderState();
+        QVERIFY(before.size() > 2);
+        startAndClose();
+        QCOMPARE(folderState(), before);
+        QCOMPARE(dialogs.texts(DialogKind::Error), QStringList());
     }
 
     void dataHomeIsCreatedWithItsParents()

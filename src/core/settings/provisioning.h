@@ -6,7 +6,18 @@
 
 #include <memory>
 
-class QLockFile;
+// Held while a run owns its data folder (see lockDataFolder); released when destroyed.
+class RunLock
+{
+public:
+    explicit RunLock(int fd) : m_fd(fd) {}
+    ~RunLock();
+    RunLock(const RunLock &) = delete;
+    RunLock &operator=(const RunLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 // The first start: the per-user data folder and the database copied into it.
 namespace Provisioning {
@@ -30,9 +41,11 @@ public:
 
 // Taken at start and held while the program runs: a second run on the same data folder
 // would write its settings file over the first one's at its end. Raises AlreadyRunning when
-// another running program holds it; a lock left by a run that was killed is taken over. A
-// folder where no lock can be made (write-protected) gives none, and the start goes on.
-std::unique_ptr<QLockFile> lockDataFolder(const QString &dataFolder);
+// another running program holds it; a run that was killed holds nothing any more. A folder
+// where no lock can be made (write-protected) gives none, and the start goes on. The lock
+// is the system's lock on the file "Velmora.lock", which stays in the folder: once it is
+// there, a start writes nothing to take it.
+std::unique_ptr<RunLock> lockDataFolder(const QString &dataFolder);
 
 // The settings file beside the database.
 QString iniFile(const QString &dataFolder);

@@ -10,7 +10,6 @@
 #include "gui/services/dialogs.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QStatusBar>
 

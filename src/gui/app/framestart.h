@@ -10,7 +10,7 @@ class DailyCopy;
 class QMainWindow;
 
 class AppState;
-class QLockFile;
+class RunLock;
 class Startup;
 
 // The frame's start: the data folder taken for this run, and the database that Startup
@@ -53,7 +53,7 @@ private:
     std::function<void(int)> m_speak;
     DailyCopy *m_dailyCopy = nullptr;     // the day's first safety copy, when one was due
     bool m_dailyCopyChecked = false;      // whether one was due is asked once
-    std::unique_ptr<QLockFile> m_runLock; // held while this run owns the data folder
+    std::unique_ptr<RunLock> m_runLock; // held while this run owns the data folder
     bool m_secondRun = false;
     bool m_declined = false;
     QString m_serverShown;       // the server's connection as the status line names it
