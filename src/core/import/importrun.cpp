@@ -82,6 +82,9 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             return;
     }
 
+    // A slice may be written again, or the run go on from its start: its first line is where
+    // reading returns to.
+    m_file.remember(m_done);
     const QSqlDatabase &db = m_importer.database();
     Sql::requireOpen(db);
     m_unsure = 0;
@@ -243,7 +246,14 @@ QString ImportRun::stopMessage(const QString &reason) const
     if (m_unsure > 0)
         return Messages::text(Messages::Key::MsgImportUnsure, record, record + m_unsure - 1, record + 1,
                               record + m_unsure, reason);
-    const QString line = record <= total() ? m_file.line(record - 1) : QString();
+    QString line;
+    if (record <= total()) {
+        try {
+            line = m_file.line(record - 1);
+        } catch (const AppError &) {
+            // The file unreadable now: the message tells the rest.
+        }
+    }
     return Messages::text(Messages::Key::MsgImportStopped, record, record + 1, reason, line);
 }
 
