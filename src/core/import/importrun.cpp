@@ -12,8 +12,10 @@ namespace {
 // Page cache in KiB while a run lasts. A run writes rows all over the table and its name
 // index, slice after slice; SQLite's default cache of 2 MiB holds a fraction of that for a
 // large table, so most pages were read from the file again in every slice. Pages are only
-// taken as they are used: a small database takes no more memory than before.
-constexpr int kRunCacheKiB = 64 * 1024;
+// taken as they are used: a small database takes no more memory than before. The size is
+// bounded all the same, since the table grows with the import: 16 MiB holds the pages a slice
+// touches in a table of a hundred thousand recipes.
+constexpr int kRunCacheKiB = 16 * 1024;
 
 int cacheSize(const QSqlDatabase &db)
 {
