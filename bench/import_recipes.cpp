@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -342,6 +343,10 @@ int import(const QString &dir)
     if (serverPid > 0)
         std::printf(", the server's process %.2f s", serverCpu);
     std::printf("\n");
+    // The whole process's: after a generation in the same process, that is included.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (resident): %.1f MiB\n", usage.ru_maxrss / 1024.0);
     return done == total ? 0 : 1;
 }
 

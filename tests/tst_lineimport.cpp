@@ -146,15 +146,38 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("h\n\xC4tzgr\xFCn \x80") << QStringList{"Ätzgrün €"};
         QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFEh\0\n\0\xC4\0;\0", 10) << QStringList{"Ä;"};
         QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\0h\0\r\0\n\0\xD6", 10) << QStringList{"Ö"};
+        QTest::newRow("UTF-16 LE, CR LF, a surrogate pair, CR last")
+            << QByteArray("\xFF\xFEh\0\r\0\n\0=\xD8\x08\xDE\r\0\n\0\r\0\xC4\0\r\0", 22)
+            << QStringList{QString::fromUtf8("\xF0\x9F\x98\x88"), "", "Ä"};
+        QTest::newRow("UTF-8 until the last byte, so Windows-1252")
+            << QByteArray("h\r\n\xC3\x96ko\r\n\xE2\x82\xAC\r\n\xFC") << QStringList{"Ã–ko", "â‚¬", "ü"};
+        QTest::newRow("four-byte UTF-8 and CR CR")
+            << QByteArray("h\r\r\xF0\x9F\x98\x88;\xC3\xA4\r\r\n")
+            << QStringList{"", QString::fromUtf8("\xF0\x9F\x98\x88;ä"), ""};
     }
 
+    // The file is read in blocks: lines, characters and CR LF cross their ends.
     void fileContent()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        const ImportFile file = ImportFile::fromBytes(bytes);
-        QCOMPARE(file.lines(), lines);
-        QCOMPARE(file.lineCount(), lines.size());
+        for (const qsizetype block :
+             {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), ImportFile::DefaultBlockSize}) {
+            const ImportFile file = ImportFile::fromBytes(bytes, QString(), block);
+            QCOMPARE(file.lineCount(), lines.size());
+            QStringList read;
+            for (int i = 0; i < file.lineCount(); ++i)
+                read.append(file.line(i));
+            QCOMPARE(read, lines);
+            // Going back reads the same.
+            for (int i = file.lineCount() - 1; i >= 0; --i)
+                QCOMPARE(file.line(i), lines.at(i));
+            if (!lines.isEmpty()) {
+                file.remember(lines.size() - 1);
+                QCOMPARE(file.line(0), lines.at(0));
+                QCOMPARE(file.line(lines.size() - 1), lines.last());
+            }
+        }
     }
 
     void recipeLine_data()
@@ -527,6 +550,20 @@ private slots:
         QTest::newRow("a line of megabytes")
             << (QByteArray("Name;Farbe\nA;B;1;\n") + QByteArray(3 << 20, 'x'))
             << "Zeile 3 der Datei bild.csv ist länger als 65536 Zeichen; die Datei wird nicht eingelesen.";
+        // Two bytes a character in UTF-8, but one a character in Windows-1252, which the
+        // byte in the last line makes of the whole file.
+        const QByteArray umlauts =
+            QByteArray(ImportFile::MaxLineLength / 2 + 1, 'a').replace('a', "\xC3\xA4");
+        QTest::newRow("a long line of Windows-1252")
+            << (QByteArray("h\r\nA;B;1;\r\n") + umlauts + "\r\n\xFC")
+            << "Zeile 3 der Datei bild.csv ist länger als 65536 Zeichen; die Datei wird nicht eingelesen.";
+        QTest::newRow("NUL after an over-long line")
+            << (QByteArray("h\n") + QByteArray(ImportFile::MaxLineLength + 1, 'x') + "\nA;B;1;\n" +
+                QByteArray(5000, 'y') + '\0')
+            << "Die Datei bild.csv ist keine Textdatei und wird nicht eingelesen.";
+        QTest::newRow("UTF-16, a long last line without a break")
+            << (QByteArray("\xFF\xFEh\0\n\0", 6) + QByteArray(2 * (ImportFile::MaxLineLength + 1), 'x'))
+            << "Zeile 2 der Datei bild.csv ist länger als 65536 Zeichen; die Datei wird nicht eingelesen.";
     }
 
     void notText()
@@ -537,14 +574,20 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        try {
-            ImportFile::read(f.fileName());
-            QFAIL("the file should be refused");
-        } catch (const AppError &e) {
-            QCOMPARE(e.text(), QString(error).replace(QStringLiteral("bild.csv"), f.fileName()));
+        for (const qsizetype block : {qsizetype(7), ImportFile::DefaultBlockSize}) {
+            try {
+                ImportFile::read(f.fileName(), block);
+                QFAIL("the file should be refused");
+            } catch (const AppError &e) {
+                QCOMPARE(e.text(), QString(error).replace(QStringLiteral("bild.csv"), f.fileName()));
+            }
         }
-        // The longest line allowed still reads.
+        // The longest line allowed still reads, in UTF-8 as many characters as in bytes.
         QCOMPARE(ImportFile::fromBytes("h\n" + QByteArray(ImportFile::MaxLineLength, 'y')).lineCount(), 1);
+        const QByteArray umlauts = QByteArray(ImportFile::MaxLineLength, 'a').replace('a', "\xC3\xA4");
+        const ImportFile longest = ImportFile::fromBytes("h\r\n" + umlauts + "\r\n", QString(), 1000);
+        QCOMPARE(longest.lineCount(), 1);
+        QCOMPARE(longest.line(0), QString(ImportFile::MaxLineLength, QChar(0xE4)));
     }
 
     // Names and meshes are found whatever their case, umlauts included, also names the

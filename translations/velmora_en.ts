@@ -350,6 +350,14 @@ Nothing was copied.</translation>
         <source>Datei %1 kann nicht gelesen werden. %2</source>
         <translation>Cannot read the file %1. %2</translation>
     </message>
+    <message>
+        <source>Sie wurde während des Einlesens geändert.</source>
+        <translation>It was changed while it was being read.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 hat mehr als %2 Zeilen und wird nicht eingelesen.</source>
+        <translation>The file %1 has more than %2 lines and is not imported.</translation>
+    </message>
 </context>
 <context>
     <name>ImportWindow</name>

@@ -3,7 +3,6 @@
 #include "core/sql/sql.h"
 
 #include <QDeadlineTimer>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -11,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The rows of a table by a text key, compared without regard to case, umlauts included
 // ("Grün" finds "GRÜN"): the first stored row of each key. Read from the table once and
@@ -47,10 +47,27 @@ public:
     void undo();
 
 private:
-    QHash<QString, qint64> m_rows;
-    QStringList m_sinceMark;
+    // A table of many thousand names is held for a whole import: each key is stored once,
+    // packed, rather than as a string and a hash node of its own. m_keys holds one entry
+    // after another: the rowid, the length with its top bit set when the characters are
+    // UTF-16 (otherwise Latin-1, one byte each), the characters. A slot of m_slots holds
+    // its entry's offset + 1, 0 when it is empty; a key's slot is found by linear probing.
+    std::vector<char> m_keys;
+    std::vector<quint32> m_slots;
+    qsizetype m_count = 0;
+    std::vector<quint32> m_sinceMark; // offsets of keys added since mark()
     bool m_marking = false;
     // The next batch: rows from rowid m_next down; none once every row is read.
     std::unique_ptr<Sql::Statement> m_batch;
     qint64 m_next = std::numeric_limits<qint64>::max();
+
+    // The slot of key, or the empty slot where it would go.
+    qsizetype slotOf(const QString &key) const;
+    quint32 append(const QString &key, qint64 rowid);
+    void insertSlot(qsizetype slot, quint32 offset);
+    void reserve(qsizetype keys);
+    void remove(quint32 offset);
+    size_t hashAt(quint32 offset) const;
+    qint64 rowidAt(quint32 offset) const;
+    void setRowid(quint32 offset, qint64 rowid);
 };

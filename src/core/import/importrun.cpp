@@ -12,8 +12,10 @@ namespace {
 // Page cache in KiB while a run lasts. A run writes rows all over the table and its name
 // index, slice after slice; SQLite's default cache of 2 MiB holds a fraction of that for a
 // large table, so most pages were read from the file again in every slice. Pages are only
-// taken as they are used: a small database takes no more memory than before.
-constexpr int kRunCacheKiB = 64 * 1024;
+// taken as they are used: a small database takes no more memory than before. The size is
+// bounded all the same, since the table grows with the import: 16 MiB holds the pages a slice
+// touches in a table of a hundred thousand recipes.
+constexpr int kRunCacheKiB = 16 * 1024;
 
 int cacheSize(const QSqlDatabase &db)
 {
@@ -82,6 +84,9 @@ void ImportRun::step(std::chrono::milliseconds budget, const ImportProgress &onL
             return;
     }
 
+    // A slice may be written again, or the run go on from its start: its first line is where
+    // reading returns to.
+    m_file.remember(m_done);
     const QSqlDatabase &db = m_importer.database();
     Sql::requireOpen(db);
     m_unsure = 0;
@@ -243,7 +248,14 @@ QString ImportRun::stopMessage(const QString &reason) const
     if (m_unsure > 0)
         return Messages::text(Messages::Key::MsgImportUnsure, record, record + m_unsure - 1, record + 1,
                               record + m_unsure, reason);
-    const QString line = record <= total() ? m_file.line(record - 1) : QString();
+    QString line;
+    if (record <= total()) {
+        try {
+            line = m_file.line(record - 1);
+        } catch (const AppError &) {
+            // The file unreadable now: the message tells the rest.
+        }
+    }
     return Messages::text(Messages::Key::MsgImportStopped, record, record + 1, reason, line);
 }
 
