@@ -206,6 +206,22 @@ private slots:
         QVERIFY(bar && bar->widgetForAction(last));
         QTest::mouseClick(bar->widgetForAction(last), Qt::LeftButton);
         QCOMPARE(view->currentPage(), int(expected.pages.size()));
+
+        // Printed before the last page is laid out, every page goes to the printer.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            return;
+        TRRezeptur early;
+        early.setTotal(SheetTotal::read(QStringLiteral("1000")));
+        ReportPreview printed(&printer, early.startPages(std::make_unique<FontTextMeasure>(
+                                            ReportPainter::measureFor(&printer))));
+        printed.show();
+        QVERIFY(!printed.complete());
+        const QString pdf = m_dir.filePath(QStringLiteral("früh.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printed.findChild<QPrintPreviewWidget *>()->print();
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Probe 200")));
+        QTRY_COMPARE(printed.findChild<QPrintPreviewWidget *>()->pageCount(), int(expected.pages.size()));
     }
 
     // A PDF file chosen in the preview's print dialog is written as the command line writes

@@ -96,7 +96,12 @@ void ReportPreview::setUp()
         }
         Guard::run(
             [this, target] {
-                finishLayout();
+                // The view is redrawn afterwards: drawing it now would reuse the printer
+                // in the middle of this job.
+                if (!complete()) {
+                    finishLayout();
+                    QTimer::singleShot(0, this, &ReportPreview::refreshView);
+                }
                 if (writesPdfFile(*target))
                     ReportPainter::writePdf(target->outputFileName(),
                                             [this](const Report::TextMeasure &) { return m_pages; });
@@ -109,7 +114,10 @@ void ReportPreview::setUp()
 
 const Report::Pages &ReportPreview::pages()
 {
-    finishLayout();
+    if (!complete()) {
+        finishLayout();
+        refreshView();
+    }
     return m_pages;
 }
 
@@ -146,6 +154,7 @@ void ReportPreview::layOutSlice()
         return;
     }
     finishLayout();
+    refreshView();
 }
 
 void ReportPreview::finishLayout()
@@ -155,6 +164,10 @@ void ReportPreview::finishLayout()
     m_stream->layOutRows(std::numeric_limits<int>::max());
     m_pages = m_stream->pages();
     m_stream.reset();
+}
+
+void ReportPreview::refreshView()
+{
     if (auto *view = findChild<QPrintPreviewWidget *>(); view && view->isVisible())
         view->updatePreview();
 }

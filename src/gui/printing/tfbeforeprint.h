@@ -42,7 +42,9 @@ protected:
 private:
     void setUp();
     void layOutSlice();
+    // Lays out what is left; the view shows it after refreshView().
     void finishLayout();
+    void refreshView();
     void showPageCount();
 
     Report::Pages m_pages;
