@@ -2,7 +2,8 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench_print_all [recipes] [pdf]
 // (default 10,000 recipes). Pair it with its floor, build/bench_pdf_floor, which draws
 // the same number of pages with the same number of texts and rules and nothing else.
-// With "--preview N" it times instead the way to the preview's first page for N recipes.
+// With "--preview N" it times instead the way to the preview's first page for N recipes,
+// and then until every page is laid out and in the preview.
 #include "benchsupport.h"
 #include "core/database/database.h"
 #include "core/dataset/dataset.h"
@@ -73,17 +74,24 @@ int main(int argc, char *argv[])
         report.setDataSet(w->ADOQuery1);
         report.setTotal(SheetTotal::read(QStringLiteral("1000")));
         if (preview) {
-            // As the print dialog does it: lay out for the printer, then show the preview.
+            // As the print dialog does it: the first page laid out for the printer, the
+            // preview shown, the rest laid out while it shows.
             QPrinter printer(QPrinter::HighResolution);
             ReportPrinter::setUpPrinter(printer);
-            Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
+            ReportPreview dialog(&printer, report.startPages(std::make_unique<FontTextMeasure>(
+                                               ReportPainter::measureFor(&printer))));
             const double laidOut = t.nsecsElapsed() / 1e6;
-            const int count = int(pages.pages.size());
-            ReportPreview dialog(&printer, std::move(pages));
             dialog.show();
             QCoreApplication::processEvents();
-            std::printf("recipes: %d, pages: %d\nlaid out: %.0f ms\npreview's first page shown: %.0f ms\n",
-                        rows, count, laidOut, t.nsecsElapsed() / 1e6);
+            const double shown = t.nsecsElapsed() / 1e6;
+            while (!dialog.complete())
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            auto *view = dialog.findChild<QPrintPreviewWidget *>();
+            std::printf(
+                "recipes: %d, pages: %d\nfirst page laid out: %.0f ms\n"
+                "preview's first page shown: %.0f ms\nevery page laid out and in the preview: %.0f ms\n",
+                rows, view ? view->pageCount() : -1, laidOut, shown, t.nsecsElapsed() / 1e6);
             return 0;
         }
         const QString pdf = args.value(2, home.filePath(QStringLiteral("rezepturen.pdf")));

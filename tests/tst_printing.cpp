@@ -12,13 +12,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTranslator>
 
 // The recipe sheet painted into a real PDF and read back as text.
@@ -41,6 +44,27 @@ class TestPrinting : public QObject
         if (!p.waitForFinished(30000))
             return {};
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // The dialog's "/ n" beside the page number.
+    static QString pageCountLabel(const QWidget &preview)
+    {
+        for (const QLabel *label : preview.findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("/ ")))
+                return label->text();
+        return {};
+    }
+
+    static QList<QStringList> printedNamesByPage(const Report::Pages &pages)
+    {
+        QList<QStringList> out;
+        for (const Report::Page &page : pages.pages) {
+            QStringList names;
+            for (const Report::Item *item : page.findAll(QStringLiteral("QRDBText14")))
+                names << item->text();
+            out << names;
+        }
+        return out;
     }
 
 private slots:
@@ -130,6 +154,74 @@ private slots:
         for (const QString &line : headingLines + nameLines)
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in:\n") + text));
         QVERIFY2(text.contains(page), qPrintable(text));
+    }
+
+    // The preview opens on its first page while the later pages are still being laid out,
+    // names the page count once the last page is known, and pages to the end; its pages
+    // are those laid out in one go.
+    void previewShowsFirstPageWhileLayingOut()
+    {
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+            "INSERT INTO T_Farben (Rezeptname, Beschreibung, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
+            "\"Anteil-2\", \"Farbe-3\", \"Anteil-3\", \"Anteil gesamt\", Farbtyp) "
+            "SELECT printf('Probe %03d', i), 'Beschreibung', '010', 50, '020', 30, '030', 20, 100, '1K' "
+            "FROM n")));
+        const auto removeProbes = qScopeGuard([] {
+            QSqlQuery(QStringLiteral("DELETE FROM T_Farben WHERE Rezeptname LIKE 'Probe %'"),
+                      Database::connection());
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPrinter::setUpPrinter(printer);
+        TRRezeptur whole;
+        whole.setTotal(SheetTotal::read(QStringLiteral("1000")));
+        const Report::Pages expected = whole.preparePages(ReportPainter::measureFor(&printer));
+        QVERIFY(expected.pages.size() > 10);
+
+        TRRezeptur report;
+        report.setTotal(SheetTotal::read(QStringLiteral("1000")));
+        ReportPreview preview(&printer, report.startPages(std::make_unique<FontTextMeasure>(
+                                            ReportPainter::measureFor(&printer))));
+        auto *view = preview.findChild<QPrintPreviewWidget *>();
+        QVERIFY(view);
+        QVERIFY(!preview.complete());
+        preview.show(); // draws what is laid out: the first page, no count yet
+        QCOMPARE(view->pageCount(), 1);
+        QVERIFY(!preview.complete());
+        QCOMPARE(pageCountLabel(preview), QStringLiteral("/ …"));
+
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QTRY_VERIFY(preview.complete());
+        QCOMPARE(view->pageCount(), int(expected.pages.size()));
+        QCOMPARE(pageCountLabel(preview), QStringLiteral("/ %1").arg(expected.pages.size()));
+        QCOMPARE(printedNamesByPage(preview.pages()), printedNamesByPage(expected));
+
+        QAction *last = nullptr;
+        for (QAction *action : preview.findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Last page"))
+                last = action;
+        QVERIFY(last);
+        auto *bar = preview.findChild<QToolBar *>();
+        QVERIFY(bar && bar->widgetForAction(last));
+        QTest::mouseClick(bar->widgetForAction(last), Qt::LeftButton);
+        QCOMPARE(view->currentPage(), int(expected.pages.size()));
+
+        // Printed before the last page is laid out, every page goes to the printer.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            return;
+        TRRezeptur early;
+        early.setTotal(SheetTotal::read(QStringLiteral("1000")));
+        ReportPreview printed(&printer, early.startPages(std::make_unique<FontTextMeasure>(
+                                            ReportPainter::measureFor(&printer))));
+        printed.show();
+        QVERIFY(!printed.complete());
+        const QString pdf = m_dir.filePath(QStringLiteral("früh.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printed.findChild<QPrintPreviewWidget *>()->print();
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Probe 200")));
+        QTRY_COMPARE(printed.findChild<QPrintPreviewWidget *>()->pageCount(), int(expected.pages.size()));
     }
 
     // A PDF file chosen in the preview's print dialog is written as the command line writes

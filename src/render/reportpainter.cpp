@@ -41,7 +41,14 @@ FontTextMeasure::FontTextMeasure(const QFont &font, const QPaintDevice *device)
 
 double FontTextMeasure::widthMm(const QString &text) const
 {
-    return m_metrics.horizontalAdvance(text) / m_dotsPerMm;
+    constexpr qsizetype MaxCached = 4096;
+    if (const auto it = m_widths.constFind(text); it != m_widths.cend())
+        return *it;
+    const double width = m_metrics.horizontalAdvance(text) / m_dotsPerMm;
+    if (m_widths.size() >= MaxCached)
+        m_widths.clear();
+    m_widths.insert(text, width);
+    return width;
 }
 
 double FontTextMeasure::lineHeightMm() const
@@ -62,7 +69,7 @@ QFont reportFont(const QString &family, double pointSize)
     return font;
 }
 
-void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex)
+void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex, const QFont &font)
 {
     const Report::Page &page = pages.pages.at(pageIndex);
     QPaintDevice *device = painter.device();
@@ -72,7 +79,7 @@ void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex)
         return QRectF(mm.left() * dotsX, mm.top() * dotsY, mm.width() * dotsX, mm.height() * dotsY);
     };
     painter.save();
-    painter.setFont(reportFont(pages.fontFamily, pages.fontPointSize));
+    painter.setFont(font);
     QPen rule(Qt::black);
     rule.setWidthF(0.3 * dotsY); // a hairline that prints
     const double lineHeight = pages.lineHeightMm * dotsY;
@@ -116,10 +123,12 @@ bool paintAll(QPagedPaintDevice &device, const Report::Pages &pages)
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    // Looking the family up asks the font configuration every time: once is enough.
+    const QFont font = reportFont(pages.fontFamily, pages.fontPointSize);
     for (int i = 0; i < pages.pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        paintPage(painter, pages, i);
+        paintPage(painter, pages, i, font);
     }
     return painter.end();
 }

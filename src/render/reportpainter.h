@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <functional>
 
@@ -26,6 +27,9 @@ public:
 private:
     QFontMetricsF m_metrics;
     double m_dotsPerMm;
+    // A sheet measures the same captions, codes and amounts over and over; shaping them
+    // once is enough. Bounded, since names and descriptions rarely repeat.
+    mutable QHash<QString, double> m_widths;
 };
 
 namespace ReportPainter {
@@ -33,8 +37,9 @@ namespace ReportPainter {
 // The report font: the definition's family (Arial) or its metric twin, at its size.
 QFont reportFont(const QString &family, double pointSize);
 
-// Paints one page of pages onto painter, whose device is a page of pages.paper.
-void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex);
+// Paints one page of pages onto painter, whose device is a page of pages.paper, in font
+// (reportFont() of the pages' family and size; made once for many pages).
+void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex, const QFont &font);
 
 // A page of paperMm, portrait, without margins of the device's own: the page structure
 // holds them, and the device's origin is the paper's corner.

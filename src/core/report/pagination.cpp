@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace Report {
@@ -80,14 +81,14 @@ public:
         m_bottom = def.paper.height() - def.margins.bottom() - (m_footer ? m_footer->height : 0.0);
     }
 
-    Pages run()
+    // Sets out the pages' frame and the first page; false when there is nothing to print.
+    bool begin()
     {
-        Pages out;
-        out.title = m_def.title;
-        out.paper = m_def.paper;
-        out.fontFamily = m_def.fontFamily;
-        out.fontPointSize = m_def.fontPointSize;
-        out.lineHeightMm = m_lineHeight;
+        m_out.title = m_def.title;
+        m_out.paper = m_def.paper;
+        m_out.fontFamily = m_def.fontFamily;
+        m_out.fontPointSize = m_def.fontPointSize;
+        m_out.lineHeightMm = m_lineHeight;
 
         Q_ASSERT(!m_rows || m_rows->isActive());
         bool empty = true;
@@ -95,25 +96,53 @@ public:
             m_rows->first();
             empty = m_rows->isEof();
         }
-        if (empty && !m_def.printIfEmpty)
-            return out;
-
-        startPage();
-        if (!empty) {
-            while (!m_rows->isEof()) {
-                if (m_detail)
-                    printBand(*m_detail);
-                for (const Band *band : std::as_const(m_subDetails))
-                    printBand(*band);
-                m_rows->next();
-            }
+        if (empty && !m_def.printIfEmpty) {
+            m_done = true;
+            return false;
         }
-        finishPage();
+        startPage();
+        if (empty)
+            finish();
+        return true;
+    }
+
+    // Lays out the row the data set stands on and moves on; the last row finishes the pages.
+    void layOutRow()
+    {
+        if (m_done)
+            return;
+        if (m_detail)
+            printBand(*m_detail);
+        for (const Band *band : std::as_const(m_subDetails))
+            printBand(*band);
+        m_rows->next();
+        if (m_rows->isEof())
+            finish();
+    }
+
+    bool done() const { return m_done; }
+    // Pages no later row can change: all of them once done, else all but the open one.
+    int completePages() const { return int(m_pages.size()) - (m_done ? 0 : 1); }
+    const QList<Page> &pages() const { return m_pages; }
+    const Pages &frame() const { return m_out; }
+
+    Pages run()
+    {
+        if (begin())
+            while (!m_done)
+                layOutRow();
+        Pages out = m_out;
         out.pages = std::move(m_pages);
         return out;
     }
 
 private:
+    void finish()
+    {
+        finishPage();
+        m_done = true;
+    }
+
     int pageNumber() const { return int(m_pages.size()); }
     Page &page() { return m_pages.last(); }
     double room() const { return m_bottom - m_y; }
@@ -413,7 +442,9 @@ private:
     QList<const Band *> m_subDetails;
     const Band *m_footer = nullptr;
     QHash<QString, QString> m_labels;
+    Pages m_out;
     QList<Page> m_pages;
+    bool m_done = false;
     double m_bottom = 0; // where the page footer begins
     double m_y = 0;
 };
@@ -422,6 +453,61 @@ private:
 Pages paginate(const Definition &definition, DataSet *rows, const TextMeasure &measure, const QDateTime &now)
 {
     return Paginator(definition, rows, measure, now).run();
+}
+
+struct PageStream::State
+{
+    State(const Definition &definition, DataSet *rows, std::unique_ptr<TextMeasure> measure,
+          const QDateTime &now)
+        : measure(std::move(measure)), paginator(definition, rows, *this->measure, now)
+    {
+    }
+    std::unique_ptr<TextMeasure> measure;
+    Paginator paginator;
+};
+
+PageStream::PageStream(const Definition &definition, DataSet *rows, std::unique_ptr<TextMeasure> measure,
+                       const QDateTime &now)
+    : m_state(std::make_unique<State>(definition, rows, std::move(measure), now))
+{
+    m_state->paginator.begin();
+}
+
+PageStream::~PageStream() = default;
+
+bool PageStream::atEnd() const
+{
+    return m_state->paginator.done();
+}
+
+int PageStream::completePages() const
+{
+    return m_state->paginator.completePages();
+}
+
+void PageStream::layOutRows(int count)
+{
+    for (int i = 0; i < count && !atEnd(); ++i)
+        m_state->paginator.layOutRow();
+}
+
+void PageStream::layOutPages(int count)
+{
+    while (!atEnd() && completePages() < count)
+        m_state->paginator.layOutRow();
+}
+
+Pages PageStream::pages() const
+{
+    Pages out = m_state->paginator.frame();
+    out.pages = m_state->paginator.pages().mid(0, completePages());
+    return out;
+}
+
+const Page &PageStream::page(int index) const
+{
+    Q_ASSERT(index >= 0 && index < completePages());
+    return m_state->paginator.pages().at(index);
 }
 
 } // namespace Report

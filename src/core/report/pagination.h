@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <memory>
+
 class DataSet;
 
 namespace Report {
@@ -24,5 +26,36 @@ namespace Report {
 // Before-print steps run once for every band about to print; what they raise ends the
 // pagination and leaves it.
 Pages paginate(const Definition &definition, DataSet *rows, const TextMeasure &measure, const QDateTime &now);
+
+// The same pagination a row at a time, so that the first pages can be shown while the
+// rest is laid out. Made, it has walked to the first row and begun the first page; the
+// pages it gives are the same paginate() gives. What a before-print step raises comes out
+// of the call that laid out that row, and the stream is done with then.
+// definition and rows must outlive the stream.
+class PageStream
+{
+public:
+    PageStream(const Definition &definition, DataSet *rows, std::unique_ptr<TextMeasure> measure,
+               const QDateTime &now);
+    ~PageStream();
+    PageStream(const PageStream &) = delete;
+    PageStream &operator=(const PageStream &) = delete;
+
+    // Every row laid out and the last page finished.
+    bool atEnd() const;
+    // Pages that later rows cannot change any more.
+    int completePages() const;
+    // Lays out up to count more rows.
+    void layOutRows(int count);
+    // Lays out rows until count pages are complete, or to the end.
+    void layOutPages(int count);
+    // The complete pages, with the report's title, paper and font.
+    Pages pages() const;
+    const Page &page(int index) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace Report

@@ -36,6 +36,12 @@ QString breakWord(const QString &word, double widthMm, const TextMeasure &measur
 
 void wrapParagraph(const QString &paragraph, double widthMm, const TextMeasure &measure, QStringList &out)
 {
+    // Most texts fit whole; every shorter run of their words then fits too, so the word by
+    // word measuring below would give the same one line.
+    if (fits(paragraph, widthMm, measure)) {
+        out << paragraph;
+        return;
+    }
     const QStringList words = paragraph.split(QLatin1Char(' '));
     QString line;
     bool first = true;

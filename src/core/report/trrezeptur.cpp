@@ -263,6 +263,13 @@ Report::Pages TRRezeptur::preparePages(const Report::TextMeasure &measure, const
     return Report::paginate(m_definition, m_rows, measure, now);
 }
 
+std::unique_ptr<Report::PageStream> TRRezeptur::startPages(std::unique_ptr<Report::TextMeasure> measure,
+                                                           const QDateTime &now)
+{
+    QuickRepBeforePrint();
+    return std::make_unique<Report::PageStream>(m_definition, m_rows, std::move(measure), now);
+}
+
 void TRRezeptur::QuickRepBeforePrint()
 {
     if (!m_rows->isActive())

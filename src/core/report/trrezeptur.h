@@ -2,6 +2,7 @@
 
 #include "core/calc/amountcalculation.h"
 #include "core/report/pages.h"
+#include "core/report/pagination.h"
 #include "core/report/reportdefinition.h"
 #include "core/report/sheettotal.h"
 #include "core/report/textmeasure.h"
@@ -47,6 +48,11 @@ public:
     // database refuses, raises AppError and nothing is laid out.
     Report::Pages preparePages(const Report::TextMeasure &measure,
                                const QDateTime &now = QDateTime::currentDateTime());
+
+    // The same pages a row at a time: opens the data set when it is closed and stands on the
+    // first row; the rows' errors come as they are laid out.
+    std::unique_ptr<Report::PageStream> startPages(std::unique_ptr<Report::TextMeasure> measure,
+                                                   const QDateTime &now = QDateTime::currentDateTime());
 
     // The amounts of the recipe printed last; they stay from one recipe to the next.
     const AmountCalculation::Amounts &amounts() const { return m_amounts; }

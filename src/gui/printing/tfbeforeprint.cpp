@@ -13,23 +13,30 @@
 #include "ui_tfbeforeprint.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
+
+#include <limits>
 
 namespace {
 
-// Lays the report out for the printer and shows the preview, from which the user prints
-// or saves; returns when the preview is closed. Layout errors come before anything shows.
+// Lays the report's first page out for the printer and shows the preview, which lays out
+// the rest while it shows; the user prints or saves from it. Returns when the preview is
+// closed. The first recipe's errors come before anything shows.
 void showPreview(QWidget *parent, TRRezeptur &report)
 {
     QPrinter printer(QPrinter::HighResolution);
     ReportPrinter::setUpPrinter(printer);
-    Report::Pages pages = report.preparePages(ReportPainter::measureFor(&printer));
-    printer.setDocName(pages.title);
-    ReportPreview preview(&printer, std::move(pages), parent);
+    printer.setDocName(report.definition().title);
+    ReportPreview preview(
+        &printer, report.startPages(std::make_unique<FontTextMeasure>(ReportPainter::measureFor(&printer))),
+        parent);
     Dialogs::instance().runModal(&preview);
 }
 
@@ -40,33 +47,142 @@ bool writesPdfFile(QPrinter &printer)
            printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
+// The preview's own pictures of the pages: only the pages laid out so far are drawn.
+bool drawsPreview(QPrinter &printer)
+{
+    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
+}
+
 } // namespace
 
 ReportPreview::ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *parent)
     : QPrintPreviewDialog(printer, parent), m_pages(std::move(pages))
 {
+    setUp();
+}
+
+ReportPreview::ReportPreview(QPrinter *printer, std::unique_ptr<Report::PageStream> stream, QWidget *parent)
+    : QPrintPreviewDialog(printer, parent), m_stream(std::move(stream))
+{
+    m_stream->layOutPages(1);
+    m_pages = m_stream->pages();
+    if (m_stream->atEnd())
+        m_stream.reset();
+    setUp();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::setUp()
+{
     setObjectName(QStringLiteral("Preview"));
     setWindowTitle(m_pages.title);
     // Maximised; the screen's size also where no window manager maximises it.
-    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    if (QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (auto *view = findChild<QPrintPreviewWidget *>())
+    auto *view = findChild<QPrintPreviewWidget *>();
+    if (view) {
         view->setZoomMode(QPrintPreviewWidget::FitInView);
-    // Laying out cannot fail any more: the pages are made already. A PDF file chosen in the
-    // print dialog goes through the program's one PDF writer, which replaces an old file
-    // only once the new one is whole and says when it cannot.
+        connect(view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::showPageCount);
+    }
+    // A PDF file chosen in the print dialog goes through the program's one PDF writer, which
+    // replaces an old file only once the new one is whole and says when it cannot. Printing
+    // and saving take every page, so what is not laid out yet is laid out first.
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        if (writesPdfFile(*target))
-            Guard::run(
-                [this, target] {
+        if (drawsPreview(*target)) {
+            ReportPrinter::paint(*target, m_pages);
+            return;
+        }
+        Guard::run(
+            [this, target] {
+                // The view is redrawn afterwards: drawing it now would reuse the printer
+                // in the middle of this job.
+                if (!complete()) {
+                    finishLayout();
+                    QTimer::singleShot(0, this, &ReportPreview::refreshView);
+                }
+                if (writesPdfFile(*target))
                     ReportPainter::writePdf(target->outputFileName(),
                                             [this](const Report::TextMeasure &) { return m_pages; });
-                },
-                this);
-        else
-            ReportPrinter::paint(*target, m_pages);
+                else
+                    ReportPrinter::paint(*target, m_pages);
+            },
+            this);
     });
+}
+
+const Report::Pages &ReportPreview::pages()
+{
+    if (!complete()) {
+        finishLayout();
+        refreshView();
+    }
+    return m_pages;
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QPrintPreviewDialog::showEvent(event);
+    if (m_stream && !m_slicing) {
+        m_slicing = true;
+        QTimer::singleShot(0, this, &ReportPreview::layOutSlice);
+    }
+}
+
+// A slice of rows short enough for the preview to stay responsive; the pages go into the
+// view once the last is known.
+void ReportPreview::layOutSlice()
+{
+    if (!m_stream)
+        return;
+    const bool ok = Guard::run(
+        [this] {
+            QElapsedTimer slice;
+            slice.start();
+            while (!m_stream->atEnd() && slice.elapsed() < 20)
+                m_stream->layOutRows(1);
+        },
+        this);
+    if (!ok) {
+        m_stream.reset();
+        reject();
+        return;
+    }
+    if (!m_stream->atEnd()) {
+        QTimer::singleShot(0, this, &ReportPreview::layOutSlice);
+        return;
+    }
+    finishLayout();
+    refreshView();
+}
+
+void ReportPreview::finishLayout()
+{
+    if (!m_stream)
+        return;
+    m_stream->layOutRows(std::numeric_limits<int>::max());
+    m_pages = m_stream->pages();
+    m_stream.reset();
+}
+
+void ReportPreview::refreshView()
+{
+    if (auto *view = findChild<QPrintPreviewWidget *>(); view && view->isVisible())
+        view->updatePreview();
+}
+
+// While pages are still being laid out the count is not known: the dialog's "/ n" would
+// name only the pages drawn so far.
+void ReportPreview::showPageCount()
+{
+    if (complete())
+        return;
+    auto *view = findChild<QPrintPreviewWidget *>();
+    const QString drawn = QStringLiteral("/ %1").arg(view ? view->pageCount() : 0);
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == drawn)
+            label->setText(QStringLiteral("/ …"));
 }
 
 TFBeforePrint::TFBeforePrint(DataSet *source, const RecipeKind &kind, const SheetTotal &total,

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/report/pages.h"
+#include "core/report/pagination.h"
 #include "core/report/sheettotal.h"
 
 class DataSet;
@@ -16,18 +17,39 @@ namespace Ui {
 class TFBeforePrint;
 }
 
-// The preview of the printed recipe sheet: maximised, the whole page in view; the pages
-// are laid out before it opens, so it only paints them (and tests can read them).
+// The preview of the printed recipe sheet: maximised, the whole page in view. Given a
+// stream, it opens once the first page is laid out and lays out the rest while it shows;
+// the page count appears when the last page is known.
 class ReportPreview : public QPrintPreviewDialog
 {
     Q_OBJECT
 
 public:
     ReportPreview(QPrinter *printer, Report::Pages pages, QWidget *parent = nullptr);
-    const Report::Pages &pages() const { return m_pages; }
+    // Lays out the stream's first page before it returns, so that its errors come before
+    // anything shows.
+    ReportPreview(QPrinter *printer, std::unique_ptr<Report::PageStream> stream, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    // Every page: what is not laid out yet is laid out first.
+    const Report::Pages &pages();
+    // Whether every page is laid out.
+    bool complete() const { return !m_stream; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void setUp();
+    void layOutSlice();
+    // Lays out what is left; the view shows it after refreshView().
+    void finishLayout();
+    void refreshView();
+    void showPageCount();
+
     Report::Pages m_pages;
+    std::unique_ptr<Report::PageStream> m_stream; // until every page is laid out
+    bool m_slicing = false;
 };
 
 // "Datensatzauswahl": print every recipe of the calling window, or the one it shows.
