@@ -150,7 +150,7 @@ private slots:
         return state;
     }
 
-    // Once the first start of the day has set the folder up, a start that changes nothing
+    // Once the first starts have set the folder up, a start that changes nothing
     // writes nothing: not the lock, the settings, the database or a copy, and on closing
     // nothing either.
     void laterStartWritesNothing()
@@ -164,9 +164,10 @@ private slots:
             QVERIFY(w.isConnected());
             QVERIFY(w.close());
         };
+        // The first start copies the database and makes the day's safety copy; the second
+        // still settles the frame's first placement in the settings.
         startAndClose();
-        // The day's safety copy, if one is made, is written by now.
-        QTest::qWait(0);
+        startAndClose();
         const QStringList before = folderState();
         QVERIFY(before.size() > 2);
         startAndClose();
@@ -620,8 +621,9 @@ private slots:
         }
         if (!goOn) {
             QCOMPARE(readAll(iniFile), ini);
+            // Besides the settings only the folder's lock, an empty file made once.
             QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
-                     QStringList{QStringLiteral("Velmora.ini")});
+                     (QStringList{QStringLiteral("Velmora.ini"), QStringLiteral("Velmora.lock")}));
         }
     }
 
