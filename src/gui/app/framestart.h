@@ -51,8 +51,8 @@ private:
     AppState &m_state;
     QString m_programFolder;
     std::function<void(int)> m_speak;
-    DailyCopy *m_dailyCopy = nullptr;     // the day's first safety copy, when one was due
-    bool m_dailyCopyChecked = false;      // whether one was due is asked once
+    DailyCopy *m_dailyCopy = nullptr;   // the day's first safety copy, when one was due
+    bool m_dailyCopyChecked = false;    // whether one was due is asked once
     std::unique_ptr<RunLock> m_runLock; // held while this run owns the data folder
     bool m_secondRun = false;
     bool m_declined = false;
