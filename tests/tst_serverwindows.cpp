@@ -170,7 +170,9 @@ private slots:
         QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 60000);
         browse.stop();
-        QVERIFY2(reads > 10, qPrintable(QString::number(reads)));
+        // Reads came between the slices; how many depends on the import's speed (a quiet
+        // machine takes 20,000 lines in about ten slices).
+        QVERIFY2(reads > 3, qPrintable(QString::number(reads)));
         QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
         QCOMPARE(m_frame->dialogs.texts(DialogKind::Information), QStringList{"Datenimport beendet!"});
         // The new rows come after the stored ones (names are not compared here: the server's
