@@ -5,10 +5,10 @@
 #include "core/sql/dialect.h"
 #include "core/sql/postgresapi.h"
 #include "core/text/messages.h"
+#include "core/text/programmodule.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -24,20 +24,7 @@ public:
     QString errorText(int code, const QString &detail) const override { return Sql::errorText(code, detail); }
 };
 
-QString fileName()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("velmora_pgio.dll");
-#else
-    return QStringLiteral("libvelmora_pgio.so");
-#endif
-}
-
-[[noreturn]] void refuse(const QString &reason)
-{
-    throw AppError(Messages::text(Messages::Key::MsgServerModuleMissing,
-                                  QDir::toNativeSeparators(postgresModulePath()), reason));
-}
+const QString baseName = QStringLiteral("velmora_pgio");
 
 pg_conn *requireHandle(const QSqlDatabase &db)
 {
@@ -51,7 +38,7 @@ pg_conn *requireHandle(const QSqlDatabase &db)
 
 QString postgresModulePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
+    return ProgramModule::path(baseName);
 }
 
 const PostgresApi &postgres()
@@ -59,15 +46,11 @@ const PostgresApi &postgres()
     static const Host host;
     static const PostgresApi *api = nullptr;
     if (!api) {
-        // Never unloaded: see the header.
-        static QLibrary *library = new QLibrary;
-        library->setFileName(postgresModulePath());
-        if (!library->load())
-            refuse(library->errorString());
-        const auto abi = reinterpret_cast<VelmoraPgIoAbi>(library->resolve("velmora_pgio_abi"));
-        const auto create = reinterpret_cast<VelmoraPgIoCreate>(library->resolve("velmora_pgio_create"));
-        if (!abi || !create || abi() != PostgresApi::Abi)
-            refuse(Messages::text(Messages::Key::MsgScaleModuleStale));
+        const auto create = reinterpret_cast<VelmoraPgIoCreate>(ProgramModule::load(
+            baseName, "velmora_pgio_abi", PostgresApi::Abi, "velmora_pgio_create", [](const QString &reason) {
+                return AppError(Messages::text(Messages::Key::MsgServerModuleMissing,
+                                               QDir::toNativeSeparators(postgresModulePath()), reason));
+            }));
         api = create(host);
     }
     return *api;
