@@ -376,11 +376,8 @@ ImportFile ImportFile::fromBytes(const QByteArray &bytes, const QString &name, q
     QBuffer device;
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
-    auto source = std::make_shared<Source>();
-    source->check = check(device, name, std::max<qsizetype>(blockSize, 1));
+    auto source = checkedSource(device, name, blockSize);
     source->bytes = bytes;
-    source->name = name;
-    source->blockSize = std::max<qsizetype>(blockSize, 1);
     ImportFile file;
     file.m_source = std::move(source);
     return file;
@@ -391,14 +388,21 @@ ImportFile ImportFile::read(const QString &path, qsizetype blockSize)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw cannotOpen(path, f.errorString());
-    auto source = std::make_shared<Source>();
-    source->check = check(f, path, std::max<qsizetype>(blockSize, 1));
+    auto source = checkedSource(f, path, blockSize);
     source->path = path;
-    source->name = path;
-    source->blockSize = std::max<qsizetype>(blockSize, 1);
     ImportFile file;
     file.m_source = std::move(source);
     return file;
+}
+
+std::shared_ptr<ImportFile::Source> ImportFile::checkedSource(QIODevice &device, const QString &name,
+                                                              qsizetype blockSize)
+{
+    auto source = std::make_shared<Source>();
+    source->blockSize = std::max<qsizetype>(blockSize, 1);
+    source->check = check(device, name, source->blockSize);
+    source->name = name;
+    return source;
 }
 
 int ImportFile::lineCount() const

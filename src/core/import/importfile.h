@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QIODevice;
+
 // One import file: the data lines after the header, read as a stream. Opening checks the
 // whole file in one pass over its bytes (whether it is text, how long its lines are, how many
 // there are) and holds nothing of it; the lines are read and decoded only as they are asked
@@ -59,6 +61,8 @@ private:
     struct Source;
     struct Cursor;
     std::shared_ptr<const Source> m_source;
+    // The source of a file or of bytes, checked whole in one pass before any line is read.
+    static std::shared_ptr<Source> checkedSource(QIODevice &device, const QString &name, qsizetype blockSize);
     mutable std::unique_ptr<Cursor> m_cursor;
 
     Cursor &cursor() const;
