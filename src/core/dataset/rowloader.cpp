@@ -60,22 +60,22 @@ RowStore::CellType cellTypeOf(QMetaType type)
 void readRow(const Sql::Statement &st, int first, RowStore &rows, int row)
 {
     for (int c = 0; c < rows.columnCount(); ++c) {
-        const int sc = c + first;
-        switch (st.type(sc)) {
+        const Sql::Statement::Cell cell = st.cell(c + first);
+        switch (cell.type) {
         case Sql::Statement::Type::Null:
             rows.setNull(row, c);
             break;
         case Sql::Statement::Type::Integer:
-            rows.setInteger(row, c, st.integer(sc));
+            rows.setInteger(row, c, cell.integer);
             break;
         case Sql::Statement::Type::Real:
-            rows.setReal(row, c, st.real(sc));
+            rows.setReal(row, c, cell.real);
             break;
         case Sql::Statement::Type::Text:
-            rows.setText(row, c, st.utf8(sc));
+            rows.setText(row, c, cell.bytes);
             break;
         case Sql::Statement::Type::Blob:
-            rows.setBlob(row, c, st.blob(sc));
+            rows.setBlob(row, c, cell.bytes);
             break;
         }
     }

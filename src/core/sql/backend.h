@@ -25,6 +25,30 @@ public:
     virtual double real(int column) const = 0;
     virtual QByteArrayView utf8(int column) const = 0;
     virtual QByteArrayView blob(int column) const = 0;
+    // The calls above in one; a backend may do it more cheaply. Defined here so that the
+    // server's module, which does not link the core library, gets the class whole.
+    virtual Cell cell(int column) const
+    {
+        Cell c;
+        c.type = type(column);
+        switch (c.type) {
+        case Type::Integer:
+            c.integer = integer(column);
+            break;
+        case Type::Real:
+            c.real = real(column);
+            break;
+        case Type::Text:
+            c.bytes = utf8(column);
+            break;
+        case Type::Blob:
+            c.bytes = blob(column);
+            break;
+        case Type::Null:
+            break;
+        }
+        return c;
+    }
     virtual int parameterCount() const = 0;
     // The name of a parameter (":name"), empty for a positional "?".
     virtual QString parameterName(int index) const = 0;

@@ -313,6 +313,11 @@ QByteArrayView Statement::blob(int column) const
     return m_cursor->blob(column);
 }
 
+Statement::Cell Statement::cell(int column) const
+{
+    return m_cursor->cell(column);
+}
+
 QVariant Statement::value(int column) const
 {
     switch (type(column)) {

@@ -131,6 +131,16 @@ public:
     double real(int column) const;
     QByteArrayView utf8(int column) const; // text cells
     QByteArrayView blob(int column) const;
+    // A cell in one call, for reading many rows: its type, and the value that type
+    // uses (bytes for text and blobs, valid until the next row).
+    struct Cell
+    {
+        Type type = Type::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Cell cell(int column) const;
     // A cell as Qt's SQLite driver gives it: qlonglong, double, QString, QByteArray, and a
     // null QString for null.
     QVariant value(int column) const;

@@ -76,6 +76,40 @@ public:
         }
     }
 
+    // One look-up of the cell instead of one per call: the sqlite3_column_* calls each
+    // find the cell again and check for an allocation failure.
+    Statement::Cell cell(int column) const override
+    {
+        using Type = Statement::Type;
+        Statement::Cell c;
+        sqlite3_value *v = sqlite3_column_value(m_stmt.get(), column);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            c.type = Type::Integer;
+            c.integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            c.type = Type::Real;
+            c.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_TEXT: {
+            c.type = Type::Text;
+            const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            c.bytes = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
+            break;
+        }
+        case SQLITE_BLOB: {
+            c.type = Type::Blob;
+            const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
+            c.bytes = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
+            break;
+        }
+        default:
+            break;
+        }
+        return c;
+    }
+
     qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt.get(), column); }
     double real(int column) const override { return sqlite3_column_double(m_stmt.get(), column); }
     QByteArrayView utf8(int column) const override
