@@ -1,6 +1,7 @@
 // The 1K recipe window over 100,000 recipes: time from the menu command to the window
 // shown, time per row move with recalculation over 1,000 moves, and peak memory.
 // Run by hand from the build folder: QT_QPA_PLATFORM=offscreen ./bench_recipe_window
+// (--moves N for another number of row moves; 0 times the opening alone).
 // With --server CONNINFO the same recipes are read from that PostgreSQL database (its
 // recipes are replaced first).
 #include "benchsupport.h"
@@ -55,6 +56,11 @@ int main(int argc, char *argv[])
         server = args.at(at + 1);
         args.remove(at, 2);
     }
+    int moves = 1000; // --moves N: fewer (0 to profile the opening alone)
+    if (const qsizetype at = args.indexOf(QStringLiteral("--moves")); at >= 0 && at + 1 < args.size()) {
+        moves = qMax(0, args.at(at + 1).toInt());
+        args.remove(at, 2);
+    }
     const QString schema = BenchSupport::schemaPath(args.value(0));
     if (schema.isEmpty())
         return 1;
@@ -86,13 +92,12 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(); // first paint
         const double shownMs = t.nsecsElapsed() / 1e6;
 
-        const int moves = 1000;
         t.restart();
         for (int i = 0; i < moves; ++i) {
             w->ADOQuery1->next();
             QCoreApplication::processEvents();
         }
-        const double perMoveMs = t.nsecsElapsed() / 1e6 / moves;
+        const double perMoveMs = moves ? t.nsecsElapsed() / 1e6 / moves : 0;
 
         std::printf("recipes: %d (window lists %d)\n", rows, w->ADOQuery1->recordCount());
         std::printf("menu command to window shown: %.1f ms\n", shownMs);

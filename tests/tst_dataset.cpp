@@ -685,6 +685,43 @@ private slots:
         QCOMPARE(order(), expected);
     }
 
+    // A large set is sorted in two halves and merged: still exactly the database's order,
+    // ties across the halves included.
+    void germanOrderOfALargeSet()
+    {
+        Sql::exec(m_db, QStringLiteral("DELETE FROM T_Farben"));
+        const QStringList names{"Äpfel",  "apfel",   "Apfel", "Öl",     "ol",
+                                "Straße", "strasse", "HKS 3", "HKS 13", ""};
+        QVERIFY(m_db.transaction());
+        Sql::Statement insert(m_db, QStringLiteral("INSERT INTO T_Farben (Rezeptname) VALUES (?)"));
+        for (int i = 0; i < 30000; ++i) {
+            // Every third name repeats one of a few, so equal keys fall into both halves.
+            const int k = int((quint64(i) * 2654435761u) % 100003);
+            if (i % 7 == 0)
+                insert.bindNull(0);
+            else
+                insert.bind(0, i % 3 ? QVariant(names.at(k % names.size()) + QString::number(k % 50))
+                                     : QVariant(names.at(k % names.size())));
+            insert.run();
+            insert.reset();
+        }
+        QVERIFY(m_db.commit());
+        QList<qint64> expected;
+        QSqlQuery q(QStringLiteral("SELECT rowid FROM T_Farben ORDER BY Rezeptname COLLATE GERMAN"), m_db);
+        while (q.next())
+            expected << q.value(0).toLongLong();
+
+        DataSet ds;
+        ds.setTableStatement(QStringLiteral("T_Farben"));
+        ds.setSortField(QStringLiteral("Rezeptname"));
+        ds.open();
+        QList<qint64> rowids;
+        for (ds.first(); !ds.isEof(); ds.next())
+            rowids << ds.bookmark().rowid;
+        QCOMPARE(rowids.size(), 30000);
+        QCOMPARE(rowids, expected);
+    }
+
     void sortFieldMustExist()
     {
         DataSet ds;

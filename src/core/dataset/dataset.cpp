@@ -156,6 +156,9 @@ void DataSet::load(QSqlDatabase db)
         if (!taken[size_t(c)])
             plan.emplace_back(nullptr, c);
 
+    // The sorted order is kept beside the rows, which stay as read: sorting them in place
+    // would hold the whole snapshot twice for a moment.
+    std::vector<int> order;
     if (!m_sortField.isEmpty()) {
         int sortColumn = -1;
         for (int c = 0; c < columns && sortColumn < 0; ++c)
@@ -163,7 +166,7 @@ void DataSet::load(QSqlDatabase db)
                 sortColumn = c;
         if (sortColumn < 0)
             throw AppError(tr("%1: Feld '%2' nicht gefunden").arg(objectName(), m_sortField));
-        read.rows.reorder(read.rows.germanOrder(sortColumn));
+        order = read.rows.germanOrder(sortColumn);
     }
 
     auto typeOf = [&](int c) {
@@ -201,6 +204,7 @@ void DataSet::load(QSqlDatabase db)
     m_fields = std::move(fields);
     m_columnNames = std::move(read.columnNames);
     m_rows = std::move(read.rows);
+    m_order = std::move(order);
 }
 
 void DataSet::close()
@@ -210,6 +214,7 @@ void DataSet::close()
     m_state = State::Inactive;
     m_db = QSqlDatabase();
     m_rows = RowStore();
+    m_order.clear();
     m_view.clear();
     m_buffer.clear();
     m_modified = false;
@@ -347,7 +352,11 @@ void DataSet::rebuildView()
 {
     m_view.clear();
     m_view.reserve(size_t(m_rows.rowCount()));
-    for (int i = 0; i < m_rows.rowCount(); ++i)
+    for (const int i : m_order)
+        if (rowPasses(i))
+            m_view.push_back(i);
+    // Rows added since the rows were read (or all of them, unsorted) in the order they came.
+    for (int i = int(m_order.size()); i < m_rows.rowCount(); ++i)
         if (rowPasses(i))
             m_view.push_back(i);
 }

@@ -265,8 +265,9 @@ private:
     QVariantMap m_bindings;
     QSqlDatabase m_db;
     std::vector<std::unique_ptr<DataField>> m_fields;
-    RowStore m_rows;         // the snapshot, in the order it is shown before any filter
-    std::vector<int> m_view; // rows of m_rows that pass the filter
+    RowStore m_rows;          // the snapshot, as read
+    std::vector<int> m_order; // its rows in the sort field's order; empty: as read
+    std::vector<int> m_view;  // rows of m_rows that pass the filter, in the order shown
     State m_state = State::Inactive;
     int m_cur = -1;
     QStringList m_columnNames; // the statement's columns, as the rows hold them

@@ -12,39 +12,33 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace {
 
 // Storage grows in fixed pieces, never by copying what is there: reading 100,000 rows
-// then touches each byte once.
+// then touches each byte once. A column's row count is kept by the column; this only
+// holds room for that many values.
 constexpr int kChunkShift = 12;
 constexpr size_t kChunkRows = size_t(1) << kChunkShift;
 
 template <typename T> class Chunked
 {
 public:
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    bool empty() const { return m_chunks.empty(); }
     T &operator[](size_t i) { return m_chunks[i >> kChunkShift][i & (kChunkRows - 1)]; }
     const T &operator[](size_t i) const { return m_chunks[i >> kChunkShift][i & (kChunkRows - 1)]; }
 
-    void push_back(T value)
+    // Room for n values; a slot not yet written holds zero.
+    void reserveFor(size_t n)
     {
-        if ((m_size >> kChunkShift) == m_chunks.size())
-            m_chunks.emplace_back(new T[kChunkRows]); // every slot is written before it is read
-        (*this)[m_size++] = value;
-    }
-    void pop_back() { --m_size; }
-    void growTo(size_t n)
-    {
-        while (m_size < n)
-            push_back(T());
+        while ((m_chunks.size() << kChunkShift) < n)
+            m_chunks.emplace_back(new T[kChunkRows]());
     }
 
 private:
     std::vector<std::unique_ptr<T[]>> m_chunks;
-    size_t m_size = 0;
 };
 
 // Texts longer than this rarely repeat; they are not worth a look-up.
@@ -224,14 +218,14 @@ struct RowStore::Column
     {
         switch (kind) {
         case CellType::Integer:
-            integers.growTo(rows);
+            integers.reserveFor(rows);
             break;
         case CellType::Real:
-            reals.growTo(rows);
+            reals.reserveFor(rows);
             break;
         case CellType::Text:
         case CellType::Blob:
-            texts.growTo(rows);
+            texts.reserveFor(rows);
             break;
         case CellType::Null:
             break;
@@ -243,27 +237,15 @@ struct RowStore::Column
         if ((rows & 63) == 0 && (rows >> 6) == nulls.size())
             nulls.push_back(0);
         setNullBit(rows, true);
-        ++rows;
-        growActive();
+        // A new piece of storage only when the row starts one.
+        if ((rows++ & (kChunkRows - 1)) == 0)
+            growActive();
     }
 
+    // The last row's value stays in its slot; the row is null again once appended anew.
     void removeLast()
     {
         --rows;
-        switch (kind) {
-        case CellType::Integer:
-            integers.pop_back();
-            break;
-        case CellType::Real:
-            reals.pop_back();
-            break;
-        case CellType::Text:
-        case CellType::Blob:
-            texts.pop_back();
-            break;
-        case CellType::Null:
-            break;
-        }
         if (!odd.empty())
             odd.erase(int(rows));
     }
@@ -482,88 +464,103 @@ QVariant RowStore::value(int row, int c) const
     return QVariant();
 }
 
-std::vector<int> RowStore::germanOrder(int c) const
+// The sort keys of a run of rows, and those rows in the keys' order.
+struct RowStore::SortedRun
+{
+    int first = 0;
+    std::string keys;
+    std::vector<size_t> starts; // where each row's key begins, and the end of the last
+    std::vector<int> order;
+
+    std::string_view keyOf(int row) const
+    {
+        const size_t i = size_t(row - first);
+        return std::string_view(keys.data() + starts[i], starts[i + 1] - starts[i]);
+    }
+};
+
+RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
 {
     // One key per row, compared as plain bytes: the class of the value (null, number,
-    // text, byte string), then the value in its class's order.
-    const size_t n = size_t(rowCount());
-    std::string keys;
-    keys.reserve(n * 32);
-    std::vector<size_t> starts(n + 1);
-    for (size_t row = 0; row < n; ++row) {
-        starts[row] = keys.size();
-        switch (type(int(row), c)) {
+    // text, byte string), then the value in its class's order. Their size is known
+    // closely beforehand, so the keys are not copied while they grow.
+    SortedRun run;
+    run.first = first;
+    size_t expected = 0;
+    for (int row = first; row < end; ++row) {
+        const CellType t = type(row, c);
+        expected += t == CellType::Text   ? 2 * size_t(text(row, c).size()) + 3
+                    : t == CellType::Blob ? size_t(text(row, c).size()) + 1
+                                          : 9;
+    }
+    run.keys.reserve(expected);
+    run.starts.resize(size_t(end - first) + 1);
+    for (int row = first; row < end; ++row) {
+        std::string &keys = run.keys;
+        run.starts[size_t(row - first)] = keys.size();
+        switch (type(row, c)) {
         case CellType::Null:
             keys += '\0';
             break;
         case CellType::Integer:
         case CellType::Real:
             keys += '\1';
-            appendOrderedNumber(keys, real(int(row), c));
+            appendOrderedNumber(keys, real(row, c));
             break;
         case CellType::Text:
             keys += '\2';
-            GermanCollation::appendSortKey(text(int(row), c), keys);
+            GermanCollation::appendSortKey(text(row, c), keys);
             break;
         case CellType::Blob: {
             keys += '\3';
-            const QByteArrayView b = text(int(row), c);
+            const QByteArrayView b = text(row, c);
             keys.append(b.data(), size_t(b.size()));
             break;
         }
         }
     }
-    starts[n] = keys.size();
-    const auto keyOf = [&](int row) {
-        return std::string_view(keys.data() + starts[size_t(row)],
-                                starts[size_t(row) + 1] - starts[size_t(row)]);
-    };
-    std::vector<int> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = int(i);
+    run.starts.back() = run.keys.size();
+    run.order.resize(size_t(end - first));
+    for (int row = first; row < end; ++row)
+        run.order[size_t(row - first)] = row;
     // Equal keys keep the order they were read in, as SQLite's sort does.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
-    return order;
+    std::stable_sort(run.order.begin(), run.order.end(),
+                     [&run](int a, int b) { return run.keyOf(a) < run.keyOf(b); });
+    return run;
 }
 
-void RowStore::reorder(const std::vector<int> &order)
+std::vector<int> RowStore::germanOrder(int c) const
 {
-    const size_t n = order.size();
-    std::vector<int> newIndex(n);
-    for (size_t i = 0; i < n; ++i)
-        newIndex[size_t(order[i])] = int(i);
-
-    std::vector<qint64> rowids(n);
-    std::vector<bool> deleted(n);
-    for (size_t i = 0; i < n; ++i) {
-        rowids[i] = m_rowids[size_t(order[i])];
-        deleted[i] = m_deleted[size_t(order[i])];
-    }
-    m_rowids = std::move(rowids);
-    m_deleted = std::move(deleted);
-
-    for (auto &col : m_columns) {
-        std::vector<quint64> nulls(col->nulls.size(), 0);
-        for (size_t i = 0; i < n; ++i)
-            if (col->isNull(size_t(order[i])))
-                nulls[i >> 6] |= quint64(1) << (i & 63);
-        col->nulls = std::move(nulls);
-        const auto permute = [&](auto &values) {
-            if (values.empty())
-                return;
-            std::remove_reference_t<decltype(values)> out;
-            for (size_t i = 0; i < n; ++i)
-                out.push_back(values[size_t(order[i])]);
-            values = std::move(out);
-        };
-        permute(col->integers);
-        permute(col->reals);
-        permute(col->texts);
-        if (!col->odd.empty()) {
-            std::unordered_map<int, Column::Odd> moved;
-            for (auto &[row, cell] : col->odd)
-                moved.emplace(newIndex[size_t(row)], std::move(cell));
-            col->odd = std::move(moved);
+    const int n = rowCount();
+    // A large set (a window over every recipe) is sorted in two halves at once, one on a
+    // second thread, and the halves merged; a tie takes the first half's row first, so the
+    // order is the one sort would give.
+    constexpr int kTwoThreadsFrom = 20000;
+    if (n < kTwoThreadsFrom)
+        return sortedRun(c, 0, n).order;
+    const int half = n / 2;
+    SortedRun upper;
+    std::exception_ptr failed;
+    std::thread helper([&] {
+        try {
+            upper = sortedRun(c, half, n);
+        } catch (...) {
+            failed = std::current_exception();
         }
+    });
+    SortedRun lower;
+    try {
+        lower = sortedRun(c, 0, half);
+    } catch (...) {
+        helper.join();
+        throw;
     }
+    helper.join();
+    if (failed)
+        std::rethrow_exception(failed);
+    const auto keyOf = [&](int row) { return row < half ? lower.keyOf(row) : upper.keyOf(row); };
+    std::vector<int> order(static_cast<size_t>(n));
+    std::merge(lower.order.begin(), lower.order.end(), upper.order.begin(), upper.order.end(), order.begin(),
+               [&](int a, int b) { return keyOf(a) < keyOf(b); });
+    return order;
 }

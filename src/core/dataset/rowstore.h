@@ -61,11 +61,11 @@ public:
     // gives them: nulls first, then numbers, then texts in the German order, then byte
     // strings. Rows with equal values keep their order. order[i] is the row that comes i-th.
     std::vector<int> germanOrder(int column) const;
-    // Puts the rows into that order.
-    void reorder(const std::vector<int> &order);
 
 private:
     struct Column;
+    struct SortedRun;
+    SortedRun sortedRun(int column, int first, int end) const;
     Column &column(int c) { return *m_columns[size_t(c)]; }
     const Column &column(int c) const { return *m_columns[size_t(c)]; }
 
