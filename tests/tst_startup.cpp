@@ -462,7 +462,6 @@ private slots:
         const QString iniFile = dataFolder() + QStringLiteral("/Velmora.ini");
         if (what == QLatin1String("unchanged")) {
             // A run that ended normally leaves the file as a later unchanged run would write it.
-            ScriptedDialogs &dialogs = *m_dialogs;
             TFMain w;
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
