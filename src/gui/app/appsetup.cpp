@@ -18,11 +18,23 @@ QIcon programIcon()
 {
     // Drawn sizes of the SVG: Qt reads PNG without a plugin, while an SVG icon needs the
     // svg icon engine, which a desktop may lack (the frame then showed Qt's own icon).
-    initResources();
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(size), QSize(size, size));
-    return icon;
+    // Each file is decoded when it is added, so the icon is made once and shared by the
+    // application and the frame; it goes until the application does. A window icon reaches
+    // the window system with every size it holds (on X11 as a property of each window),
+    // so it holds the sizes title and task bars show; launchers take the 256-pixel icon
+    // from the installed theme.
+    static QIcon *made = nullptr;
+    if (!made) {
+        initResources();
+        made = new QIcon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128})
+            made->addFile(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(size), QSize(size, size));
+        qAddPostRoutine([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    return *made;
 }
 
 void configure(QApplication &)
