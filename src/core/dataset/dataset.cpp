@@ -202,6 +202,7 @@ void DataSet::load(QSqlDatabase db)
         fields.push_back(std::move(f));
     }
     m_fields = std::move(fields);
+    m_fieldByName.clear(); // fields of columns gone are freed
     m_columnNames = std::move(read.columnNames);
     m_rows = std::move(read.rows);
     m_order = std::move(order);
@@ -290,9 +291,14 @@ DataField &DataSet::field(int position) const
 
 DataField *DataSet::findField(const QString &name) const
 {
+    // Bound controls, calculations and reports ask for the same few names on every row.
+    if (const auto known = m_fieldByName.constFind(name); known != m_fieldByName.cend())
+        return *known;
     for (const auto &f : m_fields)
-        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0) {
+            m_fieldByName.insert(name, f.get());
             return f.get();
+        }
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "core/dataset/fieldlayout.h"
 #include "core/dataset/rowstore.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -265,6 +266,8 @@ private:
     QVariantMap m_bindings;
     QSqlDatabase m_db;
     std::vector<std::unique_ptr<DataField>> m_fields;
+    // Fields by the names they were asked for, as asked.
+    mutable QHash<QString, DataField *> m_fieldByName;
     RowStore m_rows;          // the snapshot, as read
     std::vector<int> m_order; // its rows in the sort field's order; empty: as read
     std::vector<int> m_view;  // rows of m_rows that pass the filter, in the order shown
