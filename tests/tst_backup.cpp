@@ -415,6 +415,59 @@ private slots:
     // Which copies stay, with the clock set: the newest of each day for so many days, and
     // the newest few whatever their age. Names of other files are never touched, nor the
     // temporary file of a copy that may still be being written.
+    // A copy's name read back: only the names the program writes, anything else is not a copy.
+    void copyNamesReadBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isCopy");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<int>("sequence");
+        const auto copy = [](const char *row, const char *name, SafetyCopy::Reason reason, int sequence) {
+            QTest::newRow(row) << QString::fromUtf8(name) << true << int(reason)
+                               << QStringLiteral("2026-12-13 08:15:09") << sequence;
+        };
+        const auto other = [](const char *row, const char *name) {
+            QTest::newRow(row) << QString::fromUtf8(name) << false << 0 << QString() << 0;
+        };
+        copy("daily", "Velmora_2026-12-13_08-15-09_taeglich.db", SafetyCopy::Reason::Daily, 1);
+        copy("second of a second", "Velmora_2026-12-13_08-15-09_vor-import-preise_3.db",
+             SafetyCopy::Reason::ImportPrices, 3);
+        copy("two digits", "Velmora_2026-12-13_08-15-09_von-hand_12.db", SafetyCopy::Reason::Manual, 12);
+        other("unknown reason", "Velmora_2026-12-13_08-15-09_unbekannt.db");
+        other("no reason", "Velmora_2026-12-13_08-15-09_.db");
+        other("reason in capitals", "Velmora_2026-12-13_08-15-09_Taeglich.db");
+        other("no such month", "Velmora_2026-13-13_08-15-09_taeglich.db");
+        other("no such day", "Velmora_2026-02-30_08-15-09_taeglich.db");
+        other("hour of one digit", "Velmora_2026-12-13_8-15-09_taeglich.db");
+        other("other program", "velmora_2026-12-13_08-15-09_taeglich.db");
+        other("temporary file", "Velmora_2026-12-13_08-15-09_taeglich.db.tmp");
+        other("capital suffix", "Velmora_2026-12-13_08-15-09_taeglich.DB");
+        other("empty sequence", "Velmora_2026-12-13_08-15-09_taeglich_.db");
+        other("sequence no number", "Velmora_2026-12-13_08-15-09_taeglich_x.db");
+        other("two sequences", "Velmora_2026-12-13_08-15-09_taeglich_2_3.db");
+        other("Arabic digits", "Velmora_٢٠٢٦-12-13_08-15-09_taeglich.db");
+        other("name only", "Velmora_.db");
+    }
+
+    void copyNamesReadBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isCopy);
+        const std::optional<SafetyCopy::Copy> copy = SafetyCopy::parse(name);
+        QCOMPARE(copy.has_value(), isCopy);
+        if (!copy)
+            return;
+        QFETCH(int, reason);
+        QFETCH(QString, made);
+        QFETCH(int, sequence);
+        QCOMPARE(int(copy->reason), reason);
+        QCOMPARE(copy->made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), made);
+        QCOMPARE(copy->sequence, sequence);
+        // And the name the program writes for it is the same.
+        QCOMPARE(SafetyCopy::fileName(copy->made, copy->reason, copy->sequence), name);
+    }
+
     void rotationKeepsWhatItPromises_data()
     {
         QTest::addColumn<int>("newest");

@@ -16,13 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QTemporaryFile>
 #include <QThread>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -70,13 +70,6 @@ QString tr(const char *text)
 
 const QString kFolderName = QStringLiteral("Sicherungen");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
-
-const QRegularExpression &namePattern()
-{
-    static const QRegularExpression re(
-        QStringLiteral("^Velmora_(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)_([a-z-]+?)(?:_(\\d+))?\\.db$"));
-    return re;
-}
 
 // Why a file could not be written, for the errors a shop meets in words of its own.
 QString systemReason(int error, const QString &folder)
@@ -249,19 +242,47 @@ QString fileName(const QDateTime &made, Reason reason, int sequence)
     return name + QStringLiteral(".db");
 }
 
+// Read by hand: the daily check runs at every start, and a pattern there would bring in the
+// regular expression engine for one file name.
 std::optional<Copy> parse(const QString &fileName)
 {
-    const QRegularExpressionMatch m = namePattern().match(fileName);
-    if (!m.hasMatch())
+    // Velmora_<yyyy-MM-dd_HH-mm-ss>_<reason>[_<sequence>].db
+    static const QLatin1String prefix("Velmora_"), suffix(".db");
+    const qsizetype stampLength = kDateTimeFormat.size();
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) ||
+        fileName.size() < prefix.size() + stampLength + 2 + suffix.size())
         return std::nullopt;
-    const std::optional<Reason> reason = reasonOf(m.captured(2));
-    const QDateTime made = QDateTime::fromString(m.captured(1), kDateTimeFormat);
+    const QStringView stamp = QStringView(fileName).mid(prefix.size(), stampLength);
+    for (qsizetype i = 0; i < stampLength; ++i) {
+        const QChar c = stamp[i], shape = kDateTimeFormat[i];
+        const bool digitWanted = shape.isLetter();
+        if (digitWanted ? !(c >= u'0' && c <= u'9') : c != shape)
+            return std::nullopt;
+    }
+    if (fileName[prefix.size() + stampLength] != u'_')
+        return std::nullopt;
+    QStringView rest = QStringView(fileName).mid(prefix.size() + stampLength + 1);
+    rest.chop(suffix.size());
+    int sequence = 1;
+    if (const qsizetype bar = rest.lastIndexOf(u'_'); bar >= 0) {
+        const QStringView number = rest.mid(bar + 1);
+        if (number.isEmpty() ||
+            !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        sequence = number.toInt();
+        rest = rest.left(bar);
+    }
+    if (rest.isEmpty() ||
+        !std::all_of(rest.begin(), rest.end(), [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'-'; }))
+        return std::nullopt;
+    const std::optional<Reason> reason = reasonOf(rest.toString());
+    const QDateTime made = QDateTime::fromString(stamp.toString(), kDateTimeFormat);
     if (!reason || !made.isValid())
         return std::nullopt;
     Copy c;
     c.made = made;
     c.reason = *reason;
-    c.sequence = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+    c.sequence = sequence;
     return c;
 }
 
@@ -270,7 +291,8 @@ QList<Copy> list(const QString &folder)
     QList<Copy> copies;
     if (folder.isEmpty())
         return copies;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("Velmora_*.db")}, QDir::Files);
+    // Every file, and the names sorted out here (a name filter is a pattern too).
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &f : files) {
         std::optional<Copy> c = parse(f.fileName());
         if (!c)
