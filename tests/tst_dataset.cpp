@@ -722,6 +722,34 @@ private slots:
         QCOMPARE(rowids, expected);
     }
 
+    // A row added to a sorted set stays in the rows as read: a filter shows it after the
+    // sorted ones, and reading the rows again sorts it in.
+    void sortedSetKeepsAnAddedRow()
+    {
+        DataSet ds;
+        ds.setTableStatement(QStringLiteral("T_Farben"));
+        ds.setSortField(QStringLiteral("Rezeptname"));
+        ds.open();
+        ds.last();
+        ds.insert();
+        ds.fieldByName("Rezeptname").setAsString(QStringLiteral("Äpfel"));
+        ds.post();
+        const auto shown = [&ds] {
+            QStringList names;
+            for (ds.first(); !ds.isEof(); ds.next())
+                names << ds.fieldByName("Rezeptname").asString();
+            return names;
+        };
+        // Inserted before the row it was added at.
+        QCOMPARE(shown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Äpfel", "Echo"}));
+        ds.setFilter([](const DataSet &, const QVariantList &) { return true; });
+        QCOMPARE(shown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Äpfel"}));
+        ds.clearFilter();
+        QCOMPARE(shown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Äpfel"}));
+        ds.refresh();
+        QCOMPARE(shown(), (QStringList{"Alpha", "Äpfel", "Bravo", "Charlie", "Delta", "Echo"}));
+    }
+
     void sortFieldMustExist()
     {
         DataSet ds;
