@@ -26,7 +26,6 @@ constexpr size_t kChunkRows = size_t(1) << kChunkShift;
 template <typename T> class Chunked
 {
 public:
-    bool empty() const { return m_chunks.empty(); }
     T &operator[](size_t i) { return m_chunks[i >> kChunkShift][i & (kChunkRows - 1)]; }
     const T &operator[](size_t i) const { return m_chunks[i >> kChunkShift][i & (kChunkRows - 1)]; }
 
@@ -495,8 +494,8 @@ RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
     }
     run.keys.reserve(expected);
     run.starts.resize(size_t(end - first) + 1);
+    std::string &keys = run.keys;
     for (int row = first; row < end; ++row) {
-        std::string &keys = run.keys;
         run.starts[size_t(row - first)] = keys.size();
         switch (type(row, c)) {
         case CellType::Null:
@@ -519,7 +518,7 @@ RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
         }
         }
     }
-    run.starts.back() = run.keys.size();
+    run.starts.back() = keys.size();
     run.order.resize(size_t(end - first));
     for (int row = first; row < end; ++row)
         run.order[size_t(row - first)] = row;
