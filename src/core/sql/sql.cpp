@@ -320,18 +320,17 @@ Statement::Cell Statement::cell(int column) const
 
 QVariant Statement::value(int column) const
 {
-    switch (type(column)) {
+    const Cell c = cell(column);
+    switch (c.type) {
     case Type::Integer:
-        return QVariant(qlonglong(integer(column)));
+        return QVariant(qlonglong(c.integer));
     case Type::Real:
-        return QVariant(real(column));
-    case Type::Text: {
+        return QVariant(c.real);
+    case Type::Text:
         // An empty text is not null: it must bind back as '' and not as NULL.
-        const QByteArrayView t = utf8(column);
-        return QVariant(t.isEmpty() ? QStringLiteral("") : QString::fromUtf8(t));
-    }
+        return QVariant(c.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(c.bytes));
     case Type::Blob:
-        return QVariant(blob(column).toByteArray());
+        return QVariant(c.bytes.toByteArray());
     case Type::Null:
         break;
     }

@@ -8,6 +8,23 @@ namespace Sql {
 
 namespace {
 
+// SQLite's type codes as a statement's cell types.
+Statement::Type typeOf(int sqliteType)
+{
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+        return Statement::Type::Integer;
+    case SQLITE_FLOAT:
+        return Statement::Type::Real;
+    case SQLITE_TEXT:
+        return Statement::Type::Text;
+    case SQLITE_BLOB:
+        return Statement::Type::Blob;
+    default:
+        return Statement::Type::Null;
+    }
+}
+
 class SqliteCursor final : public Statement::Cursor
 {
 public:
@@ -61,19 +78,7 @@ public:
 
     Statement::Type type(int column) const override
     {
-        using Type = Statement::Type;
-        switch (sqlite3_column_type(m_stmt.get(), column)) {
-        case SQLITE_INTEGER:
-            return Type::Integer;
-        case SQLITE_FLOAT:
-            return Type::Real;
-        case SQLITE_TEXT:
-            return Type::Text;
-        case SQLITE_BLOB:
-            return Type::Blob;
-        default:
-            return Type::Null;
-        }
+        return typeOf(sqlite3_column_type(m_stmt.get(), column));
     }
 
     // One look-up of the cell instead of one per call: the sqlite3_column_* calls each
@@ -83,28 +88,25 @@ public:
         using Type = Statement::Type;
         Statement::Cell c;
         sqlite3_value *v = sqlite3_column_value(m_stmt.get(), column);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            c.type = Type::Integer;
+        c.type = typeOf(sqlite3_value_type(v));
+        switch (c.type) {
+        case Type::Integer:
             c.integer = sqlite3_value_int64(v);
             break;
-        case SQLITE_FLOAT:
-            c.type = Type::Real;
+        case Type::Real:
             c.real = sqlite3_value_double(v);
             break;
-        case SQLITE_TEXT: {
-            c.type = Type::Text;
+        case Type::Text: {
             const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
             c.bytes = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
             break;
         }
-        case SQLITE_BLOB: {
-            c.type = Type::Blob;
+        case Type::Blob: {
             const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
             c.bytes = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
             break;
         }
-        default:
+        case Type::Null:
             break;
         }
         return c;
