@@ -51,16 +51,19 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     NumberText::setDecimalSeparator(QLatin1Char(','));
     QStringList args = app.arguments().mid(1);
-    QString server;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--server")); at >= 0 && at + 1 < args.size()) {
-        server = args.at(at + 1);
-        args.remove(at, 2);
-    }
-    int moves = 1000; // --moves N: fewer (0 to profile the opening alone)
-    if (const qsizetype at = args.indexOf(QStringLiteral("--moves")); at >= 0 && at + 1 < args.size()) {
-        moves = qMax(0, args.at(at + 1).toInt());
-        args.remove(at, 2);
-    }
+    // An option and its value, taken out of the arguments; empty when not given.
+    const auto take = [&args](const QString &option) {
+        QString value;
+        if (const qsizetype at = args.indexOf(option); at >= 0 && at + 1 < args.size()) {
+            value = args.at(at + 1);
+            args.remove(at, 2);
+        }
+        return value;
+    };
+    const QString server = take(QStringLiteral("--server"));
+    // --moves N: fewer (0 to profile the opening alone)
+    const QString movesText = take(QStringLiteral("--moves"));
+    const int moves = movesText.isEmpty() ? 1000 : qMax(0, movesText.toInt());
     const QString schema = BenchSupport::schemaPath(args.value(0));
     if (schema.isEmpty())
         return 1;

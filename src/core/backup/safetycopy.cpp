@@ -248,6 +248,7 @@ std::optional<Copy> parse(const QString &fileName)
 {
     // Velmora_<yyyy-MM-dd_HH-mm-ss>_<reason>[_<sequence>].db
     static const QLatin1String prefix("Velmora_"), suffix(".db");
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     const qsizetype stampLength = kDateTimeFormat.size();
     if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) ||
         fileName.size() < prefix.size() + stampLength + 2 + suffix.size())
@@ -256,7 +257,7 @@ std::optional<Copy> parse(const QString &fileName)
     for (qsizetype i = 0; i < stampLength; ++i) {
         const QChar c = stamp[i], shape = kDateTimeFormat[i];
         const bool digitWanted = shape.isLetter();
-        if (digitWanted ? !(c >= u'0' && c <= u'9') : c != shape)
+        if (digitWanted ? !isDigit(c) : c != shape)
             return std::nullopt;
     }
     if (fileName[prefix.size() + stampLength] != u'_')
@@ -266,8 +267,7 @@ std::optional<Copy> parse(const QString &fileName)
     int sequence = 1;
     if (const qsizetype bar = rest.lastIndexOf(u'_'); bar >= 0) {
         const QStringView number = rest.mid(bar + 1);
-        if (number.isEmpty() ||
-            !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        if (number.isEmpty() || !std::all_of(number.begin(), number.end(), isDigit))
             return std::nullopt;
         sequence = number.toInt();
         rest = rest.left(bar);
