@@ -810,7 +810,10 @@ private slots:
         const QString counts = QStringLiteral("T_Farben: 3 Zeile(n)\n"
                                               "T_FarbenEigen: 1 Zeile(n)\n"
                                               "T_Farbverbrauch: 2 Zeile(n)\n"
-                                              "T_Grundfarben: 0 Zeile(n)\n");
+                                              "T_Grundfarben: 0 Zeile(n)\n"
+                                              "T_Chargen: 0 Zeile(n)\n"
+                                              "T_ChargenFarben: 0 Zeile(n)\n"
+                                              "T_ChargenKorrekturen: 0 Zeile(n)\n");
         Run r =
             cli({QStringLiteral("copy-db"), QStringLiteral("--from"), m_db, QStringLiteral("--to"), server});
         QVERIFY2(r.status == 0, qPrintable(r.err));

@@ -340,7 +340,8 @@ private slots:
             QVERIFY(!Sql::inTransaction(to));
             from = to;
         }
-        QCOMPARE(countList(expectedCounts).last(), QStringLiteral("T_Grundfarben: 0"));
+        QVERIFY(countList(expectedCounts).contains(QStringLiteral("T_Grundfarben: 0")));
+        QVERIFY(countList(expectedCounts).contains(QStringLiteral("T_Chargen: 0")));
         Database::close(QStringLiteral("starter"));
         QCOMPARE(fileHash(starter), before);
     }

@@ -126,8 +126,9 @@ QString createStatement(const Tables::Table &table)
 {
     QStringList columns;
     for (const Tables::Column &c : table.columns)
-        columns << Sql::quoted(c.name) + (c.kind == Tables::Kind::Real
-                                              ? QStringLiteral(" REAL")
+        columns << Sql::quoted(c.name) + (c.kind == Tables::Kind::Real ? QStringLiteral(" REAL")
+                                          : c.kind == Tables::Kind::Integer
+                                              ? QStringLiteral(" INTEGER")
                                               : QStringLiteral(" TEXT COLLATE NOCASE"));
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
@@ -140,7 +141,8 @@ QString keyIndexStatement(const Tables::Table &table)
     QString name = table.name;
     if (name.startsWith(QLatin1String("T_")))
         name.remove(0, 2);
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+    return (table.uniqueKey ? QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                            : QStringLiteral("CREATE INDEX %1 ON %2 (%3)"))
         .arg(Sql::quoted(QStringLiteral("IX_%1_%2").arg(name, table.columns.first().name)),
              Sql::quoted(table.name), Sql::quoted(table.columns.first().name));
 }

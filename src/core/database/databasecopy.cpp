@@ -64,7 +64,7 @@ QString refusedByServer(const Sql::Statement &read, int column, const Tables::Co
                    "Die Spalte %1 enthält Binärdaten, die der Server nicht unverändert speichern kann.")
             .arg(declared.name);
     case Type::Text:
-        if (declared.kind == Tables::Kind::Real)
+        if (declared.kind != Tables::Kind::Text)
             return QCoreApplication::translate(
                        "DatabaseCopy",
                        "Die Spalte %1 enthält den Text \"%2\" statt einer Zahl; der Server nimmt dort nur "

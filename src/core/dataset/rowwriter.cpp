@@ -23,7 +23,7 @@ bool isNumberColumn(const QString &table, const QString &column)
         if (t.name.compare(table, Qt::CaseInsensitive) == 0)
             for (const Tables::Column &c : t.columns)
                 if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-                    return c.kind == Tables::Kind::Real;
+                    return c.kind != Tables::Kind::Text;
     return false;
 }
 

@@ -9,7 +9,7 @@
 // added() came later: opening a database creates them from these declarations.
 namespace Tables {
 
-enum class Kind { Text, Real };
+enum class Kind { Text, Real, Integer };
 
 struct Column
 {
@@ -21,6 +21,8 @@ struct Table
 {
     QString name;
     QList<Column> columns; // in the table's order
+    // The first column's index refuses a value twice (a batch number).
+    bool uniqueKey = false;
 };
 
 // The columns of a recipe, the same in the standard and the own recipes.
@@ -66,11 +68,71 @@ const QList<Column> &columns();
 
 } // namespace Prices
 
+// The columns of a logged batch: one row per batch, never changed but for its note.
+namespace Batches {
+
+QString number();      // "Charge", the batch number, unique in the database; the row's key
+QString time();        // "Zeitpunkt", local time as "yyyy-MM-dd HH:mm:ss"
+QString station();     // the host name of the station that mixed it
+QString recipe();      // "Rezeptname", as it was then
+QString kind();        // "Rezeptart", the kind's code (RecipeKind::code)
+QString inkSystem();   // "Farbtyp", "1K" or "2K"
+QString description(); // "Beschreibung"
+QString shareTotal();  // "Anteil gesamt", the recipe's divisor then
+QString startTotal();  // "Anfangsmenge", the total the batch was begun with
+QString total();       // "Menge", the total mixed, after any over-pour correction
+QString cost();        // "Kosten", when every component had a price
+QString currency();    // "Währung"
+QString note();        // "Notiz", the one thing added later
+
+const QList<Column> &columns();
+
+} // namespace Batches
+
+// One component of a logged batch, in the recipe's order.
+namespace BatchComponents {
+
+QString number();   // "Charge"
+QString position(); // "Position", the pair of the recipe, from 1
+QString colour();   // "Farbe"
+QString share();    // "Anteil"
+QString target();   // "Soll", grams at the batch's total
+QString poured();   // "Ist", grams that went into the can
+QString source();   // "Quelle": where "Ist" came from (BatchLog::Source)
+QString price();    // "Preis je kg", none when the colour had no price
+QString currency(); // "Währung"
+QString cost();     // "Kosten", of what was poured
+
+const QList<Column> &columns();
+
+} // namespace BatchComponents
+
+// An over-pour correction made while the batch was mixed.
+namespace BatchCorrections {
+
+QString number();      // "Charge"
+QString sequence();    // "Folge", from 1 in the order they were made
+QString position();    // "Position", the component that went over
+QString poured();      // "Gewogen", what of it was in the can
+QString totalBefore(); // "Menge vorher"
+QString totalAfter();  // "Menge nachher"
+
+const QList<Column> &columns();
+
+} // namespace BatchCorrections
+
 const Table &standardRecipes(); // T_Farben
 const Table &ownRecipes();      // T_FarbenEigen
 const Table &consumption();     // T_Farbverbrauch
 
 const Table &prices(); // T_Grundfarben
+
+const Table &batches();          // T_Chargen
+const Table &batchComponents();  // T_ChargenFarben
+const Table &batchCorrections(); // T_ChargenKorrekturen
+
+// The mixing log's tables, added together after the price table.
+const QList<Table> &batchLog();
 
 // Every table the program needs, in the schema's order.
 const QList<Table> &all();

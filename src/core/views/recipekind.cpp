@@ -8,11 +8,11 @@ const QList<RecipeKind> &RecipeKind::all()
 {
     static const QList<RecipeKind> kinds{
         {Id::Standard1K, Tables::standardRecipes().name, QStringLiteral("1K"), 5, Messages::Key::TxtCaption1K,
-         QStringLiteral("Rezeptur1K"), QStringLiteral("--1k")},
+         QStringLiteral("Rezeptur1K"), QStringLiteral("--1k"), QStringLiteral("1K")},
         {Id::Standard2K, Tables::standardRecipes().name, QStringLiteral("2K"), 5, Messages::Key::TxtCaption2K,
-         QStringLiteral("Rezeptur2K"), QStringLiteral("--2k")},
+         QStringLiteral("Rezeptur2K"), QStringLiteral("--2k"), QStringLiteral("2K")},
         {Id::Own, Tables::ownRecipes().name, QString(), Tables::Recipe::Pairs, Messages::Key::TxtCaptionOwn,
-         QStringLiteral("FRezepturEigen"), QStringLiteral("--own")},
+         QStringLiteral("FRezepturEigen"), QStringLiteral("--own"), QStringLiteral("Eigen")},
     };
     return kinds;
 }
@@ -21,6 +21,14 @@ const RecipeKind &RecipeKind::of(Id id)
 {
     const QList<RecipeKind> &kinds = all();
     return *std::find_if(kinds.begin(), kinds.end(), [id](const RecipeKind &k) { return k.id == id; });
+}
+
+const RecipeKind *RecipeKind::ofLogCode(const QString &code)
+{
+    for (const RecipeKind &k : all())
+        if (k.logCode.compare(code, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
 }
 
 // The ink system is a constant of ours, not user input: it may stand in the statement text.

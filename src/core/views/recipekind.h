@@ -20,12 +20,15 @@ struct RecipeKind
     Messages::Key caption;   // its window's caption
     QString settingsGroup;   // its window's placement and grid layout are kept under it
     QString commandLineFlag; // chooses it on the command line ("--2k")
+    QString logCode;         // how the mixing log names it ("1K", "2K", "Eigen")
 
     bool isOwn() const { return id == Id::Own; }
 
     // Every kind, in the order the template dialog offers them.
     static const QList<RecipeKind> &all();
     static const RecipeKind &of(Id id);
+    // The kind the mixing log names so; nullptr for a code no kind has.
+    static const RecipeKind *ofLogCode(const QString &code);
 
     // The template dialog's statement: every recipe of the kind, by name as a German reader
     // sorts.
