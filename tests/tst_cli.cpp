@@ -1,4 +1,6 @@
+#include "core/database/database.h"
 #include "core/database/serverschema.h"
+#include "core/log/batchlog.h"
 #include "support/testserver.h"
 #include "support/testsupport.h"
 
@@ -382,6 +384,151 @@ private slots:
         // A failure says why; a success says nothing on stderr.
         QCOMPARE(r.err.isEmpty(), status == 0);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("nirgends.db"))));
+    }
+
+    // The mixing log and the use of the base colours, as a shell, a spreadsheet and a
+    // program read them; "@db" holds two batches.
+    void mixingLog_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // exact, when not empty
+        QTest::addColumn<QStringList>("has");
+        using L = QStringList;
+        QTest::newRow("log, newest first")
+            << L{"log"} << 0
+            << QStringLiteral(
+                   "Charge  Zeitpunkt            Mischplatz  Menge (g)     Kosten  Rezeptur\n"
+                   "     2  2026-03-20 14:30:00  Platz-2       100,000          -  Müller's Grün; matt "
+                   "(Eigen)\n"
+                   "     1  2026-03-02 10:00:00  Platz-1      1000,000  13,75 EUR  Alpha Rot (1K)\n")
+            << L{};
+        QTest::newRow("log of a recipe, part of its name")
+            << L{"log", "--recipe", "MÜLLER"} << 0 << QString() << L{"Müller's Grün; matt (Eigen)"};
+        QTest::newRow("log of a day") << L{"log", "--from", "02.03.2026", "--to", "2026-03-02"} << 0
+                                      << QString() << L{"Alpha Rot (1K)"};
+        QTest::newRow("log of a colour") << L{"log", "--colour", "072"} << 0 << QString() << L{"Platz-2"};
+        QTest::newRow("log, nothing found") << L{"log", "--from", "2026-04-01"} << 0
+                                            << QStringLiteral("Keine Charge im Mischprotokoll.\n") << L{};
+        QTest::newRow("log as csv, a line per component")
+            << L{"log", "--csv", "--to", "2026-03-02"} << 0
+            << QStringLiteral(
+                   "Charge;Zeitpunkt;Mischplatz;Rezeptur;Art;Menge;Kosten;Währung;Position;Farbe;"
+                   "Anteil;Soll;Ist;Quelle;Notiz\n"
+                   "1;2026-03-02 10:00:00;Platz-1;Alpha Rot;1K;1000,000;13,75;EUR;1;040;62,5;625,000;"
+                   "625,000;Waage;\n"
+                   "1;2026-03-02 10:00:00;Platz-1;Alpha Rot;1K;1000,000;13,75;EUR;2;010;37,5;375,000;"
+                   "375,000;Waage;\n")
+            << L{};
+        QTest::newRow("csv quotes what holds a separator")
+            << L{"log", "--csv", "--station", "platz-2"} << 0 << QString()
+            << L{"2;2026-03-20 14:30:00;Platz-2;\"Müller's Grün; matt\";Eigen;100,000;;;1;072;100;100,000;"
+                 "100,000;eingegeben;\"Kunde \"\"A\"\"\""};
+        QTest::newRow("usage") << L{"usage", "--from", "2026-03-01", "--to", "2026-03-31"} << 0
+                               << QStringLiteral("Farbe    Gramm  Chargen  Kosten\n"
+                                                 "010    375,000        1  7,50 EUR\n"
+                                                 "040    625,000        1  6,25 EUR\n"
+                                                 "072    100,000        1  ohne Preis\n")
+                               << L{};
+        QTest::newRow("usage as csv") << L{"usage", "--csv"} << 0
+                                      << QStringLiteral("Farbe;Gramm;Chargen;Kosten;Währung\n"
+                                                        "010;375,000;1;7,50;EUR\n"
+                                                        "040;625,000;1;6,25;EUR\n"
+                                                        "072;100,000;1;;\n")
+                                      << L{};
+        QTest::newRow("usage, nothing in the time")
+            << L{"usage", "--to", "2026-03-01"} << 0 << QStringLiteral("Keine Charge in dieser Zeit.\n")
+            << L{};
+        QTest::newRow("a date that is none")
+            << L{"usage", "--from", "31.02.2026"} << 2 << QString() << L{"--from 31.02.2026 ist kein Datum"};
+        QTest::newRow("range the wrong way round")
+            << L{"log", "--from", "2026-03-02", "--to", "2026-03-01"} << 2 << QString()
+            << L{"--from liegt nach --to", "velmora-cli log --help"};
+        QTest::newRow("csv and json")
+            << L{"log", "--csv", "--json"} << 2 << QString() << L{"Nur eine der Optionen"};
+        QTest::newRow("usage takes no recipe")
+            << L{"usage", "--recipe", "x"} << 2 << QString() << L{"Unbekannte Option: --recipe"};
+    }
+
+    void mixingLog()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QStringList, has);
+        {
+            QSqlDatabase db = Database::open(m_db, QStringLiteral("logfixture"));
+            const std::map<QString, BatchCost::Price> prices{{QStringLiteral("040"), {10, "EUR"}},
+                                                             {QStringLiteral("010"), {20, "EUR"}}};
+            const BatchCost::PriceLookup lookup =
+                [&prices](const QString &c) -> std::optional<BatchCost::Price> {
+                const auto it = prices.find(c);
+                return it == prices.end() ? std::nullopt : std::optional(it->second);
+            };
+            BatchLog::Batch a;
+            a.time = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+            a.station = QStringLiteral("Platz-1");
+            a.recipe = QStringLiteral("Alpha Rot");
+            a.kind = a.inkSystem = QStringLiteral("1K");
+            a.shareTotal = 100;
+            a.startTotal = a.total = 1000;
+            a.components = {{1, QStringLiteral("040"), 62.5, 625, 625, BatchLog::Source::Scale, {}, {}, {}},
+                            {2, QStringLiteral("010"), 37.5, 375, 375, BatchLog::Source::Scale, {}, {}, {}}};
+            BatchLog::record(db, a, lookup);
+            BatchLog::Batch b;
+            b.time = QDateTime(QDate(2026, 3, 20), QTime(14, 30));
+            b.station = QStringLiteral("Platz-2");
+            b.recipe = QStringLiteral("Müller's Grün; matt");
+            b.kind = QStringLiteral("Eigen");
+            b.shareTotal = 100;
+            b.startTotal = b.total = 100;
+            b.components = {{1, QStringLiteral("072"), 100, 100, 100, BatchLog::Source::Typed, {}, {}, {}}};
+            b.note = QStringLiteral("Kunde \"A\"");
+            BatchLog::record(db, b, lookup);
+        }
+        Database::close(QStringLiteral("logfixture"));
+        args << QStringLiteral("--db") << m_db;
+        const Run r = cli(args);
+        const QString all = r.out + r.err;
+        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(all)));
+        if (!out.isEmpty())
+            QCOMPARE(r.out, out);
+        for (const QString &text : has)
+            QVERIFY2(all.contains(text), qPrintable(all));
+        QCOMPARE(r.err.isEmpty(), status == 0);
+    }
+
+    // Each batch whole, for a program.
+    void mixingLogAsJson()
+    {
+        {
+            QSqlDatabase db = Database::open(m_db, QStringLiteral("logfixture"));
+            BatchLog::Batch a;
+            a.recipe = QStringLiteral("Alpha Rot");
+            a.kind = QStringLiteral("1K");
+            a.shareTotal = 100;
+            a.startTotal = 1000;
+            a.total = 1100;
+            a.components = {
+                {1, QStringLiteral("040"), 62.5, 687.5, 687.5, BatchLog::Source::Scale, {}, {}, {}}};
+            a.corrections = {{1, 687.5, 1000, 1100}};
+            BatchLog::record(db, a, {});
+        }
+        Database::close(QStringLiteral("logfixture"));
+        const Run r = cli({QStringLiteral("log"), QStringLiteral("--json"), QStringLiteral("--db"), m_db});
+        QCOMPARE(r.status, 0);
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), 1);
+        const QJsonObject batch = all.at(0).toObject();
+        QCOMPARE(batch.value(QStringLiteral("batch")).toInt(), 1);
+        QCOMPARE(batch.value(QStringLiteral("total")).toDouble(), 1100.0);
+        QVERIFY(batch.value(QStringLiteral("cost")).isNull());
+        QCOMPARE(
+            batch.value(QStringLiteral("components")).toArray().at(0).toObject().value("poured").toDouble(),
+            687.5);
+        const QJsonObject correction = batch.value(QStringLiteral("corrections")).toArray().at(0).toObject();
+        QCOMPARE(correction.value(QStringLiteral("totalBefore")).toDouble(), 1000.0);
+        QCOMPARE(correction.value(QStringLiteral("totalAfter")).toDouble(), 1100.0);
     }
 
     void amountsAsJson()

@@ -131,6 +131,45 @@ Returns the database to the state of the backup FILE (a path, or the name of a b
     </message>
 </context>
 <context>
+    <name>BatchLog</name>
+    <message>
+        <source>Diese Datenbank hat kein Mischprotokoll: sie stammt von einer früheren Version und kann nicht geändert werden.</source>
+        <translation>This database has no mixing log: it comes from an earlier version and cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Waage</source>
+        <translation>scale</translation>
+    </message>
+    <message>
+        <source>bestätigt</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <source>eingegeben</source>
+        <translation>typed</translation>
+    </message>
+    <message>
+        <source>Die Notiz ist leer.</source>
+        <translation>The note is empty.</translation>
+    </message>
+    <message>
+        <source>Die Charge %1 ist nicht im Mischprotokoll.</source>
+        <translation>Batch %1 is not in the mixing log.</translation>
+    </message>
+    <message>
+        <source>Farbe %1: %2 statt %3</source>
+        <translation>Colour %1: %2 instead of %3</translation>
+    </message>
+    <message>
+        <source>Anteil %1: %2 statt %3</source>
+        <translation>Share %1: %2 instead of %3</translation>
+    </message>
+    <message>
+        <source>Anteil gesamt: %1 statt %2</source>
+        <translation>Total share: %1 instead of %2</translation>
+    </message>
+</context>
+<context>
     <name>DataSet</name>
     <message>
         <source>%1: Feld &apos;%2&apos; nicht gefunden</source>
@@ -388,6 +427,141 @@ Nothing was copied.</translation>
     <message>
         <source>CSV-Dateien (*.csv);;Alle Dateien (*.*)</source>
         <translation>CSV files (*.csv);;All files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>LogCli</name>
+    <message>
+        <source>Nur eine der Optionen --csv und --json.</source>
+        <translation>Only one of the options --csv and --json.</translation>
+    </message>
+    <message>
+        <source>%1 %2 ist kein Datum; erwartet wird JJJJ-MM-TT oder TT.MM.JJJJ.</source>
+        <translation>%1 %2 is not a date; expected is YYYY-MM-DD or DD.MM.YYYY.</translation>
+    </message>
+    <message>
+        <source>--from liegt nach --to.</source>
+        <translation>--from lies after --to.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli log [--from DATUM] [--to DATUM] [--recipe NAME] [--colour FARBE] [--station NAME] [--csv|--json] [--db ORT]
+
+Zeigt die Chargen des Mischprotokolls, die neueste zuerst: Nummer, Zeitpunkt, Mischplatz, Rezeptur, Menge und Kosten.
+  --from, --to DATUM  nur Chargen von diesem Tag an oder bis zu diesem Tag (JJJJ-MM-TT oder TT.MM.JJJJ)
+  --recipe NAME       nur Rezepturen, deren Name NAME enthält
+  --colour FARBE      nur Chargen mit der Farbe FARBE
+  --station NAME      nur Chargen dieses Mischplatzes
+  --csv               eine Zeile je Komponente, durch Semikolon getrennt
+  --json              jede Charge mit Komponenten und Korrekturen, für Programme</source>
+        <translation>Usage: velmora-cli log [--from DATE] [--to DATE] [--recipe NAME] [--colour COLOUR] [--station NAME] [--csv|--json] [--db LOCATION]
+
+Shows the batches of the mixing log, newest first: number, time, station, recipe, total and cost.
+  --from, --to DATE   only batches from this day on or up to this day (YYYY-MM-DD or DD.MM.YYYY)
+  --recipe NAME       only recipes whose name contains NAME
+  --colour COLOUR     only batches with the colour COLOUR
+  --station NAME      only batches of this station
+  --csv               one line per component, separated by semicolons
+  --json              each batch with its components and corrections, for programs</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli usage [--from DATUM] [--to DATUM] [--csv|--json] [--db ORT]
+
+Zeigt den Verbrauch jeder Grundfarbe in den Chargen des Mischprotokolls: Gramm, Zahl der Chargen und Kosten zu den Preisen beim Mischen. Ohne Preis für einen Teil bleibt die Kostenspalte leer.
+  --from, --to DATUM  von diesem Tag an, bis zu diesem Tag (JJJJ-MM-TT oder TT.MM.JJJJ)
+  --csv, --json       Ausgabe für Tabellen oder Programme</source>
+        <translation>Usage: velmora-cli usage [--from DATE] [--to DATE] [--csv|--json] [--db LOCATION]
+
+Shows the use of each base colour in the batches of the mixing log: grams, number of batches and cost at the prices when mixed. Where part of it had no price the cost column stays empty.
+  --from, --to DATE   from this day on, up to this day (YYYY-MM-DD or DD.MM.YYYY)
+  --csv, --json       output for spreadsheets or programs</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Zeitpunkt</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Mischplatz</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Rezeptur</source>
+        <translation>Recipe</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Menge</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Kosten</source>
+        <translation>Cost</translation>
+    </message>
+    <message>
+        <source>Währung</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Anteil</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Soll</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Ist</source>
+        <translation>Poured</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Keine Charge im Mischprotokoll.</source>
+        <translation>No batch in the mixing log.</translation>
+    </message>
+    <message>
+        <source>Menge (g)</source>
+        <translation>Total (g)</translation>
+    </message>
+    <message>
+        <source>Gramm</source>
+        <translation>Grams</translation>
+    </message>
+    <message>
+        <source>Chargen</source>
+        <translation>Batches</translation>
+    </message>
+    <message>
+        <source>Keine Charge in dieser Zeit.</source>
+        <translation>No batch in this time.</translation>
+    </message>
+    <message>
+        <source>verschiedene Währungen</source>
+        <translation>different currencies</translation>
+    </message>
+    <message>
+        <source>ohne Preis</source>
+        <translation>no price</translation>
     </message>
 </context>
 <context>
@@ -775,6 +949,14 @@ The state before is backed up in %2.</translation>
     <message>
         <source>Waage-%1</source>
         <translation>Scale %1</translation>
+    </message>
+    <message>
+        <source>Charge a&amp;bschließen...</source>
+        <translation>Finish &amp;batch...</translation>
+    </message>
+    <message>
+        <source>Die gemischte Charge ins Mischprotokoll schreiben</source>
+        <translation>Write the mixed batch into the mixing log</translation>
     </message>
 </context>
 <context>
@@ -1271,6 +1453,25 @@ The state before is backed up in %2.</translation>
     </message>
 </context>
 <context>
+    <name>RecipePanel</name>
+    <message>
+        <source>Keine Rezeptur gewählt: es gibt keine Charge abzuschließen.</source>
+        <translation>No recipe chosen: there is no batch to finish.</translation>
+    </message>
+    <message>
+        <source>Keine Menge: bitte eine Menge über 0 eingeben.</source>
+        <translation>No total: please enter a total above 0.</translation>
+    </message>
+    <message>
+        <source>Die Rezeptur hat keine Komponenten.</source>
+        <translation>The recipe has no components.</translation>
+    </message>
+    <message>
+        <source>Charge %1 ist im Mischprotokoll gespeichert.</source>
+        <translation>Batch %1 is saved in the mixing log.</translation>
+    </message>
+</context>
+<context>
     <name>ReportPainter</name>
     <message>
         <source>Das ist ein Ordner.</source>
@@ -1584,6 +1785,64 @@ info@velmora.example</translation>
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TFCharge</name>
+    <message>
+        <source>Charge abschließen</source>
+        <translation>Finish batch</translation>
+    </message>
+    <message>
+        <source>&amp;Notiz (freiwillig):</source>
+        <translation>&amp;Note (optional):</translation>
+    </message>
+    <message>
+        <source>&amp;Abschließen</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1: %2 g</source>
+        <translation>%1: %2 g</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Soll (g)</source>
+        <translation>Target (g)</translation>
+    </message>
+    <message>
+        <source>Ist (g)</source>
+        <translation>Poured (g)</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>&amp;%1: %2</source>
+        <translation>&amp;%1: %2</translation>
+    </message>
+    <message>
+        <source>Ist %1</source>
+        <translation>Poured %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Überdosiert korrigiert: %n Mal, begonnen mit %1 g</source>
+        <translation>
+            <numerusform>Over-pour corrected %n time, begun with %1 g</numerusform>
+            <numerusform>Over-pour corrected %n times, begun with %1 g</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Das Gewicht von %1 darf nicht negativ sein.</source>
+        <translation>The weight of %1 must not be negative.</translation>
     </message>
 </context>
 <context>
@@ -2613,6 +2872,8 @@ Befehle:
   backup [--to DATEI]               Sicherung der Datenbank anlegen
   backups                           Sicherungen zeigen
   restore DATEI                     Datenbank auf den Stand einer Sicherung zurücksetzen
+  log [--from DATUM] [--to DATUM]   Chargen des Mischprotokolls zeigen
+  usage [--from DATUM] [--to DATUM] Verbrauch der Grundfarben in den Chargen
 
 Für jeden Befehl:
   --db ORT       diese Datenbank statt der des Programms (%1)
@@ -2638,6 +2899,8 @@ Commands:
   backup [--to FILE]                Make a backup of the database
   backups                           List the backups
   restore FILE                      Return the database to the state of a backup
+  log [--from DATE] [--to DATE]     Show the batches of the mixing log
+  usage [--from DATE] [--to DATE]   Use of the base colours in the batches
 
 For every command:
   --db LOCATION  this database instead of the program&apos;s (%1)

@@ -1,5 +1,7 @@
 #include "cli/backupcommand.h"
 
+#include "cli/output.h"
+
 #include "core/backup/backupfile.h"
 #include "core/backup/restore.h"
 #include "core/backup/safetycopy.h"
@@ -8,8 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace BackupCommand {
 
@@ -20,36 +20,13 @@ class BackupCli
     Q_DECLARE_TR_FUNCTIONS(BackupCli)
 };
 
-void say(const QString &line)
-{
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// Columns padded to their widest cell; numbers to the right.
-void printTable(const QList<QStringList> &rows, const QList<bool> &rightAligned)
-{
-    QList<qsizetype> widths(rightAligned.size(), 0);
-    for (const QStringList &row : rows)
-        for (qsizetype c = 0; c < row.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], row.at(c).size());
-    for (const QStringList &row : rows) {
-        QStringList cells;
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const bool last = c + 1 == row.size();
-            cells << (rightAligned.value(c) ? row.at(c).rightJustified(widths[c])
-                      : last                ? row.at(c)
-                                            : row.at(c).leftJustified(widths[c]));
-        }
-        say(cells.join(QStringLiteral("  ")));
-    }
-}
+using CliOutput::printTable;
+using CliOutput::say;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/backupcommand.h"
+#include "cli/logcommand.h"
 #include "cli/scalecommand.h"
 
 #include "core/backup/safetycopy.h"
@@ -121,6 +122,8 @@ QString overallHelp()
                "  backup [--to DATEI]               Sicherung der Datenbank anlegen\n"
                "  backups                           Sicherungen zeigen\n"
                "  restore DATEI                     Datenbank auf den Stand einer Sicherung zurücksetzen\n"
+               "  log [--from DATUM] [--to DATUM]   Chargen des Mischprotokolls zeigen\n"
+               "  usage [--from DATUM] [--to DATUM] Verbrauch der Grundfarben in den Chargen\n"
                "\n"
                "Für jeden Befehl:\n"
                "  --db ORT       diese Datenbank statt der des Programms (%1)\n"
@@ -244,6 +247,19 @@ const QList<Command> &commands()
         {QStringLiteral("backup"), 0, 0, {}, {QStringLiteral("--to")}, BackupCommand::backupHelp},
         {QStringLiteral("backups"), 0, 0, {}, {}, BackupCommand::listHelp},
         {QStringLiteral("restore"), 1, 1, {}, {}, BackupCommand::restoreHelp},
+        {QStringLiteral("log"),
+         0,
+         0,
+         {QStringLiteral("--csv"), QStringLiteral("--json")},
+         {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--recipe"),
+          QStringLiteral("--colour"), QStringLiteral("--station")},
+         LogCommand::logHelp},
+        {QStringLiteral("usage"),
+         0,
+         0,
+         {QStringLiteral("--csv"), QStringLiteral("--json")},
+         {QStringLiteral("--from"), QStringLiteral("--to")},
+         LogCommand::usageHelp},
     };
     static const QList<Command> all = importCommands() + others;
     return all;
@@ -808,6 +824,17 @@ int dispatch(const QStringList &args)
                 return BackupCommand::list(open);
             return BackupCommand::restore(open, call.values.at(0));
         } catch (const BackupCommand::WrongCall &e) {
+            throw usageError(e.text(), call.command);
+        }
+    }
+    if (name == QLatin1String("log") || name == QLatin1String("usage")) {
+        const LogCommand::Opener open = [&call] {
+            return openAt(locationOf(call), Database::connectionName(), true);
+        };
+        try {
+            return name == QLatin1String("log") ? LogCommand::log(open, call.options, call.flags)
+                                                : LogCommand::usage(open, call.options, call.flags);
+        } catch (const LogCommand::WrongCall &e) {
             throw usageError(e.text(), call.command);
         }
     }

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -56,8 +57,16 @@ MixingBench::MixingBench(AppState &state, QGridLayout *body, int amountColumn, i
     m_overPour = new QPushButton(parent);
     m_overPour->setObjectName(QStringLiteral("ButtonUeberdosiert"));
     m_overPour->setVisible(false);
-    body->addWidget(m_overPour, 0, column, corner);
+    m_finish = new QPushButton(parent);
+    m_finish->setObjectName(QStringLiteral("ButtonChargeAbschliessen"));
+    m_finish->setVisible(false);
+    auto *commands = new QHBoxLayout;
+    commands->setObjectName(QStringLiteral("cellBenchCommands"));
+    commands->addWidget(m_overPour);
+    commands->addWidget(m_finish);
+    body->addLayout(commands, 0, column, corner);
     connect(m_overPour, &QPushButton::clicked, this, &MixingBench::overPourRequested);
+    connect(m_finish, &QPushButton::clicked, this, &MixingBench::finishRequested);
 
     for (int i = 0; i < amounts.size(); ++i) {
         auto *cell = new QVBoxLayout;
@@ -107,6 +116,8 @@ void MixingBench::translateTexts()
 {
     m_overPour->setText(tr("Überd&osiert..."));
     m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was noch zuzugeben ist"));
+    m_finish->setText(tr("Charge a&bschließen..."));
+    m_finish->setToolTip(tr("Die gemischte Charge ins Mischprotokoll schreiben"));
     for (int i = 0; i < m_captions.size(); ++i) {
         // A screen reader names the reading as the caption above it, as it names the amount.
         const QString caption = tr("Waage-%1").arg(i + 1);
@@ -122,16 +133,26 @@ bool MixingBench::applyOptions()
 {
     const bool readings = m_state.isOn(SettingKeys::WaagenwerteAnzeigen);
     const bool cost = m_state.isOn(SettingKeys::KostenAnzeigen);
-    const bool changed = readings != m_readingsShown || cost != m_costShown;
+    const bool finish = readings || m_scaleAttached;
+    const bool changed = readings != m_readingsShown || cost != m_costShown || finish != m_finishShown;
     m_readingsShown = readings;
     m_costShown = cost;
+    m_finishShown = finish;
     m_overPour->setVisible(readings);
+    m_finish->setVisible(finish);
     for (QLabel *caption : std::as_const(m_captions))
         caption->setVisible(readings);
     for (QLineEdit *reading : std::as_const(m_readings))
         reading->setVisible(readings);
     m_cost->setVisible(cost);
     return changed;
+}
+
+void MixingBench::setScaleAttached(bool attached)
+{
+    m_scaleAttached = attached;
+    if (applyOptions())
+        emit layoutChanged();
 }
 
 void MixingBench::clear()

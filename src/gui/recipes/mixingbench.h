@@ -41,11 +41,15 @@ public:
     void translateTexts();
 
     QPushButton *overPourButton() const { return m_overPour; }
+    QPushButton *finishButton() const { return m_finish; }
+    // A scale is set up: the batch can be finished at the bench even with the readings off.
+    void setScaleAttached(bool attached);
     const QList<QLineEdit *> &readingBoxes() const { return m_readings; }
     QLabel *costLabel() const { return m_cost; }
 
 signals:
     void overPourRequested();
+    void finishRequested();
     // After the options changed what shows: the window may need more room.
     void layoutChanged();
 
@@ -55,6 +59,9 @@ private:
     QList<QLabel *> m_captions;
     QList<QLineEdit *> m_readings;
     QPushButton *m_overPour = nullptr;
+    QPushButton *m_finish = nullptr;
+    bool m_scaleAttached = false;
+    bool m_finishShown = false;
     QLabel *m_cost = nullptr;
     std::unique_ptr<BatchCost::Result> m_lastCost; // what the cost line says, for a language change
     bool m_readingsShown = false;

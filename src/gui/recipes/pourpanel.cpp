@@ -69,6 +69,7 @@ public:
     void drop()
     {
         delete m_panel;
+        m_recipe.setPourPanel(nullptr);
         m_window.refit();
     }
 
@@ -89,6 +90,7 @@ public:
             fault = error.text();
         }
         m_panel = new PourPanel(m_recipe, m_state, m_window, m_rows, tolerance, scale);
+        m_recipe.setPourPanel(m_panel);
         if (!fault.isEmpty())
             m_panel->statusLabel()->setText(fault);
         const RecipePanel::Boxes &boxes = m_recipe.boxes();
@@ -310,7 +312,7 @@ void PourPanel::overPour()
         return;
     m_dialogOpen = true;
     const RecipePanel::Boxes &boxes = m_recipe.boxes();
-    std::optional<QString> taken;
+    std::optional<TFUeberdosiert::Taken> taken;
     try {
         taken = TFUeberdosiert::correct(m_state, m_rows, boxes.total->text(), int(boxes.amounts.size()),
                                         &m_window, TFUeberdosiert::Preset{over->component, over->poured});
@@ -319,11 +321,9 @@ void PourPanel::overPour()
         throw;
     }
     m_dialogOpen = false;
-    if (taken) {
-        // The amounts follow the new total, and the guide with them (see amountsShown).
-        boxes.total->setText(*taken);
-        m_recipe.calculate();
-    }
+    // The amounts follow the new total, and the guide with them (see amountsShown).
+    if (taken)
+        m_recipe.takeCorrection(*taken);
 }
 
 QString PourPanel::colourOf(int component) const

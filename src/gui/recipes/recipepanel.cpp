@@ -1,19 +1,24 @@
 #include "gui/recipes/recipepanel.h"
 
 #include "core/calc/amountcalculation.h"
+#include "core/calc/batchcost.h"
 #include "core/database/changelistener.h"
 #include "core/dataset/dataset.h"
+#include "core/log/batchlog.h"
 #include "core/schema/tables.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
 #include "core/text/numbertext.h"
+#include "core/views/recipekind.h"
 #include "gui/controls/boundcontrols.h"
 #include "gui/controls/recipeboxes.h"
 #include "gui/controls/recipeicons.h"
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/pourpanel.h"
 #include "gui/recipes/recipecaptions.h"
+#include "gui/recipes/tfcharge.h"
 #include "gui/recipes/tfueberdosiert.h"
+#include "gui/services/dialogs.h"
 #include "gui/services/guard.h"
 #include "gui/services/userfocus.h"
 #include "gui/shell/childwindow.h"
@@ -67,6 +72,8 @@ RecipePanel::RecipePanel(AppState &state, ChildWindow &window, DataSet &rows, co
     QWidget::setTabOrder(m_boxes.calculate, m_bench->overPourButton());
     connect(m_bench, &MixingBench::overPourRequested, this,
             [this] { Guard::run([this] { overPour(); }, &m_window); });
+    connect(m_bench, &MixingBench::finishRequested, this,
+            [this] { Guard::run([this] { finishBatch(); }, &m_window); });
     // The options show more or less: the amounts again, and room for what is shown now.
     connect(m_bench, &MixingBench::layoutChanged, this, [this] {
         Guard::run(
@@ -143,6 +150,7 @@ void RecipePanel::run(bool always)
     }
     m_bench->update(&m_rows, total);
     m_told.reset();
+    trackBatch(total);
     emit amountsShown(total);
 }
 
@@ -159,10 +167,87 @@ void RecipePanel::clearAmounts()
 void RecipePanel::overPour()
 {
     if (const auto taken = TFUeberdosiert::correct(m_state, m_rows, m_boxes.total->text(),
-                                                   int(m_boxes.amounts.size()), &m_window)) {
-        m_boxes.total->setText(*taken);
+                                                   int(m_boxes.amounts.size()), &m_window))
+        takeCorrection(*taken);
+}
+
+void RecipePanel::takeCorrection(const TFUeberdosiert::Taken &taken)
+{
+    m_batch.corrections.push_back({taken.component + 1, taken.poured, taken.totalBefore, taken.totalAfter});
+    m_boxes.total->setText(taken.total);
+    m_correcting = true;
+    try {
         calculate();
+    } catch (...) {
+        m_correcting = false;
+        throw;
     }
+    m_correcting = false;
+}
+
+void RecipePanel::trackBatch(double total)
+{
+    const QString name = m_rows.isActive() && !m_rows.isEmpty()
+                             ? m_rows.fieldByName(Tables::Recipe::name()).asString()
+                             : QString();
+    if (m_batch.row == m_rows.currentRow() && m_batch.recipe == name &&
+        (m_correcting || total == m_batch.total)) {
+        m_batch.total = total;
+        return;
+    }
+    m_batch = {m_rows.currentRow(), name, total, total, {}};
+}
+
+void RecipePanel::setPourPanel(PourPanel *panel)
+{
+    m_pour = panel;
+    m_bench->setScaleAttached(panel != nullptr);
+}
+
+PourPanel *RecipePanel::pourPanel() const
+{
+    return m_pour;
+}
+
+qint64 RecipePanel::finishBatch()
+{
+    if (!m_rows.isActive() || m_rows.isEmpty())
+        throw AppError(tr("Keine Rezeptur gewählt: es gibt keine Charge abzuschließen."));
+    const double total = NumberText::toDouble(m_boxes.total->text());
+    if (!(total > 0))
+        throw AppError(tr("Keine Menge: bitte eine Menge über 0 eingeben."));
+    const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
+    BatchLog::Batch batch = BatchLog::draft(m_rows, kind, total);
+    if (batch.components.empty())
+        throw AppError(tr("Die Rezeptur hat keine Komponenten."));
+    trackBatch(total);
+    batch.startTotal = m_batch.startTotal;
+    batch.corrections = m_batch.corrections;
+    // What the scale measured of each component, once the pour has begun.
+    if (m_pour && m_pour->guide()) {
+        const PourGuide &guide = *m_pour->guide();
+        if (guide.stepIndex() > 0 || guide.finished())
+            for (BatchLog::Component &c : batch.components)
+                if (guide.inCan(c.position - 1) > 0) {
+                    c.poured = guide.inCan(c.position - 1);
+                    c.source = BatchLog::Source::Scale;
+                }
+    }
+    const std::optional<BatchLog::Batch> confirmed = TFCharge::confirm(m_state, batch, &m_window);
+    if (!confirmed)
+        return 0;
+    const QSqlDatabase db = m_state.database();
+    const BatchCost::PriceList prices = BatchCost::PriceList::load(db);
+    const BatchLog::Batch recorded = BatchLog::record(db, *confirmed, prices.lookup());
+    if (ChangeListener *changes = m_state.changeListener())
+        changes->changedHere(Tables::batches().name);
+    // The next can begins from here.
+    m_batch = {m_rows.currentRow(), batch.recipe, total, total, {}};
+    if (m_pour)
+        m_pour->restart();
+    Dialogs::instance().information(&m_window,
+                                    tr("Charge %1 ist im Mischprotokoll gespeichert.").arg(recorded.number));
+    return recorded.number;
 }
 
 void RecipePanel::setTotalEnabled(bool on)

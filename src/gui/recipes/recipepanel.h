@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/log/batchlog.h"
+#include "gui/recipes/tfueberdosiert.h"
+
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -12,6 +16,8 @@ class BoundMemo;
 class ChildWindow;
 class DataSet;
 class MixingBench;
+class PourPanel;
+struct RecipeKind;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -68,6 +74,21 @@ public:
     // What the program does on its own (a save, another station's change): says nothing.
     void recalculateQuietly();
 
+    // The kind of the rows, which the mixing log records; set before a batch is finished.
+    void setKind(const RecipeKind *kind) { m_kind = kind; }
+    // The guided pour beside the amounts while a scale is set up; nullptr without.
+    void setPourPanel(PourPanel *panel);
+    PourPanel *pourPanel() const;
+
+    // An over-pour correction taken over: the new total, remembered for the batch's record.
+    void takeCorrection(const TFUeberdosiert::Taken &taken);
+    // "Charge abschließen": the batch shown, confirmed in its dialog, into the mixing log.
+    // Returns its number; 0 when the user cancelled.
+    qint64 finishBatch();
+    // The batch being mixed: the total it began with and its corrections so far.
+    double batchStartTotal() const { return m_batch.startTotal; }
+    const std::vector<BatchLog::Correction> &batchCorrections() const { return m_batch.corrections; }
+
     // The total box, the calculate button and the over-pour command on or off.
     void setTotalEnabled(bool on);
 
@@ -82,8 +103,24 @@ private:
     void run(bool always);
     void clearAmounts();
     void overPour();
+    void trackBatch(double total);
+
+    // The batch at the bench: begun with the recipe and total shown, carried on through
+    // over-pour corrections, begun anew with another recipe or another total.
+    struct BatchState
+    {
+        int row = -1;
+        QString recipe;
+        double startTotal = 0;
+        double total = 0;
+        std::vector<BatchLog::Correction> corrections;
+    };
 
     AppState &m_state;
+    const RecipeKind *m_kind = nullptr;
+    QPointer<PourPanel> m_pour;
+    BatchState m_batch;
+    bool m_correcting = false;
     ChildWindow &m_window;
     DataSet &m_rows;
     Boxes m_boxes;

@@ -128,6 +128,7 @@ void TFRezeptur::translateTexts()
 void TFRezeptur::setUp(const RecipeKind &kind)
 {
     m_kind = &kind;
+    m_panel->setKind(&kind);
     translateTexts(); // the caption names the ink system
     if (ADOQuery1->isActive())
         ADOQuery1->close();

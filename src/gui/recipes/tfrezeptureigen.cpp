@@ -94,6 +94,7 @@ TFRezepturEigen::TFRezepturEigen(AppState &state, QWidget *parent)
                                1,
                                7},
                               RecipePanel::TotalTrigger::OnLeave);
+    m_panel->setKind(&RecipeKind::of(RecipeKind::Id::Own));
     // What no number holds is refused as it is typed, as in the total box.
     for (BoundLineEdit *share : m_shares)
         NumericKeyFilter::attach(share);

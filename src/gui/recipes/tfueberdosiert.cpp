@@ -180,6 +180,8 @@ void TFUeberdosiert::JvBitBtn2Click()
     if (!m_result)
         return;
     m_taken = m_result;
+    m_takenComponent = ComboKomponente->currentData().toInt();
+    m_takenPoured = NumberText::toDouble(EditGewogen->text());
     accept();
 }
 
@@ -202,9 +204,10 @@ void TFUeberdosiert::preset(const Preset &preset)
     JvBitBtn1Click();
 }
 
-std::optional<QString> TFUeberdosiert::correct(AppState &state, const DataSet &recipe,
-                                               const QString &totalText, int components, QWidget *parent,
-                                               const std::optional<Preset> &preset)
+std::optional<TFUeberdosiert::Taken> TFUeberdosiert::correct(AppState &state, const DataSet &recipe,
+                                                             const QString &totalText, int components,
+                                                             QWidget *parent,
+                                                             const std::optional<Preset> &preset)
 {
     if (!recipe.isActive() || recipe.isEmpty())
         return std::nullopt;
@@ -214,6 +217,7 @@ std::optional<QString> TFUeberdosiert::correct(AppState &state, const DataSet &r
     Dialogs::instance().runModal(&dialog);
     // The total the dialog showed, so that the amounts, the readings and the sheet follow it.
     if (const auto taken = dialog.takenTotal())
-        return NumberText::formatAmount(*taken).trimmed();
+        return Taken{NumberText::formatAmount(*taken).trimmed(), dialog.m_takenComponent,
+                     dialog.m_takenPoured, dialog.m_total, *taken};
     return std::nullopt;
 }

@@ -54,11 +54,21 @@ public:
     // Opens with that component chosen, its weight filled in and the result shown.
     void preset(const Preset &preset);
 
+    // What the user took over: the new total as the total box shows it, and the correction
+    // for the batch's record.
+    struct Taken
+    {
+        QString total;
+        int component = 0; // from 0
+        long double poured = 0;
+        long double totalBefore = 0;
+        long double totalAfter = 0;
+    };
     // Runs the dialog over a recipe window's current recipe and its total as typed; gives
-    // the total taken over, as the total box shows it, or none.
-    static std::optional<QString> correct(AppState &state, const DataSet &recipe, const QString &totalText,
-                                          int components, QWidget *parent,
-                                          const std::optional<Preset> &preset = std::nullopt);
+    // what was taken over, or none.
+    static std::optional<Taken> correct(AppState &state, const DataSet &recipe, const QString &totalText,
+                                        int components, QWidget *parent,
+                                        const std::optional<Preset> &preset = std::nullopt);
 
 public slots:
     void JvBitBtn1Click();
@@ -80,4 +90,6 @@ private:
     double m_total = 0;
     std::optional<long double> m_result;
     std::optional<long double> m_taken;
+    int m_takenComponent = 0;
+    long double m_takenPoured = 0;
 };
