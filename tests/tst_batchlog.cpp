@@ -3,9 +3,11 @@
 #include "core/database/serverschema.h"
 #include "core/dataset/dataset.h"
 #include "core/log/batchlog.h"
+#include "core/report/batchrecord.h"
 #include "core/schema/tables.h"
 #include "core/sql/sql.h"
 #include "core/text/apperror.h"
+#include "core/text/numbertext.h"
 #include "core/views/recipekind.h"
 #include "core/views/windowqueries.h"
 #include "support/testserver.h"
@@ -532,6 +534,58 @@ private slots:
             QCOMPARE(BatchLog::record(db, batchAt("2026-03-02T10:00:00", {{"010", 2}}), {}).number, 1);
         }
         Database::close();
+    }
+
+    // The printed record keeps every text on the paper, wrapped, and runs on to another
+    // label rather than cutting what does not fit one.
+    void recordStaysOnThePaper_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<int>("noteLength");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("A4") << int(BatchRecord::Format::A4) << 10 << 20 << 1;
+        QTest::newRow("A4, long name and note") << int(BatchRecord::Format::A4) << 300 << 2000 << 1;
+        QTest::newRow("label") << int(BatchRecord::Format::Label) << 10 << 20 << 1;
+        QTest::newRow("label, long name") << int(BatchRecord::Format::Label) << 60 << 0 << 1;
+        QTest::newRow("label, note longer than a label")
+            << int(BatchRecord::Format::Label) << 10 << 1500 << 5;
+    }
+
+    void recordStaysOnThePaper()
+    {
+        QFETCH(int, format);
+        QFETCH(int, nameLength);
+        QFETCH(int, noteLength);
+        QFETCH(int, pages);
+        NumberText::setDecimalSeparator(QLatin1Char(','));
+        Batch b = batchAt("2026-03-02T10:00:00", {{"010", 600}, {"020", 300.5}, {"030", 99.5}});
+        b.number = 17;
+        b.recipe = QStringLiteral("Name ").repeated(nameLength / 5);
+        b.note = QStringLiteral("Notiz ").repeated(noteLength / 6);
+        b.corrections.push_back({2, 330, 1000, 1100});
+        // 2 mm a character and 4.5 mm a line: about 28 characters a line on a label.
+        const Report::FixedTextMeasure measure(2.0, 4.5);
+        const Report::Pages out = BatchRecord::layOut(b, BatchRecord::Format(format), measure);
+        const QSizeF paper = BatchRecord::paperOf(BatchRecord::Format(format));
+        QCOMPARE(out.paper, paper);
+        QCOMPARE(int(out.pages.size()), pages);
+        QString all;
+        for (const Report::Page &page : out.pages)
+            for (const Report::Item &item : page.items) {
+                QVERIFY2(item.rect.left() >= 0 && item.rect.top() >= 0 &&
+                             item.rect.right() <= paper.width() &&
+                             item.rect.bottom() <= paper.height() + 1e-6,
+                         qPrintable(item.element));
+                for (const QString &line : item.lines)
+                    QVERIFY2(measure.widthMm(line) <= item.rect.width() + 1e-6, qPrintable(line));
+                all += item.text() + QLatin1Char(' ');
+            }
+        const QString words = all.simplified();
+        for (const QString &expected :
+             {QStringLiteral("Charge 17"), QStringLiteral("600,000"), QStringLiteral("300,500"),
+              b.recipe.simplified(), b.note.simplified()})
+            QVERIFY2(words.contains(expected.simplified()), qPrintable(expected.left(40)));
     }
 
     // What "Erneut mischen" says when the recipe changed since the batch.

@@ -35,10 +35,10 @@ private slots:
         QStringList rezeptur;
         for (QAction *a : m_main->findChild<QMenu *>(QStringLiteral("Rezeptur1"))->actions())
             rezeptur << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(rezeptur,
-                 (QStringList{"Rezeptur &1K", "Rezeptur &2K", "-", "&Eigene Rezeptur", "-", "&Farbverbrauch",
-                              "-", "&Import Standardrezepturen", "Import Farbverbrauchsdaten", "-",
-                              "&Grundfarben und Preise", "Import &Preise"}));
+        QCOMPARE(rezeptur, (QStringList{"Rezeptur &1K", "Rezeptur &2K", "-", "&Eigene Rezeptur",
+                                        "&Mischprotokoll", "-", "&Farbverbrauch", "-",
+                                        "&Import Standardrezepturen", "Import Farbverbrauchsdaten", "-",
+                                        "&Grundfarben und Preise", "Import &Preise"}));
         QCOMPARE(
             action("ImportPreise1")->statusTip(),
             QStringLiteral(
@@ -57,6 +57,7 @@ private slots:
         QTest::newRow("1K") << "Rezeptur1K1";
         QTest::newRow("own recipes") << "EigeneRezeptur1";
         QTest::newRow("consumption") << "Farbverbrauch1";
+        QTest::newRow("mixing log") << "Mischprotokoll1";
     }
 
     void childCommandOpensOneWindow()

@@ -5,6 +5,7 @@
 #include "core/database/changelistener.h"
 #include "core/database/database.h"
 #include "core/dataset/dataset.h"
+#include "core/log/batchlog.h"
 #include "core/schema/tables.h"
 #include "core/settings/appstate.h"
 #include "core/sql/sql.h"
@@ -12,7 +13,10 @@
 #include "gui/app/tfmain.h"
 #include "gui/controls/changefollower.h"
 #include "gui/controls/navigatorbar.h"
+#include "gui/log/tfmischprotokoll.h"
 #include "gui/recipes/mixingbench.h"
+#include "gui/recipes/recipepanel.h"
+#include "gui/recipes/tfcharge.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
 #include "support/guisuite.h"
@@ -426,6 +430,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->bench()->costLabel()->text(),
                                   QStringLiteral("Kosten: 12,50 EUR · 12,50 EUR/kg"), kWithinASecond);
         QCOMPARE(m_frame->dialogs.shown.size(), 0);
+    }
+
+    // A batch finished in station B's recipe window shows in station A's mixing log as it is
+    // logged, without a refresh, and the log stays on the batch it showed.
+    void logFollowsOtherStation()
+    {
+        NEED_SERVER();
+        {
+            const QSqlDatabase seed = Database::openServer(m_conninfo, QStringLiteral("station A"));
+            insertOwnRecipes(seed, {QStringLiteral("Rot")});
+            BatchLog::Batch first;
+            first.recipe = QStringLiteral("Rot");
+            first.kind = QStringLiteral("Eigen");
+            first.components = {{1, QStringLiteral("W10"), 100, 50, 50, BatchLog::Source::Typed, {}, {}, {}}};
+            BatchLog::record(seed, first, {});
+        }
+        Database::close(QStringLiteral("station A"));
+        startStationA();
+        auto *log = m_frame->open<TFMischprotokoll>("Mischprotokoll1");
+        QVERIFY(log);
+        QCOMPARE(log->QueryChargen->recordCount(), 1);
+
+        StationB b(m_conninfo);
+        b.state.set(SettingKeys::WaagenwerteAnzeigen, true);
+        b.window->JvEdit1->setText(QStringLiteral("250"));
+        b.window->JvBitBtn1Click();
+        m_frame->dialogs.modalHandlers << [](QDialog *dialog) {
+            auto *finish = qobject_cast<TFCharge *>(dialog);
+            finish->ButtonAbschliessen->click();
+            return finish->result();
+        };
+        QCOMPARE(b.window->panel()->finishBatch(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log->QueryChargen->recordCount(), 2, kWithinASecond);
+        // Newest first; the log stays on the batch it showed.
+        QCOMPARE(log->QueryChargen->fieldByName(Tables::Batches::number()).value().toLongLong(), 1);
+        log->QueryChargen->first();
+        QCOMPARE(log->QueryChargen->fieldByName(Tables::Batches::number()).value().toLongLong(), 2);
+        QCOMPARE(log->QueryKomponenten->recordCount(), 1);
+        QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
     }
 
     // Two stations, each with its own-recipe window on its own connection to one database.

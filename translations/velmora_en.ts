@@ -170,6 +170,77 @@ Returns the database to the state of the backup FILE (a path, or the name of a b
     </message>
 </context>
 <context>
+    <name>BatchRecord</name>
+    <message>
+        <source>Etikett 62 × 100 mm</source>
+        <translation>Label 62 × 100 mm</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Charge %1</source>
+        <translation>Batch %1</translation>
+    </message>
+    <message>
+        <source>Mischprotokoll – Charge %1</source>
+        <translation>Mixing log – batch %1</translation>
+    </message>
+    <message>
+        <source>Rezeptur: %1 (%2)</source>
+        <translation>Recipe: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Gemischt: %1, %2</source>
+        <translation>Mixed: %1, %2</translation>
+    </message>
+    <message>
+        <source>Menge: %1 g</source>
+        <translation>Total: %1 g</translation>
+    </message>
+    <message>
+        <source>Menge: %1 g (begonnen mit %2 g)</source>
+        <translation>Total: %1 g (begun with %2 g)</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Ist (g)</source>
+        <translation>Poured (g)</translation>
+    </message>
+    <message>
+        <source>Anteil</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Soll (g)</source>
+        <translation>Target (g)</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Überdosiert: Farbe %1 (%2) mit %3 g, Menge %4 g → %5 g</source>
+        <translation>Over-poured: colour %1 (%2) at %3 g, total %4 g → %5 g</translation>
+    </message>
+    <message>
+        <source>Kosten: %1 %2</source>
+        <translation>Cost: %1 %2</translation>
+    </message>
+    <message>
+        <source>Kosten: nicht für jede Farbe ein Preis</source>
+        <translation>Cost: not every colour has a price</translation>
+    </message>
+    <message>
+        <source>Notiz: %1</source>
+        <translation>Note: %1</translation>
+    </message>
+</context>
+<context>
     <name>DataSet</name>
     <message>
         <source>%1: Feld &apos;%2&apos; nicht gefunden</source>
@@ -951,12 +1022,12 @@ The state before is backed up in %2.</translation>
         <translation>Scale %1</translation>
     </message>
     <message>
-        <source>Charge a&amp;bschließen...</source>
-        <translation>Finish &amp;batch...</translation>
-    </message>
-    <message>
         <source>Die gemischte Charge ins Mischprotokoll schreiben</source>
         <translation>Write the mixed batch into the mixing log</translation>
+    </message>
+    <message>
+        <source>Char&amp;ge abschließen...</source>
+        <translation>Finish &amp;batch...</translation>
     </message>
 </context>
 <context>
@@ -2149,6 +2220,177 @@ Continue with the local database?</translation>
         <source>&amp;Waage...</source>
         <translation>&amp;Scale...</translation>
     </message>
+    <message>
+        <source>&amp;Mischprotokoll</source>
+        <translation>&amp;Mixing log</translation>
+    </message>
+    <message>
+        <source>Mischprotokoll|Jede abgeschlossene Charge: finden, erneut mischen, drucken, Verbrauch der Grundfarben</source>
+        <translation>Mixing log|Every finished batch: find it, mix it again, print it, use of the base colours</translation>
+    </message>
+    <message>
+        <source>Die Charge %1 nennt eine unbekannte Rezepturart (%2).</source>
+        <translation>Batch %1 names an unknown kind of recipe (%2).</translation>
+    </message>
+    <message>
+        <source>Die Rezeptur %1 ist nicht mehr da, oder das Fenster zeigt sie nicht, weil es gefiltert ist. Wie die Charge %2 gemischt wurde, steht im Mischprotokoll.</source>
+        <translation>The recipe %1 is gone, or the window does not show it because it is filtered. How batch %2 was mixed is in the mixing log.</translation>
+    </message>
+    <message>
+        <source>Die Rezeptur %1 wurde seit der Charge %2 geändert:
+
+%3
+
+Die Mengen sind die der Rezeptur, wie sie jetzt ist.</source>
+        <translation>The recipe %1 was changed since batch %2:
+
+%3
+
+The amounts are those of the recipe as it is now.</translation>
+    </message>
+</context>
+<context>
+    <name>TFMischprotokoll</name>
+    <message>
+        <source>Mischprotokoll</source>
+        <translation>Mixing log</translation>
+    </message>
+    <message>
+        <source>&amp;Von</source>
+        <translation>Fro&amp;m</translation>
+    </message>
+    <message>
+        <source>B&amp;is</source>
+        <translation>T&amp;o</translation>
+    </message>
+    <message>
+        <source>Re&amp;zeptur</source>
+        <translation>Re&amp;cipe</translation>
+    </message>
+    <message>
+        <source>F&amp;arbe</source>
+        <translation>Co&amp;lour</translation>
+    </message>
+    <message>
+        <source>&amp;Station</source>
+        <translation>&amp;Station</translation>
+    </message>
+    <message>
+        <source>Fil&amp;tern</source>
+        <translation>F&amp;ilter</translation>
+    </message>
+    <message>
+        <source>A&amp;lle zeigen</source>
+        <translation>Show &amp;all</translation>
+    </message>
+    <message>
+        <source>Komponenten der Charge</source>
+        <translation>Components of the batch</translation>
+    </message>
+    <message>
+        <source>Erneut &amp;mischen</source>
+        <translation>Mix a&amp;gain</translation>
+    </message>
+    <message>
+        <source>&amp;Notiz hinzufügen...</source>
+        <translation>Add &amp;note...</translation>
+    </message>
+    <message>
+        <source>Dr&amp;ucken...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Verbrauch &amp;Grundfarben...</source>
+        <translation>Base colour &amp;usage...</translation>
+    </message>
+    <message>
+        <source>Diese Datenbank hat noch kein Mischprotokoll, und sie ist schreibgeschützt, so dass es nicht angelegt werden konnte. Chargen lassen sich erst protokollieren, wenn die Datenbank beschreibbar ist und das Programm neu gestartet wurde.</source>
+        <translation>This database has no mixing log yet, and it is write-protected, so that the log could not be set up. Batches can be logged once the database can be written and the program has been started again.</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Batch</translation>
+    </message>
+    <message>
+        <source>Zeitpunkt</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Rezeptur</source>
+        <translation>Recipe</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Menge (g)</source>
+        <translation>Total (g)</translation>
+    </message>
+    <message>
+        <source>Kosten</source>
+        <translation>Cost</translation>
+    </message>
+    <message>
+        <source>Währung</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Mischplatz</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Anteil</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Soll (g)</source>
+        <translation>Target (g)</translation>
+    </message>
+    <message>
+        <source>Ist (g)</source>
+        <translation>Poured (g)</translation>
+    </message>
+    <message>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Papierformat</source>
+        <translation>Paper format</translation>
+    </message>
+    <message>
+        <source>Überdosiert: Farbe %1 mit %2 g, Menge %3 g → %4 g</source>
+        <translation>Over-poured: colour %1 at %2 g, total %3 g → %4 g</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Datum; bitte TT.MM.JJJJ eingeben.</source>
+        <translation>%1 is not a date; please enter DD.MM.YYYY.</translation>
+    </message>
+    <message>
+        <source>Der Tag &quot;Bis&quot; liegt vor dem Tag &quot;Von&quot;.</source>
+        <translation>The day &quot;To&quot; lies before the day &quot;From&quot;.</translation>
+    </message>
+    <message>
+        <source>Notiz hinzufügen</source>
+        <translation>Add note</translation>
+    </message>
+    <message>
+        <source>Notiz zur Charge %1 (sie wird angehängt, nichts wird ersetzt):</source>
+        <translation>Note on batch %1 (it is added; nothing is replaced):</translation>
+    </message>
 </context>
 <context>
     <name>TFOptionen</name>
@@ -2554,6 +2796,72 @@ Continue with the local database?</translation>
     <message>
         <source>Neue Menge: %1 g</source>
         <translation>New total: %1 g</translation>
+    </message>
+</context>
+<context>
+    <name>TFVerbrauch</name>
+    <message>
+        <source>Verbrauch Grundfarben</source>
+        <translation>Base colour usage</translation>
+    </message>
+    <message>
+        <source>&amp;Von:</source>
+        <translation>&amp;From:</translation>
+    </message>
+    <message>
+        <source>B&amp;is:</source>
+        <translation>&amp;To:</translation>
+    </message>
+    <message>
+        <source>&amp;Berechnen</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Datum; bitte TT.MM.JJJJ eingeben.</source>
+        <translation>%1 is not a date; please enter DD.MM.YYYY.</translation>
+    </message>
+    <message>
+        <source>Der Tag &quot;Bis&quot; liegt vor dem Tag &quot;Von&quot;.</source>
+        <translation>The day &quot;To&quot; lies before the day &quot;From&quot;.</translation>
+    </message>
+    <message>
+        <source>verschiedene Währungen</source>
+        <translation>different currencies</translation>
+    </message>
+    <message>
+        <source>ohne Preis</source>
+        <translation>no price</translation>
+    </message>
+    <message>
+        <source>Keine Charge in dieser Zeit.</source>
+        <translation>No batch in this time.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Zusammen %1 g in %n Farbe(n).</source>
+        <translation>
+            <numerusform>Together %1 g in %n colour.</numerusform>
+            <numerusform>Together %1 g in %n colours.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Gramm</source>
+        <translation>Grams</translation>
+    </message>
+    <message>
+        <source>Chargen</source>
+        <translation>Batches</translation>
+    </message>
+    <message>
+        <source>Kosten</source>
+        <translation>Cost</translation>
     </message>
 </context>
 <context>

@@ -56,7 +56,7 @@ void RealDialogs::closeWhatIsOpen()
         return;
     }
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || (leaveOpen && leaveOpen(modal)))
         return;
     // A window manager hands the activation back to the window under the box; the
     // offscreen platform has none, so do its part.

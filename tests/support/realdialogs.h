@@ -28,6 +28,8 @@ public:
     int modalsClosed = 0; // boxes, dialogs and menus the timer closed
     // Called as an error box opens, to look at the window behind it.
     std::function<void(const QString &text)> onError;
+    // A dialog the test works itself, with real keys: the timer leaves it open.
+    std::function<bool(QWidget *modal)> leaveOpen;
 
     void error(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &text) override;

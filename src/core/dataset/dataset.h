@@ -29,6 +29,9 @@ public:
     bool isNumeric() const { return m_type == Type::Float || m_type == Type::Integer; }
     // Position among all fields (the order the grid and the layouts use).
     int index() const;
+    // Its place among the statement's columns: the index into the row values a filter
+    // predicate receives. -1 until the set is first opened.
+    int column() const { return m_column; }
 
     QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
     void setDisplayLabel(const QString &label);

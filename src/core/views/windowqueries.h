@@ -25,4 +25,10 @@ void setUpConsumption(DataSet &rows);
 // German reader sorts.
 void setUpPrices(DataSet &rows);
 
+// The mixing log's batches, read-only, newest first.
+void setUpBatches(DataSet &rows);
+
+// The components of the batch bound as ":charge", read-only, in the recipe's order.
+void setUpBatchComponents(DataSet &rows);
+
 } // namespace WindowQueries

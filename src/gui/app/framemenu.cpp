@@ -38,6 +38,10 @@ constexpr MenuText kMenuTexts[] = {
     {"Rezeptur1K1", QT_TRANSLATE_NOOP("TFMain", "Rezeptur &1K")},
     {"Rezeptur2K1", QT_TRANSLATE_NOOP("TFMain", "Rezeptur &2K")},
     {"EigeneRezeptur1", QT_TRANSLATE_NOOP("TFMain", "&Eigene Rezeptur")},
+    {"Mischprotokoll1", QT_TRANSLATE_NOOP("TFMain", "&Mischprotokoll"),
+     QT_TRANSLATE_NOOP("TFMain",
+                       "Mischprotokoll|Jede abgeschlossene Charge: finden, erneut mischen, drucken, "
+                       "Verbrauch der Grundfarben")},
     {"Farbverbrauch1", QT_TRANSLATE_NOOP("TFMain", "&Farbverbrauch")},
     {"ImportStandardrezepturen1", QT_TRANSLATE_NOOP("TFMain", "&Import Standardrezepturen")},
     {"ImportFarbverbrauchsdaten1", QT_TRANSLATE_NOOP("TFMain", "Import Farbverbrauchsdaten")},

@@ -24,9 +24,11 @@
 #include "gui/controls/numerickeyfilter.h"
 #include "gui/import/tfimportgrundfarben.h"
 #include "gui/import/tfimportrezepturen.h"
+#include "gui/log/tfmischprotokoll.h"
 #include "gui/options/tfoptionen.h"
 #include "gui/options/tfwaage.h"
 #include "gui/prices/tfgrundfarben.h"
+#include "gui/recipes/recipepanel.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
 #include "gui/services/dialogs.h"
@@ -266,6 +268,16 @@ void TFMain::createMenus()
         WindowRegistry::ShowAsChild(Slot::RezepturEigen, m_mdiArea,
                                     [this] { return new TFRezepturEigen(*m_state); });
     });
+    addItem(rezeptur, QStringLiteral("Mischprotokoll1"), [this] {
+        WindowRegistry::ShowAsChild(Slot::Mischprotokoll, m_mdiArea, [this] {
+            TFMischprotokoll::requireLog();
+            auto *log = new TFMischprotokoll(*m_state);
+            connect(log, &TFMischprotokoll::mixAgain, this, [this, log](const BatchLog::Batch &batch) {
+                Guard::run([&] { mixAgain(batch, log); }, log);
+            });
+            return log;
+        });
+    });
     addSeparator(rezeptur, QStringLiteral("N3"));
     addItem(rezeptur, QStringLiteral("Farbverbrauch1"), [this] {
         WindowRegistry::ShowAsChild(Slot::Farbverbrauch, m_mdiArea,
@@ -351,6 +363,38 @@ void TFMain::openRecipeWindow(Slot slot, const RecipeKind &kind)
     auto *w = static_cast<TFRezeptur *>(
         WindowRegistry::ShowAsChild(slot, m_mdiArea, [this] { return new TFRezeptur(*m_state); }));
     w->setUp(kind);
+}
+
+void TFMain::mixAgain(const BatchLog::Batch &batch, QWidget *from)
+{
+    const RecipeKind *kind = RecipeKind::ofLogCode(batch.kind);
+    if (!kind)
+        throw AppError(
+            tr("Die Charge %1 nennt eine unbekannte Rezepturart (%2).").arg(batch.number).arg(batch.kind));
+    RecipePanel *panel = nullptr;
+    if (kind->isOwn()) {
+        panel = static_cast<TFRezepturEigen *>(
+                    WindowRegistry::ShowAsChild(Slot::RezepturEigen, m_mdiArea,
+                                                [this] { return new TFRezepturEigen(*m_state); }))
+                    ->panel();
+    } else {
+        const Slot slot = kind->id == RecipeKind::Id::Standard2K ? Slot::Rezeptur2K : Slot::Rezeptur1K;
+        openRecipeWindow(slot, *kind);
+        panel = static_cast<TFRezeptur *>(WindowRegistry::window(slot))->panel();
+    }
+    if (!panel->showRecipe(batch.recipe, double(batch.total)))
+        throw AppError(tr("Die Rezeptur %1 ist nicht mehr da, oder das Fenster zeigt sie nicht, weil es "
+                          "gefiltert ist. Wie die Charge %2 gemischt wurde, steht im Mischprotokoll.")
+                           .arg(batch.recipe)
+                           .arg(batch.number));
+    const QStringList changed = BatchLog::differences(batch, panel->rows());
+    if (!changed.isEmpty())
+        Dialogs::instance().information(
+            from, tr("Die Rezeptur %1 wurde seit der Charge %2 geändert:\n\n%3\n\nDie Mengen sind die der "
+                     "Rezeptur, wie sie jetzt ist.")
+                      .arg(batch.recipe)
+                      .arg(batch.number)
+                      .arg(changed.join(QLatin1Char('\n'))));
 }
 
 void TFMain::Info1Click()

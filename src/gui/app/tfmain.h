@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/log/batchlog.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -100,6 +102,9 @@ private:
     void createMenus();
     void translateTexts();
     void openRecipeWindow(Slot slot, const RecipeKind &kind);
+    // "Erneut mischen" in the mixing log: the batch's recipe in its window at its total, and
+    // what changed in the recipe since, said in a box.
+    void mixAgain(const BatchLog::Batch &batch, QWidget *from);
     // The status line names the server in use, or says the local file stands in for it.
     void showDatabaseInUse();
     // Asks whether to end although the settings cannot be written.

@@ -116,7 +116,7 @@ void MixingBench::translateTexts()
 {
     m_overPour->setText(tr("Überd&osiert..."));
     m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was noch zuzugeben ist"));
-    m_finish->setText(tr("Charge a&bschließen..."));
+    m_finish->setText(tr("Char&ge abschließen..."));
     m_finish->setToolTip(tr("Die gemischte Charge ins Mischprotokoll schreiben"));
     for (int i = 0; i < m_captions.size(); ++i) {
         // A screen reader names the reading as the caption above it, as it names the amount.

@@ -204,6 +204,15 @@ void RecipePanel::setPourPanel(PourPanel *panel)
     m_bench->setScaleAttached(panel != nullptr);
 }
 
+bool RecipePanel::showRecipe(const QString &name, double total)
+{
+    if (!m_rows.isActive() || !m_rows.locate(Tables::Recipe::name(), name, DataSet::CaseInsensitive))
+        return false;
+    m_boxes.total->setText(NumberText::formatAmount(total).trimmed());
+    calculate();
+    return true;
+}
+
 PourPanel *RecipePanel::pourPanel() const
 {
     return m_pour;

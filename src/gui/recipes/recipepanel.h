@@ -64,6 +64,11 @@ public:
     ~RecipePanel() override;
 
     MixingBench *bench() const { return m_bench; }
+    DataSet &rows() const { return m_rows; }
+
+    // Goes to the recipe named name (without regard to case) and shows its amounts for
+    // total; false when the rows hold no such recipe.
+    bool showRecipe(const QString &name, double total);
     const Boxes &boxes() const { return m_boxes; }
 
     // The calculate button's work: the error of a total that is no number is always said.

@@ -44,6 +44,7 @@ public:
     std::array<QLineEdit *, 5> JvME_Menge{};
 
     MixingBench *bench() const;
+    RecipePanel *panel() const { return m_panel; }
 
 public slots:
     void JvBitBtn1Click();

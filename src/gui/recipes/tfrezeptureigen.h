@@ -38,6 +38,7 @@ public:
     std::array<QLineEdit *, 6> JvME_Menge{};
 
     MixingBench *bench() const;
+    RecipePanel *panel() const { return m_panel; }
 
 public slots:
     void JvBitBtn1Click();

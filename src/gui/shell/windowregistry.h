@@ -23,6 +23,7 @@ enum class Slot {
     ImportGrundfarben,
     About,
     Sicherungen,
+    Mischprotokoll,
     Count
 };
 
