@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -60,7 +59,9 @@ MixingBench::MixingBench(AppState &state, QGridLayout *body, int amountColumn, i
     m_finish = new QPushButton(parent);
     m_finish->setObjectName(QStringLiteral("ButtonChargeAbschliessen"));
     m_finish->setVisible(false);
-    auto *commands = new QHBoxLayout;
+    // One above the other: the column stays about as wide as the readings below.
+    auto *commands = new QVBoxLayout;
+    commands->setSpacing(3);
     commands->setObjectName(QStringLiteral("cellBenchCommands"));
     commands->addWidget(m_overPour);
     commands->addWidget(m_finish);

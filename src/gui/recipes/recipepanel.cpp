@@ -225,6 +225,9 @@ qint64 RecipePanel::finishBatch()
     const double total = NumberText::toDouble(m_boxes.total->text());
     if (!(total > 0))
         throw AppError(tr("Keine Menge: bitte eine Menge über 0 eingeben."));
+    // A total typed and not yet calculated: the amounts beside it follow it first, so that
+    // what is recorded is what the window shows.
+    calculate();
     const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
     BatchLog::Batch batch = BatchLog::draft(m_rows, kind, total);
     if (batch.components.empty())
