@@ -190,6 +190,19 @@ class TestCli : public QObject
         return path;
     }
 
+    // The status, stdout exactly when out is given, each of has in stdout and stderr together;
+    // a failure says why, a success says nothing on stderr.
+    static void checkRun(const Run &r, int status, const QString &out, const QStringList &has)
+    {
+        const QString all = r.out + r.err;
+        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(all)));
+        if (!out.isEmpty())
+            QCOMPARE(r.out, out);
+        for (const QString &text : has)
+            QVERIFY2(all.contains(text), qPrintable(all));
+        QCOMPARE(r.err.isEmpty(), status == 0);
+    }
+
     static QString pdfText(const QString &pdf)
     {
         QProcess p;
@@ -374,15 +387,7 @@ private slots:
             arg.replace(QStringLiteral("@db"), m_db);
             arg.replace(QStringLiteral("@dir"), m_dir.path());
         }
-        const Run r = cli(args);
-        const QString all = r.out + r.err;
-        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(all)));
-        if (!out.isEmpty())
-            QCOMPARE(r.out, out);
-        for (const QString &text : has)
-            QVERIFY2(all.contains(text), qPrintable(all));
-        // A failure says why; a success says nothing on stderr.
-        QCOMPARE(r.err.isEmpty(), status == 0);
+        checkRun(cli(args), status, out, has);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("nirgends.db"))));
     }
 
@@ -440,7 +445,7 @@ private slots:
             << L{"usage", "--to", "2026-03-01"} << 0 << QStringLiteral("Keine Charge in dieser Zeit.\n")
             << L{};
         QTest::newRow("a date that is none")
-            << L{"usage", "--from", "31.02.2026"} << 2 << QString() << L{"--from 31.02.2026 ist kein Datum"};
+            << L{"usage", "--from", "31.02.2026"} << 2 << QString() << L{"--from: 31.02.2026 ist kein Datum"};
         QTest::newRow("range the wrong way round")
             << L{"log", "--from", "2026-03-02", "--to", "2026-03-01"} << 2 << QString()
             << L{"--from liegt nach --to", "velmora-cli log --help"};
@@ -488,14 +493,7 @@ private slots:
         }
         Database::close(QStringLiteral("logfixture"));
         args << QStringLiteral("--db") << m_db;
-        const Run r = cli(args);
-        const QString all = r.out + r.err;
-        QVERIFY2(r.status == status, qPrintable(QStringLiteral("status %1: %2").arg(r.status).arg(all)));
-        if (!out.isEmpty())
-            QCOMPARE(r.out, out);
-        for (const QString &text : has)
-            QVERIFY2(all.contains(text), qPrintable(all));
-        QCOMPARE(r.err.isEmpty(), status == 0);
+        checkRun(cli(args), status, out, has);
     }
 
     // Each batch whole, for a program.

@@ -40,21 +40,7 @@ class TestScaleWindows : public GuiSuite
 
     static void makeDatabase(const QString &path)
     {
-        TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
-            for (const char *table : {"T_Farben", "T_FarbenEigen"}) {
-                QSqlQuery q(db);
-                q.prepare(
-                    QStringLiteral("insert into %1 (Rezeptname, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
-                                   "\"Anteil-2\", \"Anteil gesamt\", Farbtyp) values (?,?,?,?,?,?,?)")
-                        .arg(QLatin1String(table)));
-                for (const QVariant &v :
-                     {QVariant(QStringLiteral("Grün 2K")), QVariant(QStringLiteral("010")), QVariant(71.0),
-                      QVariant(QStringLiteral("020")), QVariant(29.0), QVariant(100.0),
-                      QVariant(QStringLiteral("2K"))})
-                    q.addBindValue(v);
-                QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-            }
-        });
+        TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) { TestSupport::fillGreen2K(db); });
     }
 
     AppState &state() const { return m_frame->main->state(); }

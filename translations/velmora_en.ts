@@ -168,6 +168,10 @@ Returns the database to the state of the backup FILE (a path, or the name of a b
         <source>Anteil gesamt: %1 statt %2</source>
         <translation>Total share: %1 instead of %2</translation>
     </message>
+    <message>
+        <source>%1 ist kein Datum; erwartet wird TT.MM.JJJJ oder JJJJ-MM-TT.</source>
+        <translation>%1 is not a date; expected is DD.MM.YYYY or YYYY-MM-DD.</translation>
+    </message>
 </context>
 <context>
     <name>BatchRecord</name>
@@ -387,6 +391,13 @@ Nothing was copied.</translation>
     </message>
 </context>
 <context>
+    <name>DayRange</name>
+    <message>
+        <source>Der Tag &quot;Bis&quot; liegt vor dem Tag &quot;Von&quot;.</source>
+        <translation>The day &quot;To&quot; lies before the day &quot;From&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Sprache:</source>
@@ -505,10 +516,6 @@ Nothing was copied.</translation>
     <message>
         <source>Nur eine der Optionen --csv und --json.</source>
         <translation>Only one of the options --csv and --json.</translation>
-    </message>
-    <message>
-        <source>%1 %2 ist kein Datum; erwartet wird JJJJ-MM-TT oder TT.MM.JJJJ.</source>
-        <translation>%1 %2 is not a date; expected is YYYY-MM-DD or DD.MM.YYYY.</translation>
     </message>
     <message>
         <source>--from liegt nach --to.</source>
@@ -633,6 +640,10 @@ Shows the use of each base colour in the batches of the mixing log: grams, numbe
     <message>
         <source>ohne Preis</source>
         <translation>no price</translation>
+    </message>
+    <message>
+        <source>kein Datum angegeben.</source>
+        <translation>no date given.</translation>
     </message>
 </context>
 <context>
@@ -2376,14 +2387,6 @@ The amounts are those of the recipe as it is now.</translation>
         <translation>Over-poured: colour %1 at %2 g, total %3 g → %4 g</translation>
     </message>
     <message>
-        <source>%1 ist kein Datum; bitte TT.MM.JJJJ eingeben.</source>
-        <translation>%1 is not a date; please enter DD.MM.YYYY.</translation>
-    </message>
-    <message>
-        <source>Der Tag &quot;Bis&quot; liegt vor dem Tag &quot;Von&quot;.</source>
-        <translation>The day &quot;To&quot; lies before the day &quot;From&quot;.</translation>
-    </message>
-    <message>
         <source>Notiz hinzufügen</source>
         <translation>Add note</translation>
     </message>
@@ -2819,14 +2822,6 @@ The amounts are those of the recipe as it is now.</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>C&amp;lose</translation>
-    </message>
-    <message>
-        <source>%1 ist kein Datum; bitte TT.MM.JJJJ eingeben.</source>
-        <translation>%1 is not a date; please enter DD.MM.YYYY.</translation>
-    </message>
-    <message>
-        <source>Der Tag &quot;Bis&quot; liegt vor dem Tag &quot;Von&quot;.</source>
-        <translation>The day &quot;To&quot; lies before the day &quot;From&quot;.</translation>
     </message>
     <message>
         <source>verschiedene Währungen</source>

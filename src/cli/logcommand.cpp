@@ -34,19 +34,19 @@ Format formatOf(const QSet<QString> &flags)
     return csv ? Format::Csv : json ? Format::Json : Format::Text;
 }
 
-// A day as "2026-03-31" or as "31.03.2026".
+// The day an option names; none when the option is not given.
 QDate dateOf(const QMap<QString, QString> &options, const QString &option)
 {
     if (!options.contains(option))
         return {};
-    const QString text = options.value(option).trimmed();
-    QDate day = QDate::fromString(text, Qt::ISODate);
-    if (!day.isValid())
-        day = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!day.isValid())
-        throw WrongCall(
-            LogCli::tr("%1 %2 ist kein Datum; erwartet wird JJJJ-MM-TT oder TT.MM.JJJJ.").arg(option, text));
-    return day;
+    try {
+        const QDate day = BatchLog::readDay(options.value(option));
+        if (!day.isValid())
+            throw AppError(LogCli::tr("kein Datum angegeben."));
+        return day;
+    } catch (const AppError &e) {
+        throw WrongCall(QStringLiteral("%1: %2").arg(option, e.text()));
+    }
 }
 
 std::pair<QDate, QDate> rangeOf(const QMap<QString, QString> &options)

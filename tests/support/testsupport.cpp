@@ -57,6 +57,22 @@ void fillMeshes(QSqlDatabase &db, int count, int digits)
     }
 }
 
+void fillGreen2K(QSqlDatabase &db)
+{
+    for (const char *table : {"T_Farben", "T_FarbenEigen"}) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into %1 (Rezeptname, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
+                                 "\"Anteil-2\", \"Anteil gesamt\", Farbtyp) values (?,?,?,?,?,?,?)")
+                      .arg(QLatin1String(table)));
+        for (const QVariant &v : {QVariant(QStringLiteral("Grün 2K")), QVariant(QStringLiteral("010")),
+                                  QVariant(71.0), QVariant(QStringLiteral("020")), QVariant(29.0),
+                                  QVariant(100.0), QVariant(QStringLiteral("2K"))})
+            q.addBindValue(v);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+}
+
 QString schemaSql()
 {
     return Database::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql"));

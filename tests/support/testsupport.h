@@ -28,6 +28,10 @@ void createOlderDatabaseFile(const QString &path, const std::function<void(QSqlD
 // out of name order; the table is emptied first.
 void fillFiveRecipes(QSqlDatabase &db);
 
+// "Grün 2K", 010 and 020 in 71 and 29 parts of 100, ink system 2K, in T_Farben and in
+// T_FarbenEigen alike: the recipe the scale's and the log's windows pour.
+void fillGreen2K(QSqlDatabase &db);
+
 // count meshes "Gewebe 00", "Gewebe 01" ... (numbers digits wide) in T_Farbverbrauch,
 // area 1 and consumption equal to the number; the table is emptied first.
 void fillMeshes(QSqlDatabase &db, int count, int digits);

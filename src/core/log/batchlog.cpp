@@ -189,6 +189,21 @@ QString sourceText(const QString &code)
     return QCoreApplication::translate("BatchLog", "eingegeben");
 }
 
+QDate readDay(const QString &text)
+{
+    const QString day = text.trimmed();
+    if (day.isEmpty())
+        return {};
+    QDate out = QDate::fromString(day, QStringLiteral("d.M.yyyy"));
+    if (!out.isValid())
+        out = QDate::fromString(day, Qt::ISODate);
+    if (!out.isValid())
+        throw AppError(QCoreApplication::translate(
+                           "BatchLog", "%1 ist kein Datum; erwartet wird TT.MM.JJJJ oder JJJJ-MM-TT.")
+                           .arg(day));
+    return out;
+}
+
 QString timeText(const QDateTime &time)
 {
     return time.toString(QString::fromLatin1(kTimeFormat));

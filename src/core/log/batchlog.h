@@ -75,6 +75,11 @@ struct Batch
 // without a colour and a share are left out.
 Batch draft(const DataSet &rows, const RecipeKind &kind, double total);
 
+// A day as typed: "31.3.2026" (day and month with one digit or two) or "2026-03-31"; an empty
+// text is no day (an invalid date, that end of a range open). Raises AppError for any other
+// text.
+QDate readDay(const QString &text);
+
 // The time the log stores, "yyyy-MM-dd HH:mm:ss".
 QString timeText(const QDateTime &time);
 

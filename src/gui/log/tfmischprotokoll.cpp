@@ -12,6 +12,7 @@
 #include "gui/controls/changefollower.h"
 #include "gui/controls/datagrid.h"
 #include "gui/controls/navigatorbar.h"
+#include "gui/log/dayrange.h"
 #include "gui/log/tfverbrauch.h"
 #include "gui/printing/reportprinter.h"
 #include "gui/printing/tfbeforeprint.h"
@@ -214,30 +215,10 @@ void TFMischprotokoll::showComponents()
     LabelDetails->setText(details.join(QLatin1Char('\n')));
 }
 
-QDate TFMischprotokoll::dateOf(QLineEdit *box) const
-{
-    const QString text = box->text().trimmed();
-    if (text.isEmpty())
-        return {};
-    QDate day = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!day.isValid())
-        day = QDate::fromString(text, Qt::ISODate);
-    if (!day.isValid()) {
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-        throw AppError(tr("%1 ist kein Datum; bitte TT.MM.JJJJ eingeben.").arg(text));
-    }
-    return day;
-}
-
 void TFMischprotokoll::ButtonFilternClick()
 {
-    BatchLog::Filter filter{dateOf(EditVon), dateOf(EditBis), EditRezeptur->text(), EditFarbe->text(),
-                            EditStation->text()};
-    if (filter.from.isValid() && filter.to.isValid() && filter.from > filter.to) {
-        EditBis->setFocus(Qt::OtherFocusReason);
-        throw AppError(tr("Der Tag \"Bis\" liegt vor dem Tag \"Von\"."));
-    }
+    const auto [from, to] = readDayRange(EditVon, EditBis);
+    const BatchLog::Filter filter{from, to, EditRezeptur->text(), EditFarbe->text(), EditStation->text()};
     m_filter = filter;
     m_colours = filter.colour.trimmed().isEmpty() ? QHash<qint64, QStringList>()
                                                   : BatchLog::coloursByBatch(m_state.database());
@@ -303,7 +284,8 @@ void TFMischprotokoll::ButtonDruckenClick()
 
 void TFMischprotokoll::ButtonVerbrauchClick()
 {
-    TFVerbrauch dialog(m_state, dateOf(EditVon), dateOf(EditBis), this);
+    const auto [from, to] = readDayRange(EditVon, EditBis);
+    TFVerbrauch dialog(m_state, from, to, this);
     Dialogs::instance().runModal(&dialog);
 }
 

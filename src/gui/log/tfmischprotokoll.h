@@ -76,7 +76,6 @@ private:
     void declareFields();
     void translateTexts();
     void showComponents();
-    QDate dateOf(QLineEdit *box) const;
 
     std::unique_ptr<Ui::TFMischprotokoll> ui;
     AppState &m_state;

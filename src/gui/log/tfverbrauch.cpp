@@ -4,6 +4,7 @@
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
 #include "core/text/numbertext.h"
+#include "gui/log/dayrange.h"
 #include "gui/services/formstorage.h"
 #include "gui/services/guard.h"
 
@@ -48,32 +49,11 @@ TFVerbrauch::TFVerbrauch(AppState &state, const QDate &from, const QDate &to, QW
 
 TFVerbrauch::~TFVerbrauch() = default;
 
-QDate TFVerbrauch::dateOf(QLineEdit *box) const
-{
-    const QString text = box->text().trimmed();
-    if (text.isEmpty())
-        return {};
-    QDate day = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!day.isValid())
-        day = QDate::fromString(text, Qt::ISODate);
-    if (!day.isValid()) {
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-        throw AppError(tr("%1 ist kein Datum; bitte TT.MM.JJJJ eingeben.").arg(text));
-    }
-    return day;
-}
-
 void TFVerbrauch::ButtonBerechnenClick()
 {
     GridVerbrauch->setRowCount(0);
     LabelSumme->clear();
-    const QDate from = dateOf(EditVon);
-    const QDate to = dateOf(EditBis);
-    if (from.isValid() && to.isValid() && from > to) {
-        EditBis->setFocus(Qt::OtherFocusReason);
-        throw AppError(tr("Der Tag \"Bis\" liegt vor dem Tag \"Von\"."));
-    }
+    const auto [from, to] = readDayRange(EditVon, EditBis);
     const std::vector<BatchLog::Usage> lines = BatchLog::usage(m_state.database(), from, to);
     long double grams = 0;
     for (const BatchLog::Usage &u : lines) {

@@ -39,8 +39,6 @@ protected:
     void retranslate() override;
 
 private:
-    QDate dateOf(QLineEdit *box) const;
-
     std::unique_ptr<Ui::TFVerbrauch> ui;
     AppState &m_state;
 };
