@@ -352,6 +352,54 @@ private slots:
                  QStringLiteral("--db"), db}
             << 2 << QString() << L{QStringLiteral("'viel' ist kein gültiger Gleitkommawert")};
 
+        // 1,46 l a print of 20 m²: × 250 prints × 1,125 = 410,625 l; × 1,3 kg/l = 533812,5 g.
+        QTest::newRow("consumption for a job")
+            << L{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                 QStringLiteral("20"),          QStringLiteral("--prints"),
+                 QStringLiteral("250"),         QStringLiteral("--waste=12,5"),
+                 QStringLiteral("--db"),        db}
+            << 0
+            << QStringLiteral("1,460\nAuftrag: 250 Drucke, 12,5 % Zuschlag\nLiter: 410,625\n"
+                              "Gramm: 533813 (Dichte 1,300 kg/l)\n")
+            << L{};
+        // 4,38 l × 1,25 kg/l: 5475 g, not one more for the arithmetic's last bit.
+        QTest::newRow("consumption for a job at a density")
+            << L{QStringLiteral("consumption"), QStringLiteral("32-100 W"),
+                 QStringLiteral("20"),          QStringLiteral("--prints"),
+                 QStringLiteral("3"),           QStringLiteral("--density"),
+                 QStringLiteral("1,25"),        QStringLiteral("--2k"),
+                 QStringLiteral("--db"),        db}
+            << 0
+            << QStringLiteral(
+                   "1,460\nAuftrag: 3 Drucke, 0 % Zuschlag\nLiter: 4,380\nGramm: 5475 (Dichte 1,250 kg/l)\n")
+            << L{};
+        QTest::newRow("consumption for no prints") << L{QStringLiteral("consumption"),
+                                                        QStringLiteral("32-100 W"),
+                                                        QStringLiteral("20"),
+                                                        QStringLiteral("--prints"),
+                                                        QStringLiteral("0"),
+                                                        QStringLiteral("--db"),
+                                                        db}
+                                                   << 2 << QString() << L{QStringLiteral("ganze Zahl ab 1")};
+        QTest::newRow("consumption with a negative waste")
+            << L{QStringLiteral("consumption"),
+                 QStringLiteral("32-100 W"),
+                 QStringLiteral("20"),
+                 QStringLiteral("--waste"),
+                 QStringLiteral("-5"),
+                 QStringLiteral("--db"),
+                 db}
+            << 2 << QString() << L{QStringLiteral("Der Zuschlag darf nicht negativ sein")};
+        QTest::newRow("consumption at no density")
+            << L{QStringLiteral("consumption"),
+                 QStringLiteral("32-100 W"),
+                 QStringLiteral("20"),
+                 QStringLiteral("--density"),
+                 QStringLiteral("0"),
+                 QStringLiteral("--db"),
+                 db}
+            << 2 << QString() << L{QStringLiteral("Dichte muss größer als 0")};
+
         QTest::newRow("import of a missing file")
             << L{QStringLiteral("import-recipes"), QStringLiteral("@dir/fehlt.csv"), QStringLiteral("--db"),
                  db}

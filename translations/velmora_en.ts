@@ -512,6 +512,17 @@ Nothing was copied.</translation>
     </message>
 </context>
 <context>
+    <name>JobInk</name>
+    <message>
+        <source>Die Zahl der Drucke muss eine ganze Zahl ab 1 sein, nicht %1.</source>
+        <translation>The number of prints must be a whole number from 1 on, not %1.</translation>
+    </message>
+    <message>
+        <source>Der Zuschlag darf nicht negativ sein, nicht %1 %.</source>
+        <translation>The waste allowance must not be negative, not %1 %.</translation>
+    </message>
+</context>
+<context>
     <name>LogCli</name>
     <message>
         <source>Nur eine der Optionen --csv und --json.</source>
@@ -2998,14 +3009,6 @@ Shows one line per colour used in the recipe NAME for the total quantity TOTAL: 
   --json       output for programs</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db ORT]
-
-Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten Siebgewebe, so wie das Fenster &quot;Farbverbrauch&quot; ihn zeigt.</source>
-        <translation>Usage: velmora-cli consumption MESH AREA [--db LOCATION]
-
-Shows the ink consumption in litres for a print area in m² with the stored screen mesh, as the window &quot;Ink Consumption&quot; shows it.</translation>
-    </message>
-    <message>
         <source>Aufruf: velmora-cli print (NAME | --all) [--own] [--1k|--2k] [--total MENGE] --pdf AUSGABE.pdf [--db ORT]
 
 Schreibt das Rezepturblatt als PDF-Datei, dieselben Seiten wie die Druckvorschau: die Rezeptur NAME oder mit --all jede Rezeptur des Fensters in seiner Reihenfolge.
@@ -3213,6 +3216,36 @@ For every command:
 A LOCATION is a file (FILE or sqlite:FILE) or a database on a PostgreSQL server (postgres:CONNECTION, such as postgres:service=velmora or &quot;postgres:host=server dbname=velmora&quot;); the password is kept in ~/.pgpass.
 
 Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--prints N] [--waste PROZENT] [--density KG_JE_L] [--1k|--2k] [--db ORT]
+
+Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten Siebgewebe, so wie das Fenster &quot;Farbverbrauch&quot; ihn zeigt.
+Mit --prints oder --waste zeigt es darunter den ganzen Auftrag: Liter für N Drucke mit PROZENT Zuschlag und Gramm, aufgerundet auf ganze Gramm, mit der Dichte der Farbe (--density, sonst die Vorgabe des Farbsystems aus den Optionen, 1K ohne Angabe).</source>
+        <translation>Usage: velmora-cli consumption MESH AREA [--prints N] [--waste PERCENT] [--density KG_PER_L] [--1k|--2k] [--db LOCATION]
+
+Shows the ink consumption in litres for a print area in m² with the stored screen mesh, as the window &quot;Ink Consumption&quot; shows it.
+With --prints or --waste it shows the whole job below: litres for N prints with PERCENT allowance for waste, and grams, rounded up to whole grams, through the density of the ink (--density, else the default of the ink system in the options, 1K without a flag).</translation>
+    </message>
+    <message>
+        <source>Nur eine der Optionen --1k, --2k.</source>
+        <translation>Only one of the options --1k, --2k.</translation>
+    </message>
+    <message>
+        <source>Die Dichte muss größer als 0 sein, nicht %1.</source>
+        <translation>The density must be above 0, not %1.</translation>
+    </message>
+    <message>
+        <source>Auftrag: %1 Drucke, %2 % Zuschlag</source>
+        <translation>Job: %1 prints, %2 % waste allowance</translation>
+    </message>
+    <message>
+        <source>Liter: %1</source>
+        <translation>Litres: %1</translation>
+    </message>
+    <message>
+        <source>Gramm: %1 (Dichte %2 kg/l)</source>
+        <translation>Grams: %1 (density %2 kg/l)</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "core/backup/safetycopy.h"
 #include "core/calc/amountcalculation.h"
 #include "core/calc/inkconsumption.h"
+#include "core/calc/jobink.h"
 #include "core/database/database.h"
 #include "core/database/databasecopy.h"
 #include "core/database/serverschema.h"
@@ -17,6 +18,8 @@
 #include "core/import/lineimporter.h"
 #include "core/report/trrezeptur.h"
 #include "core/schema/tables.h"
+#include "core/settings/inistore.h"
+#include "core/settings/settingkeys.h"
 #include "core/settings/startup.h"
 #include "core/text/apperror.h"
 #include "core/text/dictionary.h"
@@ -39,6 +42,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -180,14 +184,18 @@ const QList<Command> &commands()
         {QStringLiteral("consumption"),
          2,
          2,
-         {},
-         {},
+         {QStringLiteral("--1k"), QStringLiteral("--2k")},
+         {QStringLiteral("--prints"), QStringLiteral("--waste"), QStringLiteral("--density")},
          [] {
              return VelmoraCli::tr(
-                 "Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--db ORT]\n"
+                 "Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--prints N] [--waste PROZENT] "
+                 "[--density KG_JE_L] [--1k|--2k] [--db ORT]\n"
                  "\n"
                  "Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten "
-                 "Siebgewebe, so wie das Fenster \"Farbverbrauch\" ihn zeigt.");
+                 "Siebgewebe, so wie das Fenster \"Farbverbrauch\" ihn zeigt.\n"
+                 "Mit --prints oder --waste zeigt es darunter den ganzen Auftrag: Liter für N Drucke mit "
+                 "PROZENT Zuschlag und Gramm, aufgerundet auf ganze Gramm, mit der Dichte der Farbe "
+                 "(--density, sonst die Vorgabe des Farbsystems aus den Optionen, 1K ohne Angabe).");
          }},
         {QStringLiteral("print"),
          0,
@@ -574,6 +582,63 @@ int amounts(const Call &call)
     return Done;
 }
 
+// The job the call asks for with --prints, --waste or --density, and the ink's density;
+// none without them. Read before anything is printed: a wrong one is a wrong call.
+struct JobCall
+{
+    JobInk::Job job;
+    double density = JobInk::kDefaultDensity;
+};
+
+std::optional<JobCall> jobOf(const Call &call)
+{
+    if (!call.options.contains(QStringLiteral("--prints")) &&
+        !call.options.contains(QStringLiteral("--waste")) &&
+        !call.options.contains(QStringLiteral("--density")))
+        return std::nullopt;
+    const bool twoK = call.flags.contains(QStringLiteral("--2k"));
+    if (twoK && call.flags.contains(QStringLiteral("--1k")))
+        throw usageError(VelmoraCli::tr("Nur eine der Optionen --1k, --2k."), call.command);
+    const std::unique_ptr<IniStore> store = IniStore::readOnly(Startup().iniFile());
+    const auto setting = [&store](SettingKeys::Key key) { return SettingKeys::read(*store, key); };
+    JobCall out;
+    try {
+        double defaultWaste = 0;
+        if (const QString waste = setting(SettingKeys::ZuschlagVorgabe).toString();
+            !waste.trimmed().isEmpty())
+            defaultWaste = NumberText::toDouble(waste);
+        out.job = JobInk::read(call.options.value(QStringLiteral("--prints")),
+                               call.options.value(QStringLiteral("--waste")),
+                               std::max(1, setting(SettingKeys::DruckeVorgabe).toInt()), defaultWaste);
+        QString density = call.options.value(QStringLiteral("--density"));
+        if (density.trimmed().isEmpty())
+            density = setting(twoK ? SettingKeys::Dichte2K : SettingKeys::Dichte1K).toString();
+        if (!density.trimmed().isEmpty())
+            out.density = NumberText::toDouble(density);
+        if (!(out.density > 0) || !std::isfinite(out.density))
+            throw AppError(
+                VelmoraCli::tr("Die Dichte muss größer als 0 sein, nicht %1.").arg(density.trimmed()));
+    } catch (const AppError &e) {
+        throw usageError(e.text(), call.command);
+    }
+    return out;
+}
+
+// The whole job under the consumption of one print: its litres and, through the ink's
+// density, its grams, up to the next whole gram.
+void sayJob(const JobCall &call, long double perPrint)
+{
+    const long double litres = JobInk::litres(perPrint, call.job);
+    const long double grams = JobInk::grams(litres, call.density);
+    say(VelmoraCli::tr("Auftrag: %1 Drucke, %2 % Zuschlag")
+            .arg(call.job.prints)
+            .arg(NumberText::formatGeneral(call.job.wastePercent)));
+    say(VelmoraCli::tr("Liter: %1").arg(NumberText::formatAmount(litres).trimmed()));
+    say(VelmoraCli::tr("Gramm: %1 (Dichte %2 kg/l)")
+            .arg(JobInk::wholeGrams(grams))
+            .arg(NumberText::formatAmount(call.density).trimmed()));
+}
+
 int consumption(const Call &call)
 {
     const QString &mesh = call.values.at(0);
@@ -581,6 +646,7 @@ int consumption(const Call &call)
     // The area is checked before the database is touched, as a wrong call.
     if (!areaText.isEmpty())
         totalOf(areaText);
+    const std::optional<JobCall> job = jobOf(call);
     openDatabase(call);
     DataSet rows;
     WindowQueries::setUpConsumption(rows);
@@ -602,6 +668,8 @@ int consumption(const Call &call)
                        "Für das Siebgewebe %1 ist kein Verbrauch bestimmt (Verbrauch oder Druckfläche 0).")
                        .arg(rows.fieldByName(Tables::Consumption::mesh()).asString())};
     say(result->trimmed());
+    if (job)
+        sayJob(*job, InkConsumption::exactForRow(areaText, rows).value_or(0));
     return Done;
 }
 

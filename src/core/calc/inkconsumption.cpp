@@ -8,9 +8,11 @@ namespace InkConsumption {
 
 namespace {
 
-// Step by step so that a row's fields are read only when the area asks for them.
+// Step by step so that a row's fields are read only when the area asks for them. None:
+// nothing to show; an empty inner value: no defined result.
 template <typename ReadConsumption, typename ReadPrintArea>
-std::optional<QString> compute(const QString &areaText, ReadConsumption consumption, ReadPrintArea printArea)
+std::optional<std::optional<long double>> exact(const QString &areaText, ReadConsumption consumption,
+                                                ReadPrintArea printArea)
 {
     if (areaText.isEmpty())
         return std::nullopt;
@@ -19,12 +21,24 @@ std::optional<QString> compute(const QString &areaText, ReadConsumption consumpt
         return std::nullopt;
     const double perReference = consumption();
     if (perReference == 0)
-        return QString();
+        return std::optional<long double>();
     const double reference = printArea();
     if (reference == 0)
-        return QString();
-    const long double litres = (static_cast<long double>(area) * perReference) / reference;
-    return NumberText::formatAmount(litres);
+        return std::optional<long double>();
+    return std::optional<long double>((static_cast<long double>(area) * perReference) / reference);
+}
+
+std::optional<QString> formatted(const std::optional<std::optional<long double>> &litres)
+{
+    if (!litres)
+        return std::nullopt;
+    return *litres ? NumberText::formatAmount(**litres) : QString();
+}
+
+template <typename ReadConsumption, typename ReadPrintArea>
+std::optional<QString> compute(const QString &areaText, ReadConsumption consumption, ReadPrintArea printArea)
+{
+    return formatted(exact(areaText, consumption, printArea));
 }
 
 } // namespace
@@ -43,6 +57,17 @@ std::optional<QString> forRow(const QString &areaText, const DataSet &rows)
     return compute(
         areaText, [&] { return read(Tables::Consumption::consumption()); },
         [&] { return read(Tables::Consumption::area()); });
+}
+
+std::optional<long double> exactForRow(const QString &areaText, const DataSet &rows)
+{
+    auto read = [&rows](const QString &field) {
+        return rows.isActive() && !rows.isEmpty() ? rows.fieldByName(field).asDouble() : 0.0;
+    };
+    const auto litres = exact(
+        areaText, [&] { return read(Tables::Consumption::consumption()); },
+        [&] { return read(Tables::Consumption::area()); });
+    return litres ? *litres : std::nullopt;
 }
 
 } // namespace InkConsumption

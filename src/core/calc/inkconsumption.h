@@ -20,4 +20,7 @@ std::optional<QString> forArea(const QString &areaText, double consumption, doub
 // read 0). Fields are read only when there is something to compute.
 std::optional<QString> forRow(const QString &areaText, const DataSet &rows);
 
+// The litres forRow() formats, unrounded; none where it shows nothing or an empty text.
+std::optional<long double> exactForRow(const QString &areaText, const DataSet &rows);
+
 } // namespace InkConsumption
