@@ -1,11 +1,15 @@
 #include "core/database/database.h"
 #include "core/dataset/dataset.h"
 #include "core/settings/appstate.h"
+#include "core/sql/sql.h"
 #include "core/text/numbertext.h"
 #include "gui/app/tfmain.h"
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/controls/boundcontrols.h"
 #include "gui/controls/navigatorbar.h"
+#include "gui/recipes/recipepanel.h"
+#include "gui/recipes/tfrezeptauswahl.h"
+#include "gui/recipes/tfrezeptur.h"
 #include "gui/shell/windowregistry.h"
 #include "support/guisuite.h"
 #include "support/realdialogs.h"
@@ -13,6 +17,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -97,6 +104,69 @@ private slots:
     }
 
     void cleanupTestCase() { delete m_program; }
+
+    // A job: prints and waste give its litres and grams; "Rezeptur mischen..." opens the
+    // chosen recipe at the job's grams, rounded up, and says where they came from.
+    void jobMixesARecipe()
+    {
+        m_main->state().set(SettingKeys::Dichte1K, QStringLiteral("1,25"));
+        Sql::exec(
+            m_main->state().database(),
+            QStringLiteral("insert into T_Farben (Rezeptname, \"Farbe-1\", \"Anteil-1\", \"Farbe-2\", "
+                           "\"Anteil-2\", \"Anteil gesamt\", Farbtyp) values ('Blau 1', '010', 60, '020', "
+                           "40, 100, '1K')"));
+        TFFarbverbrauch *w = open();
+        pick(w, QStringLiteral("120-34 W"));
+        typeArea(w, QStringLiteral("2"));
+        QTest::mouseClick(w->JvBitBtn1, Qt::LeftButton);
+        QCOMPARE(w->JvME_Menge1->text().trimmed(), QStringLiteral("0,100"));
+        QVERIFY(!w->EditDrucke->isVisible());
+        w->activateWindow();
+        w->JvEdit1->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w->JvEdit1);
+        QTest::keyClick(w->JvEdit1, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(w->EditDrucke->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w->EditDrucke);
+        QTest::keyClicks(w->EditDrucke, QStringLiteral("250"));
+        QTest::keyClick(w->EditDrucke, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->EditZuschlag);
+        QTest::keyClicks(w->EditZuschlag, QStringLiteral("-1"));
+        QVERIFY2(w->LabelGramm->text().contains(QStringLiteral("nicht negativ")),
+                 qPrintable(w->LabelGramm->text()));
+        QVERIFY(!w->ButtonMischen->isEnabled());
+        QTest::keyClick(w->EditZuschlag, Qt::Key_Backspace);
+        QTest::keyClick(w->EditZuschlag, Qt::Key_Backspace);
+        // 0,1 l × 250 × 1,125 = 28,125 l; × 1,25 kg/l = 35156,25 g.
+        QTest::keyClicks(w->EditZuschlag, QStringLiteral("12,5"));
+        QCOMPARE(w->JvME_Auftrag->text().trimmed(), QStringLiteral("28,125"));
+        QVERIFY2(w->LabelGramm->text().contains(QStringLiteral("35157 g")),
+                 qPrintable(w->LabelGramm->text()));
+
+        m_dialogs->modalHandlers << [](QDialog *dialog) {
+            auto *choice = qobject_cast<TFRezeptauswahl *>(dialog);
+            choice->RadioGroup1->button(0)->click();
+            choice->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Blau 1"));
+            choice->JvBitBtn1->click();
+            return choice->result();
+        };
+        QTest::mouseClick(w->ButtonMischen, Qt::LeftButton);
+        auto *recipe = qobject_cast<TFRezeptur *>(WindowRegistry::window(Slot::Rezeptur1K));
+        QVERIFY(recipe);
+        QCOMPARE(recipe->ADOQuery1->fieldByName(QStringLiteral("Rezeptname")).asString(),
+                 QStringLiteral("Blau 1"));
+        QCOMPARE(recipe->JvEdit1->text(), QStringLiteral("35157"));
+        QCOMPARE(recipe->JvME_Menge[0]->text().trimmed(), QStringLiteral("21094,200"));
+        const QString origin = recipe->panel()->origin();
+        for (const QString &part :
+             {QStringLiteral("120-34 W"), QStringLiteral("2 m²"), QStringLiteral("250 Drucke"),
+              QStringLiteral("12,5 % Zuschlag"), QStringLiteral("1,250 kg/l")})
+            QVERIFY2(origin.contains(part), qPrintable(origin));
+        // Another total typed: the job no longer stands beside it.
+        recipe->JvEdit1->setText(QStringLiteral("500"));
+        recipe->JvBitBtn1Click();
+        QVERIFY(recipe->panel()->origin().isEmpty());
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
+    }
 
     void opensOnTheFirstMeshInTheDatabasesOrder()
     {

@@ -1964,6 +1964,46 @@ info@velmora.example</translation>
         <source>Druckfläche</source>
         <translation>Print area</translation>
     </message>
+    <message>
+        <source>&amp;Auftrag: Drucke, Zuschlag und Gramm</source>
+        <translation>&amp;Job: prints, waste and grams</translation>
+    </message>
+    <message>
+        <source>Anzahl Drucke</source>
+        <translation>Number of prints</translation>
+    </message>
+    <message>
+        <source>Zuschlag [%]</source>
+        <translation>Waste [%]</translation>
+    </message>
+    <message>
+        <source>Auftrag [Liter]</source>
+        <translation>Job [litres]</translation>
+    </message>
+    <message>
+        <source>Rezeptur &amp;mischen...</source>
+        <translation>&amp;Mix recipe...</translation>
+    </message>
+    <message>
+        <source>Auftrag: Siebgewebe %1, %2 m², %3 Drucke, %4 % Zuschlag</source>
+        <translation>Job: mesh %1, %2 m², %3 prints, %4 % waste</translation>
+    </message>
+    <message>
+        <source>= %1 g bei %2 kg/l (Vorgabe für 1K; beim Mischen gilt die Dichte der Rezeptur)</source>
+        <translation>= %1 g at %2 kg/l (default for 1K; mixing takes the density of the recipe)</translation>
+    </message>
+    <message>
+        <source>Für dieses Siebgewebe und diese Fläche gibt es keinen Verbrauch.</source>
+        <translation>There is no consumption for this mesh and this area.</translation>
+    </message>
+    <message>
+        <source>%1 l × %2 kg/l%3</source>
+        <translation>%1 l × %2 kg/l%3</translation>
+    </message>
+    <message>
+        <source> (Vorgabe)</source>
+        <translation> (default)</translation>
+    </message>
 </context>
 <context>
     <name>TFGrundfarben</name>
@@ -2255,10 +2295,6 @@ Continue with the local database?</translation>
         <translation>Batch %1 names an unknown kind of recipe (%2).</translation>
     </message>
     <message>
-        <source>Die Rezeptur %1 ist nicht mehr da, oder das Fenster zeigt sie nicht, weil es gefiltert ist. Wie die Charge %2 gemischt wurde, steht im Mischprotokoll.</source>
-        <translation>The recipe %1 is gone, or the window does not show it because it is filtered. How batch %2 was mixed is in the mixing log.</translation>
-    </message>
-    <message>
         <source>Die Rezeptur %1 wurde seit der Charge %2 geändert:
 
 %3
@@ -2269,6 +2305,10 @@ Die Mengen sind die der Rezeptur, wie sie jetzt ist.</source>
 %3
 
 The amounts are those of the recipe as it is now.</translation>
+    </message>
+    <message>
+        <source>Die Rezeptur %1 ist nicht mehr da, oder das Fenster zeigt sie nicht, weil es gefiltert ist.</source>
+        <translation>The recipe %1 is gone, or the window does not show it because it is filtered.</translation>
     </message>
 </context>
 <context>

@@ -19,7 +19,7 @@ constexpr Entry kEntries[] = {
     {WaagenwerteAnzeigen, Section::Frame, "Waagenwerte anzeigen", Boolean, 0, OnceUsed},
     {KostenAnzeigen, Section::Frame, "Kosten anzeigen", Boolean, 0, OnceUsed},
     {ImportFileGrundfarben, Section::Frame, "ImportFileGrundfarben", Text, 0, OnceUsed},
-    {DruckeVorgabe, Section::Frame, "Drucke", Integer, 1, OnceUsed},
+    {DruckeVorgabe, Section::Frame, "Drucke", Integer, 0, OnceUsed},
     {ZuschlagVorgabe, Section::Frame, "Zuschlag", Text, 0, OnceUsed},
     {Dichte1K, Section::Frame, "Dichte 1K", Text, 0, OnceUsed},
     {Dichte2K, Section::Frame, "Dichte 2K", Text, 0, OnceUsed},

@@ -43,7 +43,7 @@ enum Key {
     WaagenwerteAnzeigen, // the recipe windows show the scale's reading after each component
     KostenAnzeigen,      // the recipe windows show what the batch costs
     ImportFileGrundfarben,
-    DruckeVorgabe,   // the number of prints a job in the consumption window begins with
+    DruckeVorgabe,   // the prints a job in the consumption window begins with; 0: none
     ZuschlagVorgabe, // its allowance for waste, in percent (a number as the user types it)
     Dichte1K,        // kg per litre of a 1K ink whose base colours have no density
     Dichte2K,        // the same for 2K

@@ -280,8 +280,15 @@ void TFMain::createMenus()
     });
     addSeparator(rezeptur, QStringLiteral("N3"));
     addItem(rezeptur, QStringLiteral("Farbverbrauch1"), [this] {
-        WindowRegistry::ShowAsChild(Slot::Farbverbrauch, m_mdiArea,
-                                    [this] { return new TFFarbverbrauch(*m_state); });
+        WindowRegistry::ShowAsChild(Slot::Farbverbrauch, m_mdiArea, [this] {
+            auto *consumption = new TFFarbverbrauch(*m_state);
+            connect(consumption, &TFFarbverbrauch::mixRecipe, this,
+                    [this, consumption](const RecipeKind &kind, const QString &name, double total,
+                                        const QString &origin) {
+                        Guard::run([&] { openRecipeAt(kind, name, total, origin); }, consumption);
+                    });
+            return consumption;
+        });
     });
     addSeparator(rezeptur, QStringLiteral("N4"));
     addItem(rezeptur, QStringLiteral("ImportStandardrezepturen1"), [this] {
@@ -365,28 +372,34 @@ void TFMain::openRecipeWindow(Slot slot, const RecipeKind &kind)
     w->setUp(kind);
 }
 
+RecipePanel *TFMain::openRecipeAt(const RecipeKind &kind, const QString &name, double total,
+                                  const QString &origin)
+{
+    RecipePanel *panel = nullptr;
+    if (kind.isOwn()) {
+        panel = static_cast<TFRezepturEigen *>(
+                    WindowRegistry::ShowAsChild(Slot::RezepturEigen, m_mdiArea,
+                                                [this] { return new TFRezepturEigen(*m_state); }))
+                    ->panel();
+    } else {
+        const Slot slot = kind.id == RecipeKind::Id::Standard2K ? Slot::Rezeptur2K : Slot::Rezeptur1K;
+        openRecipeWindow(slot, kind);
+        panel = static_cast<TFRezeptur *>(WindowRegistry::window(slot))->panel();
+    }
+    if (!panel->showRecipe(name, total, origin))
+        throw AppError(tr("Die Rezeptur %1 ist nicht mehr da, oder das Fenster zeigt sie nicht, weil es "
+                          "gefiltert ist.")
+                           .arg(name));
+    return panel;
+}
+
 void TFMain::mixAgain(const BatchLog::Batch &batch, QWidget *from)
 {
     const RecipeKind *kind = RecipeKind::ofLogCode(batch.kind);
     if (!kind)
         throw AppError(
             tr("Die Charge %1 nennt eine unbekannte Rezepturart (%2).").arg(batch.number).arg(batch.kind));
-    RecipePanel *panel = nullptr;
-    if (kind->isOwn()) {
-        panel = static_cast<TFRezepturEigen *>(
-                    WindowRegistry::ShowAsChild(Slot::RezepturEigen, m_mdiArea,
-                                                [this] { return new TFRezepturEigen(*m_state); }))
-                    ->panel();
-    } else {
-        const Slot slot = kind->id == RecipeKind::Id::Standard2K ? Slot::Rezeptur2K : Slot::Rezeptur1K;
-        openRecipeWindow(slot, *kind);
-        panel = static_cast<TFRezeptur *>(WindowRegistry::window(slot))->panel();
-    }
-    if (!panel->showRecipe(batch.recipe, double(batch.total)))
-        throw AppError(tr("Die Rezeptur %1 ist nicht mehr da, oder das Fenster zeigt sie nicht, weil es "
-                          "gefiltert ist. Wie die Charge %2 gemischt wurde, steht im Mischprotokoll.")
-                           .arg(batch.recipe)
-                           .arg(batch.number));
+    RecipePanel *panel = openRecipeAt(*kind, batch.recipe, double(batch.total));
     const QStringList changed = BatchLog::differences(batch, panel->rows());
     if (!changed.isEmpty())
         Dialogs::instance().information(

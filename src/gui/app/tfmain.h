@@ -105,6 +105,10 @@ private:
     // "Erneut mischen" in the mixing log: the batch's recipe in its window at its total, and
     // what changed in the recipe since, said in a box.
     void mixAgain(const BatchLog::Batch &batch, QWidget *from);
+    // The recipe window of kind on the recipe named name at total, said where it came from;
+    // raises AppError when the window does not show such a recipe.
+    class RecipePanel *openRecipeAt(const RecipeKind &kind, const QString &name, double total,
+                                    const QString &origin = QString());
     // The status line names the server in use, or says the local file stands in for it.
     void showDatabaseInUse();
     // Asks whether to end although the settings cannot be written.

@@ -1,11 +1,14 @@
 #include "gui/consumption/tffarbverbrauch.h"
 
 #include "core/calc/inkconsumption.h"
+#include "core/calc/jobink.h"
 #include "core/dataset/dataset.h"
 #include "core/schema/tables.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
+#include "core/text/messages.h"
 #include "core/text/numbertext.h"
+#include "core/views/recipekind.h"
 #include "core/views/windowqueries.h"
 #include "gui/controls/boundcontrols.h"
 #include "gui/controls/changefollower.h"
@@ -13,11 +16,19 @@
 #include "gui/controls/numerickeyfilter.h"
 #include "gui/controls/recipeboxes.h"
 #include "gui/controls/recipeicons.h"
+#include "gui/recipes/tfrezeptauswahl.h"
+#include "gui/services/dialogs.h"
 #include "gui/services/guard.h"
 
 #include "ui_tffarbverbrauch.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QStyle>
+
+#include <cmath>
 
 TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
     : ChildWindow(state.store(), parent), ui(std::make_unique<Ui::TFFarbverbrauch>()), m_state(state)
@@ -36,6 +47,12 @@ TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
     JvEdit1 = ui->JvEdit1;
     JvME_Menge1 = ui->JvME_Menge1;
     JvBitBtn1 = ui->JvBitBtn1;
+    CheckAuftrag = ui->CheckAuftrag;
+    EditDrucke = ui->EditDrucke;
+    EditZuschlag = ui->EditZuschlag;
+    JvME_Auftrag = ui->JvME_Auftrag;
+    LabelGramm = ui->LabelGramm;
+    ButtonMischen = ui->ButtonMischen;
 
     wwDBNavigator1->setDataSet(ADOQuery1);
     using B = NavigatorBar::Button;
@@ -53,6 +70,28 @@ TFFarbverbrauch::TFFarbverbrauch(AppState &state, QWidget *parent)
     RecipeBoxes::fitWidth(JvME_Menge1, QStringLiteral("-9999999") + NumberText::decimalSeparator() +
                                            QStringLiteral("000"));
     m_resultWidth = JvME_Menge1->width();
+
+    for (QLineEdit *box : {EditDrucke, EditZuschlag}) {
+        NumericKeyFilter::attach(box);
+        RecipeBoxes::fitWidth(box, QStringLiteral("9999999"));
+        connect(box, &QLineEdit::textEdited, this, [this] { Guard::run([this] { showJob(); }, this); });
+    }
+    RecipeBoxes::setUpAmountBoxes({JvME_Auftrag});
+    RecipeBoxes::fitWidth(JvME_Auftrag, QStringLiteral("-9999999") + NumberText::decimalSeparator() +
+                                            QStringLiteral("000"));
+    showJobBoxes(false);
+    connect(CheckAuftrag, &QCheckBox::toggled, this, [this](bool on) {
+        Guard::run(
+            [&] {
+                showJobBoxes(on);
+                showJob();
+                if (on)
+                    EditDrucke->setFocus(Qt::ShortcutFocusReason);
+            },
+            this);
+    });
+    connect(ButtonMischen, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { ButtonMischenClick(); }, this); });
 
     JvBitBtn1->setIcon(RecipeIcons::calculate());
     connect(JvBitBtn1, &QPushButton::clicked, this,
@@ -78,6 +117,12 @@ void TFFarbverbrauch::FormCreate()
                        m_state.changeListener());
     // The placement comes back at the first show, once the window sits in its MDI frame.
     JvEdit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
+    // The job's boxes begin with what the options say, empty unless set there.
+    if (const int prints = m_state.number(SettingKeys::DruckeVorgabe); prints > 0)
+        EditDrucke->setText(QString::number(prints));
+    EditZuschlag->setText(m_state.text(SettingKeys::ZuschlagVorgabe).trimmed());
+    if (!EditDrucke->text().isEmpty() || !EditZuschlag->text().isEmpty())
+        CheckAuftrag->setChecked(true);
     JvBitBtn1Click();
 }
 
@@ -103,9 +148,116 @@ void TFFarbverbrauch::JvBitBtn1Click()
         result = InkConsumption::forRow(JvEdit1->text(), *ADOQuery1);
     } catch (const AppError &) {
         showResult(QString());
+        JvME_Auftrag->clear();
+        LabelGramm->clear();
+        ButtonMischen->setEnabled(false);
         throw;
     }
     showResult(result.value_or(QString()));
+    showJob();
+}
+
+double TFFarbverbrauch::defaultDensity(const QString &inkSystem) const
+{
+    const QString text = m_state.text(inkSystem.compare(QLatin1String("2K"), Qt::CaseInsensitive) == 0
+                                          ? SettingKeys::Dichte2K
+                                          : SettingKeys::Dichte1K);
+    try {
+        const double density =
+            text.trimmed().isEmpty() ? JobInk::kDefaultDensity : NumberText::toDouble(text);
+        return density > 0 && std::isfinite(density) ? density : JobInk::kDefaultDensity;
+    } catch (const AppError &) {
+        return JobInk::kDefaultDensity;
+    }
+}
+
+void TFFarbverbrauch::showJobBoxes(bool shown)
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->LabelDrucke, ui->LabelZuschlag, ui->LabelAuftrag, EditDrucke,
+                                          EditZuschlag, JvME_Auftrag, ButtonMischen, LabelGramm})
+        w->setVisible(shown);
+    if (shown && isVisible())
+        refit();
+}
+
+QString TFFarbverbrauch::jobText() const
+{
+    const QString mesh = ADOQuery1->isActive() && !ADOQuery1->isEmpty()
+                             ? ADOQuery1->fieldByName(Tables::Consumption::mesh()).asString()
+                             : QString();
+    const JobInk::Job job = JobInk::read(EditDrucke->text(), EditZuschlag->text(), 1, 0);
+    return tr("Auftrag: Siebgewebe %1, %2 m², %3 Drucke, %4 % Zuschlag")
+        .arg(mesh, JvEdit1->text().trimmed())
+        .arg(job.prints)
+        .arg(NumberText::formatGeneral(job.wastePercent));
+}
+
+void TFFarbverbrauch::showJob()
+{
+    JvME_Auftrag->clear();
+    LabelGramm->clear();
+    ButtonMischen->setEnabled(false);
+    // Both boxes empty, or not shown: the window is as it always was.
+    if (!CheckAuftrag->isChecked() ||
+        (EditDrucke->text().trimmed().isEmpty() && EditZuschlag->text().trimmed().isEmpty()))
+        return;
+    std::optional<long double> perPrint;
+    JobInk::Job job;
+    try {
+        job = JobInk::read(EditDrucke->text(), EditZuschlag->text(), 1, 0);
+        perPrint = InkConsumption::exactForRow(JvEdit1->text(), *ADOQuery1);
+    } catch (const AppError &e) {
+        LabelGramm->setText(e.text());
+        return;
+    }
+    if (!perPrint)
+        return;
+    const long double litres = JobInk::litres(*perPrint, job);
+    const double density = defaultDensity(QStringLiteral("1K"));
+    JvME_Auftrag->setText(NumberText::formatAmount(litres));
+    JvME_Auftrag->setCursorPosition(0);
+    LabelGramm->setText(tr("= %1 g bei %2 kg/l (Vorgabe für 1K; beim Mischen gilt die Dichte der Rezeptur)")
+                            .arg(JobInk::wholeGrams(JobInk::grams(litres, density)))
+                            .arg(NumberText::formatAmount(density).trimmed()));
+    ButtonMischen->setEnabled(true);
+}
+
+void TFFarbverbrauch::ButtonMischenClick()
+{
+    const JobInk::Job job = JobInk::read(EditDrucke->text(), EditZuschlag->text(), 1, 0);
+    const std::optional<long double> perPrint = InkConsumption::exactForRow(JvEdit1->text(), *ADOQuery1);
+    if (!perPrint)
+        throw AppError(tr("Für dieses Siebgewebe und diese Fläche gibt es keinen Verbrauch."));
+    const QString origin = jobText();
+    auto dialog = std::make_unique<TFRezeptauswahl>(m_state, window());
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (Dialogs::instance().runModal(dialog.get()) != QDialog::Accepted)
+        return;
+    DataSet *chosen = dialog->ADOQuery1;
+    const int kindIndex = dialog->RadioGroup1->checkedId();
+    if (!chosen->isActive() || chosen->isEmpty() || kindIndex < 0 || kindIndex >= RecipeKind::all().size()) {
+        Dialogs::instance().error(this, Messages::text(Messages::Key::MsgNoRecordChosen));
+        return;
+    }
+    const RecipeKind &kind = RecipeKind::all().at(kindIndex);
+    // The recipe's density: its base colours' where they have one, else the default of its
+    // ink system.
+    const QString inkSystem = chosen->fieldByName(Tables::Recipe::type()).asString();
+    std::array<QString, 6> colours;
+    for (int i = 0; i < Tables::Recipe::Pairs; ++i)
+        colours[size_t(i)] = chosen->fieldByName(Tables::Recipe::colour(i + 1)).asString();
+    const JobInk::Density density =
+        JobInk::mix(AmountCalculation::sharesOf(*chosen), colours, {}, defaultDensity(inkSystem));
+    const long double litres = JobInk::litres(*perPrint, job);
+    const long long grams = JobInk::wholeGrams(JobInk::grams(litres, density.kgPerLitre));
+    emit mixRecipe(kind, chosen->fieldByName(Tables::Recipe::name()).asString(), double(grams),
+                   origin + QStringLiteral("; ") +
+                       tr("%1 l × %2 kg/l%3")
+                           .arg(NumberText::formatAmount(litres).trimmed(),
+                                NumberText::formatAmount(density.kgPerLitre).trimmed(),
+                                density.fromDefault ? tr(" (Vorgabe)") : QString()));
 }
 
 void TFFarbverbrauch::showResult(const QString &text)

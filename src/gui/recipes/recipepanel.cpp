@@ -24,8 +24,12 @@
 #include "gui/shell/childwindow.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 RecipePanel::RecipePanel(AppState &state, ChildWindow &window, DataSet &rows, const Boxes &boxes,
                          TotalTrigger trigger)
@@ -196,6 +200,29 @@ void RecipePanel::trackBatch(double total)
         return;
     }
     m_batch = {m_rows.currentRow(), name, total, total, {}};
+    // Another recipe or total: the job it came from no longer stands beside it.
+    if (m_origin)
+        setOrigin(QString());
+}
+
+void RecipePanel::setOrigin(const QString &text)
+{
+    if (!m_origin) {
+        if (text.isEmpty())
+            return;
+        m_origin = new QLabel(m_boxes.body->parentWidget());
+        m_origin->setObjectName(QStringLiteral("LabelHerkunft"));
+        m_origin->setWordWrap(true);
+        m_origin->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_boxes.body->addWidget(m_origin, m_boxes.body->rowCount(), 0, 1, -1);
+    }
+    m_origin->setText(text);
+    m_origin->setVisible(!text.isEmpty());
+}
+
+QString RecipePanel::origin() const
+{
+    return m_origin ? m_origin->text() : QString();
 }
 
 void RecipePanel::setPourPanel(PourPanel *panel)
@@ -204,12 +231,16 @@ void RecipePanel::setPourPanel(PourPanel *panel)
     m_bench->setScaleAttached(panel != nullptr);
 }
 
-bool RecipePanel::showRecipe(const QString &name, double total)
+bool RecipePanel::showRecipe(const QString &name, double total, const QString &origin)
 {
     if (!m_rows.isActive() || !m_rows.locate(Tables::Recipe::name(), name, DataSet::CaseInsensitive))
         return false;
-    m_boxes.total->setText(NumberText::formatAmount(total).trimmed());
+    // Whole grams as a whole number, as a user types them.
+    m_boxes.total->setText(total == std::floor(total) && std::abs(total) < 1e15
+                               ? QString::number(static_cast<qint64>(total))
+                               : NumberText::formatAmount(total).trimmed());
     calculate();
+    setOrigin(origin);
     return true;
 }
 
@@ -233,6 +264,7 @@ qint64 RecipePanel::finishBatch()
     if (batch.components.empty())
         throw AppError(tr("Die Rezeptur hat keine Komponenten."));
     trackBatch(total);
+    batch.note = origin();
     batch.startTotal = m_batch.startTotal;
     batch.corrections = m_batch.corrections;
     // What the scale measured of each component, once the pour has begun.

@@ -67,8 +67,9 @@ public:
     DataSet &rows() const { return m_rows; }
 
     // Goes to the recipe named name (without regard to case) and shows its amounts for
-    // total; false when the rows hold no such recipe.
-    bool showRecipe(const QString &name, double total);
+    // total, with where that total came from (see setOrigin()); false when the rows hold no
+    // such recipe.
+    bool showRecipe(const QString &name, double total, const QString &origin = QString());
     const Boxes &boxes() const { return m_boxes; }
 
     // The calculate button's work: the error of a total that is no number is always said.
@@ -93,6 +94,11 @@ public:
     // The batch being mixed: the total it began with and its corrections so far.
     double batchStartTotal() const { return m_batch.startTotal; }
     const std::vector<BatchLog::Correction> &batchCorrections() const { return m_batch.corrections; }
+
+    // Where the total shown came from (a job of the consumption window), said below the
+    // boxes until another recipe or another total is shown; empty says nothing.
+    void setOrigin(const QString &text);
+    QString origin() const;
 
     // The total box, the calculate button and the over-pour command on or off.
     void setTotalEnabled(bool on);
@@ -126,6 +132,7 @@ private:
     QPointer<PourPanel> m_pour;
     BatchState m_batch;
     bool m_correcting = false;
+    class QLabel *m_origin = nullptr;
     ChildWindow &m_window;
     DataSet &m_rows;
     Boxes m_boxes;
