@@ -218,6 +218,8 @@ void RecipePanel::setOrigin(const QString &text)
     }
     m_origin->setText(text);
     m_origin->setVisible(!text.isEmpty());
+    // Also where the eye is: on the total it explains.
+    m_boxes.total->setToolTip(text);
 }
 
 QString RecipePanel::origin() const
