@@ -8,7 +8,7 @@ VELMORA_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     libqt6sql6-sqlite libsqlite3-dev qt6-translations-l10n
     postgresql libqt6sql6-psql libpq-dev
-    qt6-serialport-dev
+    qt6-serialport-dev libqrencode-dev
     fonts-liberation2
 )
 

@@ -4,6 +4,7 @@
 #include "support/testserver.h"
 #include "support/testsupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -542,6 +543,66 @@ private slots:
         Database::close(QStringLiteral("logfixture"));
         args << QStringLiteral("--db") << m_db;
         checkRun(cli(args), status, out, has);
+    }
+
+    // The can's label as a PDF: the texts, and the QR code read back from the page.
+    void labelReadsBack_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("62x100") << QStringLiteral("62x100");
+        QTest::newRow("100x50") << QStringLiteral("100x50");
+        QTest::newRow("a4") << QStringLiteral("a4");
+    }
+
+    void labelReadsBack()
+    {
+        QFETCH(QString, size);
+        for (const char *tool : {"pdftotext", "pdftoppm", "zbarimg"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("poppler-utils or zbar-tools not installed; scripts/test installs them");
+        const QString pdf = m_dir.filePath(QStringLiteral("etikett.pdf"));
+        const Run r = cli({QStringLiteral("label"), QStringLiteral("Alpha Rot"), QStringLiteral("--total"),
+                           QStringLiteral("1000"), QStringLiteral("--size"), size, QStringLiteral("--pdf"),
+                           pdf, QStringLiteral("--db"), m_db});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf).simplified();
+        for (const QString &expected : {QStringLiteral("Alpha Rot (1K)"), QStringLiteral("1000,000 g"),
+                                        QStringLiteral("040: 625,000 g"), QStringLiteral("010: 375,000 g")})
+            QVERIFY2(text.contains(expected), qPrintable(text));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), pdf, m_dir.filePath(QStringLiteral("etikett"))});
+        QVERIFY(render.waitForFinished(30000) && render.exitCode() == 0);
+        QProcess scan;
+        scan.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                               m_dir.filePath(QStringLiteral("etikett.png"))});
+        QVERIFY(scan.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("Alpha Rot\n1000,000 g\n%1").arg(QDate::currentDate().toString(Qt::ISODate)));
+    }
+
+    void labelRefusesWrongCalls_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no total") << QStringList{"label", "Alpha Rot", "--pdf", "@dir/x.pdf"} << "--total";
+        QTest::newRow("total 0") << QStringList{"label", "Alpha Rot", "--total", "0", "--pdf", "@dir/x.pdf"}
+                                 << "größer als 0";
+        QTest::newRow("unknown size")
+            << QStringList{"label", "Alpha Rot", "--total", "5", "--size", "30x20", "--pdf", "@dir/x.pdf"}
+            << "Unbekannte Größe: 30x20";
+        QTest::newRow("no file") << QStringList{"label", "Alpha Rot", "--total", "5"} << "--pdf";
+    }
+
+    void labelRefusesWrongCalls()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        for (QString &arg : args)
+            arg.replace(QStringLiteral("@dir"), m_dir.path());
+        checkRun(cli(args << QStringLiteral("--db") << m_db), 2, QString(), {says});
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
     }
 
     // Each batch whole, for a program.

@@ -245,6 +245,33 @@ Returns the database to the state of the backup FILE (a path, or the name of a b
     </message>
 </context>
 <context>
+    <name>CanLabel</name>
+    <message>
+        <source>Etikett 62 × 100 mm</source>
+        <translation>Label 62 × 100 mm</translation>
+    </message>
+    <message>
+        <source>Etikett 100 × 50 mm</source>
+        <translation>Label 100 × 50 mm</translation>
+    </message>
+    <message>
+        <source>A4-Bogen mit 8 Etiketten</source>
+        <translation>A4 sheet of 8 labels</translation>
+    </message>
+    <message>
+        <source>Etikett %1</source>
+        <translation>Label %1</translation>
+    </message>
+    <message>
+        <source>%1 g, %2</source>
+        <translation>%1 g, %2</translation>
+    </message>
+    <message>
+        <source>Charge %1</source>
+        <translation>Batch %1</translation>
+    </message>
+</context>
+<context>
     <name>DataSet</name>
     <message>
         <source>%1: Feld &apos;%2&apos; nicht gefunden</source>
@@ -1589,6 +1616,10 @@ The state before is backed up in %2.</translation>
     <message>
         <source>Das PDF kann nicht erzeugt werden.</source>
         <translation>The PDF cannot be made.</translation>
+    </message>
+    <message>
+        <source>Der QR-Code kann nicht erzeugt werden.</source>
+        <translation>The QR code cannot be made.</translation>
     </message>
 </context>
 <context>
@@ -3203,61 +3234,6 @@ Liest die Preise der Grundfarben ein wie das Fenster &quot;Import Preise&quot;: 
 Imports the prices of the base colours as the window &quot;Import Prices&quot; does: colour; name; price per kg with a decimal comma; a stored colour gets the price from the file. A faulty line stops the import, the lines before it stay stored (exit status 1).</translation>
     </message>
     <message>
-        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]
-
-Befehle:
-  import-recipes DATEI              Rezepturen aus einer Datei einlesen
-  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen
-  import-prices DATEI               Preise der Grundfarben aus einer Datei einlesen
-  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
-  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
-  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
-  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten
-  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren
-  scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen
-  backup [--to DATEI]               Sicherung der Datenbank anlegen
-  backups                           Sicherungen zeigen
-  restore DATEI                     Datenbank auf den Stand einer Sicherung zurücksetzen
-  log [--from DATUM] [--to DATUM]   Chargen des Mischprotokolls zeigen
-  usage [--from DATUM] [--to DATUM] Verbrauch der Grundfarben in den Chargen
-
-Für jeden Befehl:
-  --db ORT       diese Datenbank statt der des Programms (%1)
-  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte
-  --help         Hilfe zum Befehl
-
-Ein ORT ist eine Datei (DATEI oder sqlite:DATEI) oder eine Datenbank auf einem PostgreSQL-Server (postgres:VERBINDUNG, etwa postgres:service=velmora oder &quot;postgres:host=server dbname=velmora&quot;); das Kennwort steht in ~/.pgpass.
-
-Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, fehlende Datei oder Datenbank.</source>
-        <translation>Usage: velmora-cli COMMAND [VALUES] [--db LOCATION] [--lang de|en]
-
-Commands:
-  import-recipes FILE               Import recipes from a file
-  import-consumption FILE           Import the ink consumption per screen mesh from a file
-  import-prices FILE                Import the prices of the base colours from a file
-  amounts NAME TOTAL                Quantity of each colour of a recipe for a total
-  consumption MESH AREA             Ink consumption in litres for a print area in m²
-  print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file
-  create-db --db LOCATION           Set up the program&apos;s tables in a database
-  copy-db --from LOCATION --to LOCATION
-                                    Copy all data into an empty database
-  scale [--connect PLACE]           Connect the scale and show its weight
-  backup [--to FILE]                Make a backup of the database
-  backups                           List the backups
-  restore FILE                      Return the database to the state of a backup
-  log [--from DATE] [--to DATE]     Show the batches of the mixing log
-  usage [--from DATE] [--to DATE]   Use of the base colours in the batches
-
-For every command:
-  --db LOCATION  this database instead of the program&apos;s (%1)
-  --lang de|en   language of the messages; otherwise the one chosen in the program
-  --help         help on the command
-
-A LOCATION is a file (FILE or sqlite:FILE) or a database on a PostgreSQL server (postgres:CONNECTION, such as postgres:service=velmora or &quot;postgres:host=server dbname=velmora&quot;); the password is kept in ~/.pgpass.
-
-Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
-    </message>
-    <message>
         <source>Aufruf: velmora-cli consumption SIEBGEWEBE FLÄCHE [--prints N] [--waste PROZENT] [--density KG_JE_L] [--1k|--2k] [--db ORT]
 
 Zeigt den Farbverbrauch in Litern für eine Druckfläche in m² mit dem gespeicherten Siebgewebe, so wie das Fenster &quot;Farbverbrauch&quot; ihn zeigt.
@@ -3286,6 +3262,85 @@ With --prints or --waste it shows the whole job below: litres for N prints with 
     <message>
         <source>Gramm: %1 (Dichte %2 kg/l)</source>
         <translation>Grams: %1 (density %2 kg/l)</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli BEFEHL [ANGABEN] [--db ORT] [--lang de|en]
+
+Befehle:
+  import-recipes DATEI              Rezepturen aus einer Datei einlesen
+  import-consumption DATEI          Farbverbrauch je Siebgewebe aus einer Datei einlesen
+  import-prices DATEI               Preise der Grundfarben aus einer Datei einlesen
+  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge
+  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²
+  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei
+  label NAME --total MENGE --pdf DATEI  Etikett für die Dose als PDF-Datei
+  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten
+  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren
+  scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen
+  backup [--to DATEI]               Sicherung der Datenbank anlegen
+  backups                           Sicherungen zeigen
+  restore DATEI                     Datenbank auf den Stand einer Sicherung zurücksetzen
+  log [--from DATUM] [--to DATUM]   Chargen des Mischprotokolls zeigen
+  usage [--from DATUM] [--to DATUM] Verbrauch der Grundfarben in den Chargen
+
+Für jeden Befehl:
+  --db ORT       diese Datenbank statt der des Programms (%1)
+  --lang de|en   Sprache der Meldungen; sonst die im Programm gewählte
+  --help         Hilfe zum Befehl
+
+Ein ORT ist eine Datei (DATEI oder sqlite:DATEI) oder eine Datenbank auf einem PostgreSQL-Server (postgres:VERBINDUNG, etwa postgres:service=velmora oder &quot;postgres:host=server dbname=velmora&quot;); das Kennwort steht in ~/.pgpass.
+
+Rückgabewert: 0 erledigt, 1 nicht erledigt (die Meldung sagt warum), 2 falscher Aufruf, fehlende Datei oder Datenbank.</source>
+        <translation>Usage: velmora-cli COMMAND [VALUES] [--db LOCATION] [--lang de|en]
+
+Commands:
+  import-recipes FILE               Import recipes from a file
+  import-consumption FILE           Import the ink consumption per screen mesh from a file
+  import-prices FILE                Import the prices of the base colours from a file
+  amounts NAME TOTAL                Quantity of each colour of a recipe for a total
+  consumption MESH AREA             Ink consumption in litres for a print area in m²
+  print (NAME | --all) --pdf FILE   Recipe sheet as a PDF file
+  label NAME --total TOTAL --pdf FILE  Label for the can as a PDF file
+  create-db --db LOCATION           Set up the program&apos;s tables in a database
+  copy-db --from LOCATION --to LOCATION
+                                    Copy all data into an empty database
+  scale [--connect PLACE]           Connect the scale and show its weight
+  backup [--to FILE]                Make a backup of the database
+  backups                           List the backups
+  restore FILE                      Return the database to the state of a backup
+  log [--from DATE] [--to DATE]     Show the batches of the mixing log
+  usage [--from DATE] [--to DATE]   Use of the base colours in the batches
+
+For every command:
+  --db LOCATION  this database instead of the program&apos;s (%1)
+  --lang de|en   language of the messages; otherwise the one chosen in the program
+  --help         help on the command
+
+A LOCATION is a file (FILE or sqlite:FILE) or a database on a PostgreSQL server (postgres:CONNECTION, such as postgres:service=velmora or &quot;postgres:host=server dbname=velmora&quot;); the password is kept in ~/.pgpass.
+
+Exit status: 0 done, 1 not done (the message says why), 2 wrong call, missing file or database.</translation>
+    </message>
+    <message>
+        <source>Aufruf: velmora-cli label NAME [--1k|--2k|--own] --total MENGE [--size 62x100|100x50|a4] --pdf AUSGABE.pdf [--db ORT]
+
+Schreibt das Etikett für die Dose als PDF-Datei: Rezeptur, Menge, Datum, die Menge jeder Farbe und einen QR-Code mit Rezeptur, Menge und Datum. Lange Namen werden umbrochen; was nicht auf ein Etikett passt, geht auf dem nächsten weiter.
+  --size  Etikettengröße in mm (ohne Angabe 62x100) oder ein A4-Bogen mit 8 Etiketten</source>
+        <translation>Usage: velmora-cli label NAME [--1k|--2k|--own] --total TOTAL [--size 62x100|100x50|a4] --pdf OUTPUT.pdf [--db LOCATION]
+
+Writes the label for the can as a PDF file: recipe, total, date, the amount of each colour and a QR code holding recipe, total and date. Long names wrap; what does not fit one label goes on on the next.
+  --size  label size in mm (62x100 without it) or an A4 sheet of 8 labels</translation>
+    </message>
+    <message>
+        <source>Bitte mit --total die Menge angeben.</source>
+        <translation>Please give the total with --total.</translation>
+    </message>
+    <message>
+        <source>Die Menge muss größer als 0 sein.</source>
+        <translation>The total must be above 0.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Größe: %1 (62x100, 100x50 oder a4)</source>
+        <translation>Unknown size: %1 (62x100, 100x50 or a4)</translation>
     </message>
 </context>
 <context>

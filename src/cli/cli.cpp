@@ -16,6 +16,7 @@
 #include "core/import/importkind.h"
 #include "core/import/importrun.h"
 #include "core/import/lineimporter.h"
+#include "core/report/canlabel.h"
 #include "core/report/trrezeptur.h"
 #include "core/schema/tables.h"
 #include "core/settings/inistore.h"
@@ -120,6 +121,7 @@ QString overallHelp()
                "  amounts NAME MENGE                Menge jeder Farbe einer Rezeptur für eine Gesamtmenge\n"
                "  consumption SIEBGEWEBE FLÄCHE     Farbverbrauch in Litern für eine Druckfläche in m²\n"
                "  print (NAME | --all) --pdf DATEI  Rezepturblatt als PDF-Datei\n"
+               "  label NAME --total MENGE --pdf DATEI  Etikett für die Dose als PDF-Datei\n"
                "  create-db --db ORT                Tabellen des Programms in einer Datenbank einrichten\n"
                "  copy-db --from ORT --to ORT       alle Daten in eine leere Datenbank kopieren\n"
                "  scale [--connect ORT]             Waage verbinden und ihr Gewicht zeigen\n"
@@ -212,6 +214,21 @@ const QList<Command> &commands()
                  "  --1k, --2k     Standard-Rezepturen dieses Farbsystems (ohne Angabe 1K)\n"
                  "  --own          eigene Rezepturen\n"
                  "  --total MENGE  mit den Mengen für diese Gesamtmenge");
+         }},
+        {QStringLiteral("label"),
+         1,
+         1,
+         recipeKindFlags(),
+         {QStringLiteral("--total"), QStringLiteral("--size"), QStringLiteral("--pdf")},
+         [] {
+             return VelmoraCli::tr(
+                 "Aufruf: velmora-cli label NAME [--1k|--2k|--own] --total MENGE [--size 62x100|100x50|a4] "
+                 "--pdf AUSGABE.pdf [--db ORT]\n"
+                 "\n"
+                 "Schreibt das Etikett für die Dose als PDF-Datei: Rezeptur, Menge, Datum, die Menge jeder "
+                 "Farbe und einen QR-Code mit Rezeptur, Menge und Datum. Lange Namen werden umbrochen; was "
+                 "nicht auf ein Etikett passt, geht auf dem nächsten weiter.\n"
+                 "  --size  Etikettengröße in mm (ohne Angabe 62x100) oder ein A4-Bogen mit 8 Etiketten");
          }},
         {QStringLiteral("create-db"),
          0,
@@ -716,6 +733,43 @@ int print(const Call &call)
     return Done;
 }
 
+int label(const Call &call)
+{
+    const RecipeKind &kind = recipeKind(call);
+    const QString out = call.options.value(QStringLiteral("--pdf"));
+    if (out.isEmpty())
+        throw usageError(VelmoraCli::tr("Bitte mit --pdf die Ausgabedatei angeben."), call.command);
+    if (!call.options.contains(QStringLiteral("--total")))
+        throw usageError(VelmoraCli::tr("Bitte mit --total die Menge angeben."), call.command);
+    const double total = totalOf(call.options.value(QStringLiteral("--total")));
+    if (!(total > 0))
+        throw usageError(VelmoraCli::tr("Die Menge muss größer als 0 sein."), call.command);
+    const QString sizeCode = call.options.value(QStringLiteral("--size"), QStringLiteral("62x100"));
+    const std::optional<CanLabel::Size> size = CanLabel::sizeOf(sizeCode);
+    if (!size)
+        throw usageError(VelmoraCli::tr("Unbekannte Größe: %1 (62x100, 100x50 oder a4)").arg(sizeCode),
+                         call.command);
+    openDatabase(call);
+    DataSet rows;
+    findRecipe(rows, kind, call.values.at(0));
+    CanLabel::Data data;
+    data.recipe = rows.fieldByName(Tables::Recipe::name()).asString();
+    data.kind = kind.logCode;
+    data.total = total;
+    data.date = QDate::currentDate();
+    const AmountCalculation::ExactAmounts amounts = AmountCalculation::exactForRecipe(rows, total);
+    for (int i = 0; i < kind.components; ++i)
+        if (amounts[size_t(i)])
+            data.components.push_back(
+                {rows.fieldByName(Tables::Recipe::colour(i + 1)).asString().trimmed(), *amounts[size_t(i)]});
+    const Report::Pages pages = ReportPainter::writePdf(
+        out, [&](const Report::TextMeasure &measure) { return CanLabel::layOut(data, *size, measure); });
+    say(VelmoraCli::tr("%1 Seite(n) nach %2 geschrieben.")
+            .arg(pages.pages.size())
+            .arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath())));
+    return Done;
+}
+
 int createDb(const Call &call)
 {
     if (!call.options.contains(QStringLiteral("--db")))
@@ -878,6 +932,8 @@ int dispatch(const QStringList &args)
         return consumption(call);
     if (name == QLatin1String("create-db"))
         return createDb(call);
+    if (name == QLatin1String("label"))
+        return label(call);
     if (name == QLatin1String("copy-db"))
         return copyDb(call);
     if (name == QLatin1String("backup") || name == QLatin1String("backups") ||
@@ -924,7 +980,7 @@ bool needsPainting(const QStringList &args)
     for (const auto &[name, value] : words.options)
         if (name == QLatin1String("--help") || name == QLatin1String("-h"))
             return false;
-    return words.values.value(0) == QLatin1String("print");
+    return words.values.value(0) == QLatin1String("print") || words.values.value(0) == QLatin1String("label");
 }
 
 int run(const QStringList &args)

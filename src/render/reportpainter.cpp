@@ -12,6 +12,10 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <qrencode.h>
+
+#include <algorithm>
+
 namespace {
 
 constexpr double mmPerInch = 25.4;
@@ -30,6 +34,28 @@ QString refusalOf(const QFileInfo &target)
     if (target.exists() && !target.isWritable())
         return QCoreApplication::translate("ReportPainter", "Die Datei ist schreibgeschützt.");
     return {};
+}
+
+// A QR code of text filling the square box: dark modules as filled squares on the
+// white of the paper, with the quiet zone of four modules the readers need inside the box.
+void paintQr(QPainter &painter, const QRectF &box, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M);
+    if (!code)
+        throw AppError(
+            QCoreApplication::translate("ReportPainter", "Der QR-Code kann nicht erzeugt werden."));
+    const int modules = code->width + 8;
+    const double side = std::min(box.width(), box.height()) / modules;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                painter.drawRect(QRectF(box.left() + (x + 4) * side, box.top() + (y + 4) * side, side, side));
+    painter.restore();
+    QRcode_free(code);
 }
 
 } // namespace
@@ -85,6 +111,10 @@ void paintPage(QPainter &painter, const Report::Pages &pages, int pageIndex, con
     const double lineHeight = pages.lineHeightMm * dotsY;
     for (const Report::Item &item : page.items) {
         const QRectF r = toDevice(item.rect);
+        if (item.kind == Report::Item::Kind::Qr) {
+            paintQr(painter, r, item.lines.value(0));
+            continue;
+        }
         if (item.kind == Report::Item::Kind::Rule) {
             painter.setPen(rule);
             painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));

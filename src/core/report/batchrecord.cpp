@@ -140,12 +140,9 @@ QString formatText(Format format)
 Report::Pages layOut(const BatchLog::Batch &batch, Format format, const Report::TextMeasure &measure)
 {
     const bool label = format == Format::Label;
-    Report::Pages out;
-    out.title = QCoreApplication::translate("BatchRecord", "Charge %1").arg(batch.number);
-    out.paper = paperOf(format);
-    out.fontFamily = QStringLiteral("Arial");
-    out.fontPointSize = 10;
-    out.lineHeightMm = measure.lineHeightMm();
+    Report::Pages out =
+        Report::Pages::inReportFont(QCoreApplication::translate("BatchRecord", "Charge %1").arg(batch.number),
+                                    paperOf(format), measure.lineHeightMm());
     Flow flow(out, out.paper, label ? 3 : 15, measure);
     const double w = flow.width();
 

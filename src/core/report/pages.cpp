@@ -2,6 +2,17 @@
 
 namespace Report {
 
+Pages Pages::inReportFont(const QString &title, const QSizeF &paper, double lineHeightMm)
+{
+    Pages out;
+    out.title = title;
+    out.paper = paper;
+    out.fontFamily = QStringLiteral("Arial");
+    out.fontPointSize = 10;
+    out.lineHeightMm = lineHeightMm;
+    return out;
+}
+
 const Item *Page::find(const QString &element) const
 {
     for (const Item &item : items)

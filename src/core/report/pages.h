@@ -14,7 +14,8 @@ namespace Report {
 // margins included.
 struct Item
 {
-    enum class Kind { Text, Rule };
+    // Qr: a QR code filling the square rect, holding lines.first().
+    enum class Kind { Text, Rule, Qr };
 
     Kind kind = Kind::Text;
     QRectF rect;
@@ -57,6 +58,10 @@ struct Pages
     double fontPointSize = 0;
     double lineHeightMm = 0;
     QList<Page> pages;
+
+    // No page yet, for pages laid out by hand in the report font (Arial, 10 point), lines
+    // lineHeightMm apart.
+    static Pages inReportFont(const QString &title, const QSizeF &paper, double lineHeightMm);
 };
 
 } // namespace Report
