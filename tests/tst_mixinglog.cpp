@@ -247,6 +247,52 @@ private slots:
         QVERIFY(m_dialogs->modalHandlers.isEmpty());
     }
 
+    // The can's label from a recipe window and from the log, at the size the settings name.
+    void labelsFromTheWindows()
+    {
+        state().set(SettingKeys::WaagenwerteAnzeigen, true);
+        state().set(SettingKeys::EtikettGroesse, QStringLiteral("100x50"));
+        TFRezeptur *w = open2K();
+        QVERIFY(w->bench()->labelButton()->isVisible());
+        const auto pagesOf = [this](QPushButton *button) {
+            Report::Pages shown;
+            m_dialogs->modalHandlers << [&shown](QDialog *dialog) {
+                shown = qobject_cast<ReportPreview *>(dialog)->pages();
+                return 0;
+            };
+            QTest::mouseClick(button, Qt::LeftButton);
+            return shown;
+        };
+        const auto texts = [](const Report::Pages &pages, Report::Item::Kind kind) {
+            QStringList out;
+            for (const Report::Page &page : pages.pages)
+                for (const Report::Item &item : page.items)
+                    if (item.kind == kind)
+                        out << item.text();
+            return out;
+        };
+        Report::Pages label = pagesOf(w->bench()->labelButton());
+        QCOMPARE(label.paper, QSizeF(100, 50));
+        const QStringList lines = texts(label, Report::Item::Kind::Text);
+        QVERIFY2(lines.contains(QStringLiteral("Grün 2K (2K)")) &&
+                     lines.contains(QStringLiteral("010: 710,000 g")) &&
+                     lines.contains(QStringLiteral("020: 290,000 g")),
+                 qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(texts(label, Report::Item::Kind::Qr).value(0),
+                 QStringLiteral("Grün 2K\n1000,000 g\n%1").arg(QDate::currentDate().toString(Qt::ISODate)));
+
+        m_dialogs->modalHandlers << [](QDialog *dialog) {
+            auto *finish = qobject_cast<TFCharge *>(dialog);
+            finish->ButtonAbschliessen->click();
+            return finish->result();
+        };
+        QTest::mouseClick(w->bench()->finishButton(), Qt::LeftButton);
+        auto *log = m_frame->open<TFMischprotokoll>("Mischprotokoll1");
+        label = pagesOf(log->ButtonEtikett);
+        QCOMPARE(texts(label, Report::Item::Kind::Qr).value(0), QStringLiteral("Velmora-Charge 1"));
+        QVERIFY(texts(label, Report::Item::Kind::Text).contains(QStringLiteral("Charge 1")));
+    }
+
     // With the program's real boxes and focus: Alt+G opens the dialog over the own recipes,
     // Enter finishes the batch with the weights as shown, the box saying so closes, and
     // the focus comes back to the window.

@@ -1078,6 +1078,14 @@ The state before is backed up in %2.</translation>
         <source>Char&amp;ge abschließen...</source>
         <translation>Finish &amp;batch...</translation>
     </message>
+    <message>
+        <source>Eti&amp;kett...</source>
+        <translation>Labe&amp;l...</translation>
+    </message>
+    <message>
+        <source>Das Etikett für die Dose drucken</source>
+        <translation>Print the label for the can</translation>
+    </message>
 </context>
 <context>
     <name>NavigatorTexts</name>
@@ -1589,6 +1597,10 @@ The state before is backed up in %2.</translation>
     <message>
         <source>Charge %1 ist im Mischprotokoll gespeichert.</source>
         <translation>Batch %1 is saved in the mixing log.</translation>
+    </message>
+    <message>
+        <source>Keine Rezeptur gewählt.</source>
+        <translation>No recipe chosen.</translation>
     </message>
 </context>
 <context>
@@ -2475,6 +2487,10 @@ The amounts are those of the recipe as it is now.</translation>
     <message>
         <source>Notiz zur Charge %1 (sie wird angehängt, nichts wird ersetzt):</source>
         <translation>Note on batch %1 (it is added; nothing is replaced):</translation>
+    </message>
+    <message>
+        <source>Eti&amp;kett...</source>
+        <translation>La&amp;bel...</translation>
     </message>
 </context>
 <context>

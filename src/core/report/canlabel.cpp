@@ -29,6 +29,26 @@ std::optional<Size> sizeOf(const QString &code)
     return std::nullopt;
 }
 
+Size sizeFrom(const QString &setting)
+{
+    return sizeOf(setting).value_or(Size::Label62x100);
+}
+
+Data fromBatch(const BatchLog::Batch &batch)
+{
+    Data data;
+    data.recipe = batch.recipe;
+    data.kind = batch.kind;
+    data.total = batch.total;
+    data.date = batch.time.date();
+    for (const BatchLog::Component &c : batch.components)
+        if (c.poured > 0)
+            data.components.push_back({c.colour, c.poured});
+    data.job = batch.note;
+    data.batch = batch.number;
+    return data;
+}
+
 QString codeOf(Size size)
 {
     switch (size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/log/batchlog.h"
 #include "core/report/pages.h"
 #include "core/report/textmeasure.h"
 
@@ -39,6 +40,12 @@ struct Data
     QString job;      // where the total came from; empty when not from a job
     qint64 batch = 0; // the logged batch; 0 when not logged
 };
+
+// The size a setting names, 62 × 100 mm when it names none.
+Size sizeFrom(const QString &setting);
+
+// The label of a logged batch: what went into the can, its note as the job line, its number.
+Data fromBatch(const BatchLog::Batch &batch);
 
 // What the QR code holds: the batch number when the batch is logged (the log finds the
 // rest), else the recipe's name, total and date, one per line.

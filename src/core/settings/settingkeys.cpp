@@ -23,6 +23,7 @@ constexpr Entry kEntries[] = {
     {ZuschlagVorgabe, Section::Frame, "Zuschlag", Text, 0, OnceUsed},
     {Dichte1K, Section::Frame, "Dichte 1K", Text, 0, OnceUsed},
     {Dichte2K, Section::Frame, "Dichte 2K", Text, 0, OnceUsed},
+    {EtikettGroesse, Section::Frame, "Etikett", Text, 0, OnceUsed},
     {Treiber, Section::Database, "Treiber", Text, 0, ByHand},
     {Dienst, Section::Database, "Dienst", Text, 0, ByHand},
     {Verbindung, Section::Database, "Verbindung", Text, 0, ByHand},

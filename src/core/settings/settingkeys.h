@@ -47,6 +47,7 @@ enum Key {
     ZuschlagVorgabe, // its allowance for waste, in percent (a number as the user types it)
     Dichte1K,        // kg per litre of a 1K ink whose base colours have no density
     Dichte2K,        // the same for 2K
+    EtikettGroesse,  // the can label's size: "62x100", "100x50" or "a4"
     // [Datenbank], see DatabaseSettings.
     Treiber,
     Dienst,

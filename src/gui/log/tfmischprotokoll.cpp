@@ -4,6 +4,7 @@
 #include "core/database/database.h"
 #include "core/dataset/dataset.h"
 #include "core/report/batchrecord.h"
+#include "core/report/canlabel.h"
 #include "core/schema/tables.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
@@ -68,6 +69,7 @@ TFMischprotokoll::TFMischprotokoll(AppState &state, QWidget *parent)
     ButtonNotiz = ui->ButtonNotiz;
     ComboFormat = ui->ComboFormat;
     ButtonDrucken = ui->ButtonDrucken;
+    ButtonEtikett = ui->ButtonEtikett;
     ButtonVerbrauch = ui->ButtonVerbrauch;
     LabelDetails = ui->LabelDetails;
 
@@ -95,6 +97,7 @@ TFMischprotokoll::TFMischprotokoll(AppState &state, QWidget *parent)
     button(ButtonErneutMischen, &TFMischprotokoll::ButtonErneutMischenClick);
     button(ButtonNotiz, &TFMischprotokoll::ButtonNotizClick);
     button(ButtonDrucken, &TFMischprotokoll::ButtonDruckenClick);
+    button(ButtonEtikett, &TFMischprotokoll::ButtonEtikettClick);
     button(ButtonVerbrauch, &TFMischprotokoll::ButtonVerbrauchClick);
     for (auto signal : {&DataSet::afterScroll, &DataSet::dataReset, &DataSet::afterClose})
         connect(QueryChargen, signal, this, [this] { Guard::run([this] { showComponents(); }, this); });
@@ -188,7 +191,7 @@ std::optional<BatchLog::Batch> TFMischprotokoll::currentBatch() const
 void TFMischprotokoll::showComponents()
 {
     const bool any = QueryChargen->isActive() && !QueryChargen->isEmpty();
-    for (QPushButton *b : {ButtonErneutMischen, ButtonNotiz, ButtonDrucken})
+    for (QPushButton *b : {ButtonErneutMischen, ButtonNotiz, ButtonDrucken, ButtonEtikett})
         b->setEnabled(any);
     if (QueryKomponenten->isActive())
         QueryKomponenten->close();
@@ -274,12 +277,20 @@ void TFMischprotokoll::ButtonDruckenClick()
     if (!batch)
         return;
     const auto format = BatchRecord::Format(ComboFormat->currentData().toInt());
-    QPrinter printer(QPrinter::HighResolution);
-    ReportPrinter::setUpPrinter(printer);
-    printer.setPageLayout(ReportPainter::pageLayout(BatchRecord::paperOf(format)));
-    const FontTextMeasure measure = ReportPainter::measureFor(&printer);
-    ReportPreview preview(&printer, BatchRecord::layOut(*batch, format, measure), this);
-    Dialogs::instance().runModal(&preview);
+    Printing::previewPages(this, BatchRecord::paperOf(format), [&](const Report::TextMeasure &measure) {
+        return BatchRecord::layOut(*batch, format, measure);
+    });
+}
+
+void TFMischprotokoll::ButtonEtikettClick()
+{
+    const std::optional<BatchLog::Batch> batch = currentBatch();
+    if (!batch)
+        return;
+    const CanLabel::Size size = CanLabel::sizeFrom(m_state.text(SettingKeys::EtikettGroesse));
+    Printing::previewPages(this, CanLabel::paperOf(size), [&](const Report::TextMeasure &measure) {
+        return CanLabel::layOut(CanLabel::fromBatch(*batch), size, measure);
+    });
 }
 
 void TFMischprotokoll::ButtonVerbrauchClick()

@@ -51,6 +51,7 @@ public:
     QPushButton *ButtonNotiz = nullptr;
     QComboBox *ComboFormat = nullptr;
     QPushButton *ButtonDrucken = nullptr;
+    QPushButton *ButtonEtikett = nullptr;
     QPushButton *ButtonVerbrauch = nullptr;
     QLabel *LabelDetails = nullptr;
 
@@ -63,6 +64,7 @@ public slots:
     void ButtonErneutMischenClick();
     void ButtonNotizClick();
     void ButtonDruckenClick();
+    void ButtonEtikettClick();
     void ButtonVerbrauchClick();
 
 signals:

@@ -278,4 +278,15 @@ void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const
     Dialogs::instance().runModal(&dialog);
 }
 
+void previewPages(QWidget *parent, const QSizeF &paperMm,
+                  const std::function<Report::Pages(const Report::TextMeasure &)> &make)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPrinter::setUpPrinter(printer);
+    printer.setPageLayout(ReportPainter::pageLayout(paperMm));
+    const FontTextMeasure measure = ReportPainter::measureFor(&printer);
+    ReportPreview preview(&printer, make(measure), parent);
+    Dialogs::instance().runModal(&preview);
+}
+
 } // namespace Printing

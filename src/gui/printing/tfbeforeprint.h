@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPrintPreviewDialog>
+#include <functional>
 #include <memory>
 
 #include "core/report/pages.h"
@@ -94,5 +95,10 @@ namespace Printing {
 // every call makes its own dialog and frees it.
 void PrintRecipes(QWidget *parent, DataSet *query, const RecipeKind &kind, const SheetTotal &total,
                   bool scaleReadings = false);
+
+// Pages laid out by hand (a batch record, a can label) in the preview, on paper of their
+// size: make receives the printer's text measure.
+void previewPages(QWidget *parent, const QSizeF &paperMm,
+                  const std::function<Report::Pages(const Report::TextMeasure &)> &make);
 
 } // namespace Printing

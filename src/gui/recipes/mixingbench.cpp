@@ -59,15 +59,21 @@ MixingBench::MixingBench(AppState &state, QGridLayout *body, int amountColumn, i
     m_finish = new QPushButton(parent);
     m_finish->setObjectName(QStringLiteral("ButtonChargeAbschliessen"));
     m_finish->setVisible(false);
-    // One above the other: the column stays about as wide as the readings below.
-    auto *commands = new QVBoxLayout;
+    m_label = new QPushButton(parent);
+    m_label->setObjectName(QStringLiteral("ButtonEtikett"));
+    m_label->setVisible(false);
+    // Two lines, as high as the total's caption and box beside them: the column stays about
+    // as wide as the readings below.
+    auto *commands = new QGridLayout;
     commands->setSpacing(3);
     commands->setObjectName(QStringLiteral("cellBenchCommands"));
-    commands->addWidget(m_overPour);
-    commands->addWidget(m_finish);
+    commands->addWidget(m_overPour, 0, 0);
+    commands->addWidget(m_label, 0, 1);
+    commands->addWidget(m_finish, 1, 0, 1, 2);
     body->addLayout(commands, 0, column, corner);
     connect(m_overPour, &QPushButton::clicked, this, &MixingBench::overPourRequested);
     connect(m_finish, &QPushButton::clicked, this, &MixingBench::finishRequested);
+    connect(m_label, &QPushButton::clicked, this, &MixingBench::labelRequested);
 
     for (int i = 0; i < amounts.size(); ++i) {
         auto *cell = new QVBoxLayout;
@@ -119,6 +125,8 @@ void MixingBench::translateTexts()
     m_overPour->setToolTip(tr("Eine Komponente ist überdosiert: neue Menge und was noch zuzugeben ist"));
     m_finish->setText(tr("Char&ge abschließen..."));
     m_finish->setToolTip(tr("Die gemischte Charge ins Mischprotokoll schreiben"));
+    m_label->setText(tr("Eti&kett..."));
+    m_label->setToolTip(tr("Das Etikett für die Dose drucken"));
     for (int i = 0; i < m_captions.size(); ++i) {
         // A screen reader names the reading as the caption above it, as it names the amount.
         const QString caption = tr("Waage-%1").arg(i + 1);
@@ -141,6 +149,7 @@ bool MixingBench::applyOptions()
     m_finishShown = finish;
     m_overPour->setVisible(readings);
     m_finish->setVisible(finish);
+    m_label->setVisible(finish);
     for (QLabel *caption : std::as_const(m_captions))
         caption->setVisible(readings);
     for (QLineEdit *reading : std::as_const(m_readings))

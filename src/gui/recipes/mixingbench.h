@@ -42,6 +42,7 @@ public:
 
     QPushButton *overPourButton() const { return m_overPour; }
     QPushButton *finishButton() const { return m_finish; }
+    QPushButton *labelButton() const { return m_label; }
     // A scale is set up: the batch can be finished at the bench even with the readings off.
     void setScaleAttached(bool attached);
     const QList<QLineEdit *> &readingBoxes() const { return m_readings; }
@@ -50,6 +51,7 @@ public:
 signals:
     void overPourRequested();
     void finishRequested();
+    void labelRequested();
     // After the options changed what shows: the window may need more room.
     void layoutChanged();
 
@@ -60,6 +62,7 @@ private:
     QList<QLineEdit *> m_readings;
     QPushButton *m_overPour = nullptr;
     QPushButton *m_finish = nullptr;
+    QPushButton *m_label = nullptr;
     bool m_scaleAttached = false;
     bool m_finishShown = false;
     QLabel *m_cost = nullptr;

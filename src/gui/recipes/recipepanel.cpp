@@ -5,6 +5,7 @@
 #include "core/database/changelistener.h"
 #include "core/dataset/dataset.h"
 #include "core/log/batchlog.h"
+#include "core/report/canlabel.h"
 #include "core/schema/tables.h"
 #include "core/settings/appstate.h"
 #include "core/text/apperror.h"
@@ -13,6 +14,7 @@
 #include "gui/controls/boundcontrols.h"
 #include "gui/controls/recipeboxes.h"
 #include "gui/controls/recipeicons.h"
+#include "gui/printing/tfbeforeprint.h"
 #include "gui/recipes/mixingbench.h"
 #include "gui/recipes/pourpanel.h"
 #include "gui/recipes/recipecaptions.h"
@@ -78,6 +80,8 @@ RecipePanel::RecipePanel(AppState &state, ChildWindow &window, DataSet &rows, co
             [this] { Guard::run([this] { overPour(); }, &m_window); });
     connect(m_bench, &MixingBench::finishRequested, this,
             [this] { Guard::run([this] { finishBatch(); }, &m_window); });
+    connect(m_bench, &MixingBench::labelRequested, this,
+            [this] { Guard::run([this] { printLabel(); }, &m_window); });
     // The options show more or less: the amounts again, and room for what is shown now.
     connect(m_bench, &MixingBench::layoutChanged, this, [this] {
         Guard::run(
@@ -244,6 +248,25 @@ bool RecipePanel::showRecipe(const QString &name, double total, const QString &o
     calculate();
     setOrigin(origin);
     return true;
+}
+
+void RecipePanel::printLabel()
+{
+    if (!m_rows.isActive() || m_rows.isEmpty())
+        throw AppError(tr("Keine Rezeptur gewählt."));
+    const double total = NumberText::toDouble(m_boxes.total->text());
+    if (!(total > 0))
+        throw AppError(tr("Keine Menge: bitte eine Menge über 0 eingeben."));
+    calculate();
+    const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
+    const BatchLog::Batch batch = BatchLog::draft(m_rows, kind, total);
+    CanLabel::Data data = CanLabel::fromBatch(batch);
+    data.date = QDate::currentDate();
+    data.job = origin();
+    const CanLabel::Size size = CanLabel::sizeFrom(m_state.text(SettingKeys::EtikettGroesse));
+    Printing::previewPages(&m_window, CanLabel::paperOf(size), [&](const Report::TextMeasure &measure) {
+        return CanLabel::layOut(data, size, measure);
+    });
 }
 
 PourPanel *RecipePanel::pourPanel() const

@@ -91,6 +91,9 @@ public:
     // "Charge abschließen": the batch shown, confirmed in its dialog, into the mixing log.
     // Returns its number; 0 when the user cancelled.
     qint64 finishBatch();
+    // "Etikett...": the can's label for the recipe and total shown, with the job it came
+    // from, through the preview.
+    void printLabel();
     // The batch being mixed: the total it began with and its corrections so far.
     double batchStartTotal() const { return m_batch.startTotal; }
     const std::vector<BatchLog::Correction> &batchCorrections() const { return m_batch.corrections; }
