@@ -1583,10 +1583,6 @@ The state before is backed up in %2.</translation>
 <context>
     <name>RecipePanel</name>
     <message>
-        <source>Keine Rezeptur gewählt: es gibt keine Charge abzuschließen.</source>
-        <translation>No recipe chosen: there is no batch to finish.</translation>
-    </message>
-    <message>
         <source>Keine Menge: bitte eine Menge über 0 eingeben.</source>
         <translation>No total: please enter a total above 0.</translation>
     </message>

@@ -250,19 +250,28 @@ bool RecipePanel::showRecipe(const QString &name, double total, const QString &o
     return true;
 }
 
-void RecipePanel::printLabel()
+BatchLog::Batch RecipePanel::shownBatch()
 {
     if (!m_rows.isActive() || m_rows.isEmpty())
         throw AppError(tr("Keine Rezeptur gewählt."));
     const double total = NumberText::toDouble(m_boxes.total->text());
     if (!(total > 0))
         throw AppError(tr("Keine Menge: bitte eine Menge über 0 eingeben."));
+    // A total typed and not yet calculated: the amounts beside it follow it first, so that
+    // what is recorded or labelled is what the window shows.
     calculate();
-    const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
-    const BatchLog::Batch batch = BatchLog::draft(m_rows, kind, total);
-    CanLabel::Data data = CanLabel::fromBatch(batch);
+    BatchLog::Batch batch =
+        BatchLog::draft(m_rows, m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K), total);
+    if (batch.components.empty())
+        throw AppError(tr("Die Rezeptur hat keine Komponenten."));
+    batch.note = origin();
+    return batch;
+}
+
+void RecipePanel::printLabel()
+{
+    CanLabel::Data data = CanLabel::fromBatch(shownBatch());
     data.date = QDate::currentDate();
-    data.job = origin();
     const CanLabel::Size size = CanLabel::sizeFrom(m_state.text(SettingKeys::EtikettGroesse));
     Printing::previewPages(&m_window, CanLabel::paperOf(size), [&](const Report::TextMeasure &measure) {
         return CanLabel::layOut(data, size, measure);
@@ -276,20 +285,9 @@ PourPanel *RecipePanel::pourPanel() const
 
 qint64 RecipePanel::finishBatch()
 {
-    if (!m_rows.isActive() || m_rows.isEmpty())
-        throw AppError(tr("Keine Rezeptur gewählt: es gibt keine Charge abzuschließen."));
-    const double total = NumberText::toDouble(m_boxes.total->text());
-    if (!(total > 0))
-        throw AppError(tr("Keine Menge: bitte eine Menge über 0 eingeben."));
-    // A total typed and not yet calculated: the amounts beside it follow it first, so that
-    // what is recorded is what the window shows.
-    calculate();
-    const RecipeKind &kind = m_kind ? *m_kind : RecipeKind::of(RecipeKind::Id::Standard1K);
-    BatchLog::Batch batch = BatchLog::draft(m_rows, kind, total);
-    if (batch.components.empty())
-        throw AppError(tr("Die Rezeptur hat keine Komponenten."));
+    BatchLog::Batch batch = shownBatch();
+    const double total = double(batch.total);
     trackBatch(total);
-    batch.note = origin();
     batch.startTotal = m_batch.startTotal;
     batch.corrections = m_batch.corrections;
     // What the scale measured of each component, once the pour has begun.

@@ -118,6 +118,9 @@ private:
     void clearAmounts();
     void overPour();
     void trackBatch(double total);
+    // The recipe and total shown, calculated, as a batch with every component at its target
+    // and the job it came from as its note; raises AppError when there is none.
+    BatchLog::Batch shownBatch();
 
     // The batch at the bench: begun with the recipe and total shown, carried on through
     // over-pour corrections, begun anew with another recipe or another total.
