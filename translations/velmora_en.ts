@@ -548,6 +548,10 @@ Nothing was copied.</translation>
         <source>Der Zuschlag darf nicht negativ sein, nicht %1 %.</source>
         <translation>The waste allowance must not be negative, not %1 %.</translation>
     </message>
+    <message>
+        <source>Die Dichte muss größer als 0 sein, nicht %1.</source>
+        <translation>The density must be above 0, not %1.</translation>
+    </message>
 </context>
 <context>
     <name>LogCli</name>
@@ -3258,10 +3262,6 @@ With --prints or --waste it shows the whole job below: litres for N prints with 
     <message>
         <source>Nur eine der Optionen --1k, --2k.</source>
         <translation>Only one of the options --1k, --2k.</translation>
-    </message>
-    <message>
-        <source>Die Dichte muss größer als 0 sein, nicht %1.</source>
-        <translation>The density must be above 0, not %1.</translation>
     </message>
     <message>
         <source>Auftrag: %1 Drucke, %2 % Zuschlag</source>

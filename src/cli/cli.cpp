@@ -630,11 +630,7 @@ std::optional<JobCall> jobOf(const Call &call)
         QString density = call.options.value(QStringLiteral("--density"));
         if (density.trimmed().isEmpty())
             density = setting(twoK ? SettingKeys::Dichte2K : SettingKeys::Dichte1K).toString();
-        if (!density.trimmed().isEmpty())
-            out.density = NumberText::toDouble(density);
-        if (!(out.density > 0) || !std::isfinite(out.density))
-            throw AppError(
-                VelmoraCli::tr("Die Dichte muss größer als 0 sein, nicht %1.").arg(density.trimmed()));
+        out.density = JobInk::readDensity(density).value_or(JobInk::kDefaultDensity);
     } catch (const AppError &e) {
         throw usageError(e.text(), call.command);
     }

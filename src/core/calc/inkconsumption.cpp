@@ -41,6 +41,17 @@ std::optional<QString> compute(const QString &areaText, ReadConsumption consumpt
     return formatted(exact(areaText, consumption, printArea));
 }
 
+// The same for the data set's current row (null, and no row at all, read 0).
+std::optional<std::optional<long double>> exactOfRow(const QString &areaText, const DataSet &rows)
+{
+    auto read = [&rows](const QString &field) {
+        return rows.isActive() && !rows.isEmpty() ? rows.fieldByName(field).asDouble() : 0.0;
+    };
+    return exact(
+        areaText, [&] { return read(Tables::Consumption::consumption()); },
+        [&] { return read(Tables::Consumption::area()); });
+}
+
 } // namespace
 
 std::optional<QString> forArea(const QString &areaText, double consumption, double printArea)
@@ -51,22 +62,12 @@ std::optional<QString> forArea(const QString &areaText, double consumption, doub
 
 std::optional<QString> forRow(const QString &areaText, const DataSet &rows)
 {
-    auto read = [&rows](const QString &field) {
-        return rows.isActive() && !rows.isEmpty() ? rows.fieldByName(field).asDouble() : 0.0;
-    };
-    return compute(
-        areaText, [&] { return read(Tables::Consumption::consumption()); },
-        [&] { return read(Tables::Consumption::area()); });
+    return formatted(exactOfRow(areaText, rows));
 }
 
 std::optional<long double> exactForRow(const QString &areaText, const DataSet &rows)
 {
-    auto read = [&rows](const QString &field) {
-        return rows.isActive() && !rows.isEmpty() ? rows.fieldByName(field).asDouble() : 0.0;
-    };
-    const auto litres = exact(
-        areaText, [&] { return read(Tables::Consumption::consumption()); },
-        [&] { return read(Tables::Consumption::area()); });
+    const auto litres = exactOfRow(areaText, rows);
     return litres ? *litres : std::nullopt;
 }
 

@@ -64,6 +64,17 @@ Density mix(const AmountCalculation::RecipeShares &recipe, const std::array<QStr
     return out;
 }
 
+std::optional<double> readDensity(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const double density = NumberText::toDouble(text);
+    if (!(density > 0) || !std::isfinite(density))
+        throw AppError(QCoreApplication::translate("JobInk", "Die Dichte muss größer als 0 sein, nicht %1.")
+                           .arg(text.trimmed()));
+    return density;
+}
+
 long double grams(long double litres, long double kgPerLitre)
 {
     return litres * kgPerLitre * 1000;

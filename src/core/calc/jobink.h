@@ -43,6 +43,10 @@ using DensityLookup = std::function<std::optional<double>(const QString &colour)
 Density mix(const AmountCalculation::RecipeShares &recipe, const std::array<QString, 6> &colours,
             const DensityLookup &densities, double fallback);
 
+// A density as typed (kg per litre, the separator in force); none for an empty text.
+// Raises AppError for a text that is no number or not above 0.
+std::optional<double> readDensity(const QString &text);
+
 // litres × kg per litre × 1000.
 long double grams(long double litres, long double kgPerLitre);
 

@@ -19,6 +19,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace Database {
 
 namespace {
@@ -596,6 +598,18 @@ bool hasTable(const QSqlDatabase &db, const QString &table)
 {
     try {
         return tableNames(db).contains(table, Qt::CaseInsensitive);
+    } catch (const Sql::Failure &) {
+        return false;
+    }
+}
+
+bool hasTables(const QSqlDatabase &db, const QList<Tables::Table> &tables)
+{
+    try {
+        const QStringList found = tableNames(db);
+        return std::all_of(tables.begin(), tables.end(), [&found](const Tables::Table &t) {
+            return found.contains(t.name, Qt::CaseInsensitive);
+        });
     } catch (const Sql::Failure &) {
         return false;
     }

@@ -102,6 +102,8 @@ QString keyIndexStatement(const Tables::Table &table);
 
 // Whether db has the table (name compared without regard to case).
 bool hasTable(const QSqlDatabase &db, const QString &table);
+// Whether db has every one of tables, read from one list of its tables.
+bool hasTables(const QSqlDatabase &db, const QList<Tables::Table> &tables);
 
 // Closes and removes a connection.
 void close(const QString &name = connectionName());

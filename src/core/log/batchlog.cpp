@@ -67,11 +67,8 @@ Source sourceFrom(const QString &code)
 
 QString selectBatches()
 {
-    QStringList columns;
-    for (const Tables::Column &c : Tables::batches().columns)
-        columns << Sql::quoted(c.name);
     return QStringLiteral("select %1 from %2")
-        .arg(columns.join(QStringLiteral(", ")), Sql::quoted(Tables::batches().name));
+        .arg(Sql::quotedColumns(Tables::batches()), Sql::quoted(Tables::batches().name));
 }
 
 Batch batchOf(const Sql::Statement &q)
@@ -156,11 +153,6 @@ void insertRows(const QSqlDatabase &db, const Tables::Table &table, const QList<
     }
 }
 
-QString shareText(double share)
-{
-    return NumberText::formatGeneral(share);
-}
-
 } // namespace
 
 QString sourceCode(Source source)
@@ -211,10 +203,7 @@ QString timeText(const QDateTime &time)
 
 bool available(const QSqlDatabase &db)
 {
-    for (const Tables::Table &t : Tables::batchLog())
-        if (!Database::hasTable(db, t.name))
-            return false;
-    return true;
+    return Database::hasTables(db, Tables::batchLog());
 }
 
 Batch draft(const DataSet &rows, const RecipeKind &kind, double total)
@@ -518,11 +507,12 @@ QStringList differences(const Batch &batch, const DataSet &rows)
         if (shareThen != shareNow)
             out << QCoreApplication::translate("BatchLog", "Anteil %1: %2 statt %3")
                        .arg(pair)
-                       .arg(shareText(shareNow), shareText(shareThen));
+                       .arg(NumberText::formatGeneral(shareNow), NumberText::formatGeneral(shareThen));
     }
     if (now.anteilGesamt != batch.shareTotal)
         out << QCoreApplication::translate("BatchLog", "Anteil gesamt: %1 statt %2")
-                   .arg(shareText(now.anteilGesamt), shareText(batch.shareTotal));
+                   .arg(NumberText::formatGeneral(now.anteilGesamt),
+                        NumberText::formatGeneral(batch.shareTotal));
     return out;
 }
 

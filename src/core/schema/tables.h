@@ -75,7 +75,7 @@ QString number();      // "Charge", the batch number, unique in the database; th
 QString time();        // "Zeitpunkt", local time as "yyyy-MM-dd HH:mm:ss"
 QString station();     // the host name of the station that mixed it
 QString recipe();      // "Rezeptname", as it was then
-QString kind();        // "Rezeptart", the kind's code (RecipeKind::code)
+QString kind();        // "Rezeptart", the kind's code (RecipeKind::logCode)
 QString inkSystem();   // "Farbtyp", "1K" or "2K"
 QString description(); // "Beschreibung"
 QString shareTotal();  // "Anteil gesamt", the recipe's divisor then

@@ -22,7 +22,6 @@
 
 #include "ui_tffarbverbrauch.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -163,10 +162,9 @@ double TFFarbverbrauch::defaultDensity(const QString &inkSystem) const
                                           ? SettingKeys::Dichte2K
                                           : SettingKeys::Dichte1K);
     try {
-        const double density =
-            text.trimmed().isEmpty() ? JobInk::kDefaultDensity : NumberText::toDouble(text);
-        return density > 0 && std::isfinite(density) ? density : JobInk::kDefaultDensity;
+        return JobInk::readDensity(text).value_or(JobInk::kDefaultDensity);
     } catch (const AppError &) {
+        // A setting written wrongly by hand: the default rather than no grams at all.
         return JobInk::kDefaultDensity;
     }
 }
@@ -181,12 +179,11 @@ void TFFarbverbrauch::showJobBoxes(bool shown)
         refit();
 }
 
-QString TFFarbverbrauch::jobText() const
+QString TFFarbverbrauch::jobText(const JobInk::Job &job) const
 {
     const QString mesh = ADOQuery1->isActive() && !ADOQuery1->isEmpty()
                              ? ADOQuery1->fieldByName(Tables::Consumption::mesh()).asString()
                              : QString();
-    const JobInk::Job job = JobInk::read(EditDrucke->text(), EditZuschlag->text(), 1, 0);
     return tr("Auftrag: Siebgewebe %1, %2 m², %3 Drucke, %4 % Zuschlag")
         .arg(mesh, JvEdit1->text().trimmed())
         .arg(job.prints)
@@ -229,15 +226,13 @@ void TFFarbverbrauch::ButtonMischenClick()
     const std::optional<long double> perPrint = InkConsumption::exactForRow(JvEdit1->text(), *ADOQuery1);
     if (!perPrint)
         throw AppError(tr("Für dieses Siebgewebe und diese Fläche gibt es keinen Verbrauch."));
-    const QString origin = jobText();
-    auto dialog = std::make_unique<TFRezeptauswahl>(m_state, window());
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    if (Dialogs::instance().runModal(dialog.get()) != QDialog::Accepted)
+    const std::unique_ptr<TFRezeptauswahl> dialog = TFRezeptauswahl::pick(m_state, this);
+    if (!dialog)
         return;
     DataSet *chosen = dialog->ADOQuery1;
+    // The rows listed are those of the kind chosen; the buttons stand in the kinds' order.
     const int kindIndex = dialog->RadioGroup1->checkedId();
-    if (!chosen->isActive() || chosen->isEmpty() || kindIndex < 0 || kindIndex >= RecipeKind::all().size()) {
+    if (kindIndex < 0 || kindIndex >= RecipeKind::all().size()) {
         Dialogs::instance().error(this, Messages::text(Messages::Key::MsgNoRecordChosen));
         return;
     }
@@ -253,7 +248,7 @@ void TFFarbverbrauch::ButtonMischenClick()
     const long double litres = JobInk::litres(*perPrint, job);
     const long long grams = JobInk::wholeGrams(JobInk::grams(litres, density.kgPerLitre));
     emit mixRecipe(kind, chosen->fieldByName(Tables::Recipe::name()).asString(), double(grams),
-                   origin + QStringLiteral("; ") +
+                   jobText(job) + QStringLiteral("; ") +
                        tr("%1 l × %2 kg/l%3")
                            .arg(NumberText::formatAmount(litres).trimmed(),
                                 NumberText::formatAmount(density.kgPerLitre).trimmed(),

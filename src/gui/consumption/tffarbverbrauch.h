@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calc/jobink.h"
 #include "gui/shell/childwindow.h"
 
 #include <memory>
@@ -44,9 +45,6 @@ public:
     QLabel *LabelGramm = nullptr;
     QPushButton *ButtonMischen = nullptr;
 
-    // Where a total from this window came from, for the recipe window that mixes it.
-    QString jobText() const;
-
 public slots:
     void JvBitBtn1Click();
     void ADOQuery1AfterScroll();
@@ -67,6 +65,8 @@ private:
     // said in the line below them, never in a box.
     void showJob();
     double defaultDensity(const QString &inkSystem) const;
+    // Where a total from this window came from, for the recipe window that mixes it.
+    QString jobText(const JobInk::Job &job) const;
     void showJobBoxes(bool shown);
     // The texts the form does not hold: the field captions.
     void translateTexts();

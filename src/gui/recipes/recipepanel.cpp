@@ -285,9 +285,9 @@ PourPanel *RecipePanel::pourPanel() const
 
 qint64 RecipePanel::finishBatch()
 {
+    // Shown and calculated: the batch being mixed is tracked for this total.
     BatchLog::Batch batch = shownBatch();
     const double total = double(batch.total);
-    trackBatch(total);
     batch.startTotal = m_batch.startTotal;
     batch.corrections = m_batch.corrections;
     // What the scale measured of each component, once the pour has begun.

@@ -3,14 +3,17 @@
 #include "core/dataset/dataset.h"
 #include "core/schema/tables.h"
 #include "core/settings/appstate.h"
+#include "core/text/messages.h"
 #include "core/views/recipefields.h"
 #include "core/views/recipekind.h"
 #include "gui/controls/datagrid.h"
 #include "gui/recipes/recipecaptions.h"
+#include "gui/services/dialogs.h"
 #include "gui/services/guard.h"
 
 #include "ui_tfrezeptauswahl.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QPushButton>
 
@@ -48,6 +51,21 @@ TFRezeptauswahl::TFRezeptauswahl(AppState &state, QWidget *parent)
 }
 
 TFRezeptauswahl::~TFRezeptauswahl() = default;
+
+std::unique_ptr<TFRezeptauswahl> TFRezeptauswahl::pick(AppState &state, QWidget *parent)
+{
+    auto dialog = std::make_unique<TFRezeptauswahl>(state, parent->window());
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (Dialogs::instance().runModal(dialog.get()) != QDialog::Accepted)
+        return nullptr;
+    if (!dialog->ADOQuery1->isActive() || dialog->ADOQuery1->isEmpty()) {
+        Dialogs::instance().error(parent, Messages::text(Messages::Key::MsgNoRecordChosen));
+        return nullptr;
+    }
+    return dialog;
+}
 
 void TFRezeptauswahl::RadioGroup1Click(int index)
 {

@@ -25,6 +25,11 @@ public:
     explicit TFRezeptauswahl(AppState &state, QWidget *parent = nullptr);
     ~TFRezeptauswahl() override;
 
+    // Runs the dialog over parent's window, as its own top-level window; the dialog with the
+    // chosen row in ADOQuery1 and the kind in RadioGroup1, or nullptr when the user cancelled
+    // or chose no row (that is said in an error box over parent).
+    static std::unique_ptr<TFRezeptauswahl> pick(AppState &state, QWidget *parent);
+
     DataSet *ADOQuery1 = nullptr;
     QButtonGroup *RadioGroup1 = nullptr; // 0 "1K Rezepte", 1 "2K Rezepte", 2 "Eigenes Rezept"
     DataGrid *JvDBUltimGrid1 = nullptr;

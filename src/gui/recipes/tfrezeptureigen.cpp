@@ -24,7 +24,6 @@
 
 #include "ui_tfrezeptureigen.h"
 
-#include <QApplication>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -229,18 +228,10 @@ void TFRezepturEigen::wwDBNavigator1Button4Click()
             ADOQuery1->cancel();
     }
     // Its own top-level window over the frame, freed on every way out of here.
-    auto dialog = std::make_unique<TFRezeptauswahl>(m_state, window());
-    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    if (Dialogs::instance().runModal(dialog.get()) != QDialog::Accepted)
+    const std::unique_ptr<TFRezeptauswahl> dialog = TFRezeptauswahl::pick(m_state, this);
+    if (!dialog)
         return;
-
     DataSet *chosen = dialog->ADOQuery1;
-    if (!chosen->isActive() || chosen->isEmpty()) {
-        Dialogs::instance().error(this, Messages::text(Messages::Key::MsgNoRecordChosen));
-        return;
-    }
     // A row already being inserted is filled instead of starting another.
     if (ADOQuery1->state() != DataSet::State::Insert)
         ADOQuery1->insert();
