@@ -38,8 +38,6 @@ class TestMixingBench : public GuiSuite
 {
     Q_OBJECT
 
-    QTemporaryDir *m_program = nullptr;
-
     static void makeDatabase(const QString &path)
     {
         TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) {
@@ -76,15 +74,7 @@ class TestMixingBench : public GuiSuite
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
 
 private slots:
-    void initTestCase()
-    {
-        m_program = new QTemporaryDir;
-        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
-        TFMain::setProgramFolder(m_program->path());
-        setProgramFolder(m_program->path());
-    }
-
-    void cleanupTestCase() { delete m_program; }
+    void initTestCase() { useOwnProgramFolder(makeDatabase); }
 
     // OK stores both boxes, Cancel neither.
     void optionsStoreOnOkOnly_data()
@@ -265,8 +255,8 @@ private slots:
     // button and cost line, and the over-pour dialog opened afterwards speak English.
     void followsTheLanguage()
     {
-        QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("resdll")));
-        const QString qm = m_program->filePath(QStringLiteral("resdll/velmora_en.qm"));
+        QVERIFY(QDir(programFolder()).mkpath(QStringLiteral("resdll")));
+        const QString qm = QDir(programFolder()).filePath(QStringLiteral("resdll/velmora_en.qm"));
         QVERIFY(QFile::exists(qm) ||
                 QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"), qm));
         state().set(SettingKeys::WaagenwerteAnzeigen, true);

@@ -46,7 +46,6 @@ class TestMixingLog : public GuiSuite
 {
     Q_OBJECT
 
-    QTemporaryDir *m_program = nullptr;
     QTemporaryDir m_dir;
 
     static void makeDatabase(const QString &path)
@@ -90,15 +89,7 @@ class TestMixingLog : public GuiSuite
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
 
 private slots:
-    void initTestCase()
-    {
-        m_program = new QTemporaryDir;
-        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
-        TFMain::setProgramFolder(m_program->path());
-        setProgramFolder(m_program->path());
-    }
-
-    void cleanupTestCase() { delete m_program; }
+    void initTestCase() { useOwnProgramFolder(makeDatabase); }
 
     // Without the bench or a scale the recipe windows look as before: no command to finish.
     void nothingShowsUntilUsed()

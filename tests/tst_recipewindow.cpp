@@ -82,8 +82,6 @@ class TestRecipeWindow : public GuiSuite
 {
     Q_OBJECT
 
-    QTemporaryDir *m_program = nullptr;
-
     struct Recipe
     {
         const char *name;
@@ -160,15 +158,7 @@ class TestRecipeWindow : public GuiSuite
     void afterStart() override { m_main->state().set(SettingKeys::MengeStartwert, 1000); }
 
 private slots:
-    void initTestCase()
-    {
-        m_program = new QTemporaryDir;
-        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
-        TFMain::setProgramFolder(m_program->path());
-        setProgramFolder(m_program->path());
-    }
-
-    void cleanupTestCase() { delete m_program; }
+    void initTestCase() { useOwnProgramFolder(makeDatabase); }
 
     void listsOneInkSystemInGermanOrder()
     {

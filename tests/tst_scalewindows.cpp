@@ -36,8 +36,6 @@ class TestScaleWindows : public GuiSuite
 {
     Q_OBJECT
 
-    QTemporaryDir *m_program = nullptr;
-
     static void makeDatabase(const QString &path)
     {
         TestSupport::createDatabaseFile(path, [](QSqlDatabase &db) { TestSupport::fillGreen2K(db); });
@@ -74,15 +72,7 @@ class TestScaleWindows : public GuiSuite
     void beforeStart() override { NumberText::setDecimalSeparator(QLatin1Char(',')); }
 
 private slots:
-    void initTestCase()
-    {
-        m_program = new QTemporaryDir;
-        makeDatabase(m_program->filePath(QStringLiteral("Velmora.db")));
-        TFMain::setProgramFolder(m_program->path());
-        setProgramFolder(m_program->path());
-    }
-
-    void cleanupTestCase() { delete m_program; }
+    void initTestCase() { useOwnProgramFolder(makeDatabase); }
 
     // "Verbindung testen" says what the scale said, or why it said nothing, in words,
     // while the window goes on.
@@ -378,8 +368,8 @@ private slots:
         const QString german = panel->stepLabel()->text();
         QVERIFY(german.contains(QLatin1String("Komponente 2")));
 
-        QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("resdll")));
-        const QString qm = m_program->filePath(QStringLiteral("resdll/velmora_en.qm"));
+        QVERIFY(QDir(programFolder()).mkpath(QStringLiteral("resdll")));
+        const QString qm = QDir(programFolder()).filePath(QStringLiteral("resdll/velmora_en.qm"));
         QVERIFY(QFile::exists(qm) ||
                 QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/resdll/velmora_en.qm"), qm));
         const auto back = qScopeGuard([this] { m_frame->main->setLanguage(0); });

@@ -4,6 +4,14 @@
 
 #include <QTest>
 
+void GuiSuite::useOwnProgramFolder(const std::function<void(const QString &databasePath)> &make)
+{
+    m_ownFolder = std::make_unique<QTemporaryDir>();
+    make(m_ownFolder->filePath(QStringLiteral("Velmora.db")));
+    TFMain::setProgramFolder(m_ownFolder->path());
+    setProgramFolder(m_ownFolder->path());
+}
+
 void GuiSuite::init()
 {
     m_errorBoxesExpected = false;

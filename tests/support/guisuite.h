@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 class TFMain;
 
@@ -25,6 +29,11 @@ protected:
     // The folder whose starter database a first start copies; the build folder unless set
     // (by a suite's initTestCase, for a fixture database of its own).
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    QString programFolder() const { return m_programFolder; }
+    // A program folder of the suite's own, for its frames and the program alike
+    // (TFMain::setProgramFolder), its starter database written by make at the path given;
+    // gone with the suite.
+    void useOwnProgramFolder(const std::function<void(const QString &databasePath)> &make);
     // A suite that writes settings or a server entry before the program starts starts the
     // frame itself (m_frame->start()); one that tests the start-up makes its own frames, the
     // error boxes they show still checked here.
@@ -58,6 +67,7 @@ private:
     void endFrame();
 
     QString m_programFolder = QStringLiteral(VELMORA_BUILD_DIR);
+    std::unique_ptr<QTemporaryDir> m_ownFolder;
     bool m_startsFrame = true;
     bool m_errorBoxesExpected = false;
     QStringList m_earlierErrors; // shown by frames this test replaced
