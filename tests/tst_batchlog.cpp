@@ -1,5 +1,8 @@
+#include "core/backup/backupfile.h"
+#include "core/backup/restore.h"
 #include "core/calc/batchcost.h"
 #include "core/database/database.h"
+#include "core/database/databasecopy.h"
 #include "core/database/serverschema.h"
 #include "core/dataset/dataset.h"
 #include "core/log/batchlog.h"
@@ -118,7 +121,7 @@ class TestBatchLog : public QObject
     {
         QStringList out;
         QList<Tables::Table> tables = Tables::all();
-        tables << Tables::prices();
+        tables << Tables::asFirstMade(Tables::prices());
         for (const Tables::Table &table : std::as_const(tables)) {
             if (!Database::hasTable(db, table.name))
                 continue;
@@ -482,6 +485,7 @@ private slots:
             QSqlDatabase db = Database::open(path);
             QVERIFY(BatchLog::available(db));
             QCOMPARE(oldContent(db), before);
+            QVERIFY(Database::hasColumn(db, Tables::prices().name, Tables::Prices::density()));
             QCOMPARE(Database::migrate(db), Database::Migration::UpToDate);
         }
         Database::close();
@@ -494,6 +498,50 @@ private slots:
         QCOMPARE(BatchLog::record(db, batchAt("2026-03-02T10:00:00", {{"010", 1}}), {}).number, 1);
         db = QSqlDatabase();
         Database::close();
+    }
+
+    // A copy made by the build before the density column is still the program's: the
+    // backup check takes it, and its rows arrive by a copy (the server's restore and
+    // copy-db) or by a file's restore, the density empty.
+    void earlierCopiesAreThePrograms_data()
+    {
+        addBackends();
+    }
+
+    void earlierCopiesAreThePrograms()
+    {
+        QFETCH(QString, backend);
+        const QString copy = m_dir.filePath(QStringLiteral("copy%1.db").arg(++m_files));
+        QVERIFY(
+            QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/databases/with-prices.db"), copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        const BackupFile::Contents contents = BackupFile::check(copy, BackupFile::Check::Complete);
+        QVERIFY(contents.prices > 0);
+        QStringList before;
+        {
+            const QSqlDatabase from =
+                BackupFile::open(copy, QStringLiteral("earlier"), BackupFile::Check::Tables);
+            QVERIFY(!Database::hasColumn(from, Tables::prices().name, Tables::Prices::density()));
+            before = oldContent(from);
+        }
+        OPEN_FRESH(where, backend);
+        QSqlDatabase db = Database::open(where, QStringLiteral("target"));
+        if (backend == QLatin1String("sqlite")) {
+            Database::close(QStringLiteral("earlier"));
+            Restore::run(db, copy);
+        } else {
+            DatabaseCopy::copy(Database::connection(QStringLiteral("earlier")), db, {},
+                               DatabaseCopy::Into::Replacing);
+            Database::close(QStringLiteral("earlier"));
+        }
+        QCOMPARE(oldContent(db), before);
+        Sql::Statement densities(
+            db, QStringLiteral("select count(*) from %1 where %2 is null")
+                    .arg(Sql::quoted(Tables::prices().name), Sql::quoted(Tables::Prices::density())));
+        QVERIFY(densities.next());
+        QCOMPARE(densities.integer(0), contents.prices);
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("target"));
     }
 
     // A server set up by the build before the log gains it at the next start, its rows
@@ -530,6 +578,7 @@ private slots:
             QCOMPARE(ServerSchema::version(db), ServerSchema::latestVersion());
             QVERIFY(BatchLog::available(db));
             QCOMPARE(oldContent(db), before);
+            QVERIFY(Database::hasColumn(db, Tables::prices().name, Tables::Prices::density()));
             QCOMPARE(Database::migrate(db), Database::Migration::UpToDate);
             QCOMPARE(BatchLog::record(db, batchAt("2026-03-02T10:00:00", {{"010", 2}}), {}).number, 1);
         }

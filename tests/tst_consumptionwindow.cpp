@@ -142,13 +142,14 @@ private slots:
         QVERIFY2(w->LabelGramm->text().contains(QStringLiteral("35157 g")),
                  qPrintable(w->LabelGramm->text()));
 
-        m_dialogs->modalHandlers << [](QDialog *dialog) {
+        const auto chooseBlau1 = [](QDialog *dialog) {
             auto *choice = qobject_cast<TFRezeptauswahl *>(dialog);
             choice->RadioGroup1->button(0)->click();
             choice->ADOQuery1->locate(QStringLiteral("Rezeptname"), QStringLiteral("Blau 1"));
             choice->JvBitBtn1->click();
             return choice->result();
         };
+        m_dialogs->modalHandlers << chooseBlau1;
         QTest::mouseClick(w->ButtonMischen, Qt::LeftButton);
         auto *recipe = qobject_cast<TFRezeptur *>(WindowRegistry::window(Slot::Rezeptur1K));
         QVERIFY(recipe);
@@ -165,6 +166,31 @@ private slots:
         recipe->JvEdit1->setText(QStringLiteral("500"));
         recipe->JvBitBtn1Click();
         QVERIFY(recipe->panel()->origin().isEmpty());
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
+
+        // The base colours' densities from the price table, weighted by share; a colour
+        // without one takes the default, and the origin says so.
+        const QSqlDatabase db = m_main->state().database();
+        Sql::exec(db, QStringLiteral(
+                          "insert into T_Grundfarben (Farbe, Dichte) values ('010', 1.5), ('020', 1.0)"));
+        const struct
+        {
+            const char *update;
+            const char *total;                    // 28,125 l × the mix's density
+            const char *density;                  // in the origin
+        } cases[] = {{"", "36563", "1,300 kg/l"}, // 0,6 × 1,5 + 0,4 × 1,0
+                     {"update T_Grundfarben set Dichte = null where Farbe = '020'", // 0,6 × 1,5 + 0,4 × 1,25
+                      "39375", "1,400 kg/l (Vorgabe)"}};
+        for (const auto &c : cases) {
+            if (*c.update)
+                Sql::exec(db, QString::fromLatin1(c.update));
+            m_dialogs->modalHandlers << chooseBlau1;
+            QTest::mouseClick(w->ButtonMischen, Qt::LeftButton);
+            QTRY_COMPARE(recipe->JvEdit1->text(), QString::fromLatin1(c.total));
+            QVERIFY2(recipe->panel()->origin().contains(QString::fromUtf8(c.density)),
+                     qPrintable(recipe->panel()->origin()));
+        }
+        QVERIFY(!recipe->panel()->origin().contains(QStringLiteral("1,300 kg/l (Vorgabe)")));
         QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
     }
 

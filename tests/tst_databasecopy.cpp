@@ -153,8 +153,9 @@ QList<FixtureRow> edgeRows()
         {meshes, {QStringLiteral("32-100 W"), 10.0, 0.73}},
         {meshes, {QStringLiteral("Ohne Fläche"), 0.0, 0.5}},
         {meshes, {QStringLiteral(""), null, -1.5}},
-        {prices, {QStringLiteral("040"), QStringLiteral("Rot 'Signal'"), 12.5, QStringLiteral("EUR")}},
-        {prices, {QStringLiteral("Weiß"), QStringLiteral(""), null, QStringLiteral("€")}},
+        {prices,
+         {QStringLiteral("040"), QStringLiteral("Rot 'Signal'"), 12.5, QStringLiteral("EUR"), 0.1 + 1.2}},
+        {prices, {QStringLiteral("Weiß"), QStringLiteral(""), null, QStringLiteral("€"), null}},
     };
 }
 

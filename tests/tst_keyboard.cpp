@@ -165,7 +165,8 @@ private slots:
                                                     "wwDBNavigator1"};
         QTest::newRow("prices") << "Grundfarben1"
                                 << QStringList{"DBEditFarbe",    "DBEditBezeichnung", "DBEditPreis",
-                                               "DBEditWaehrung", "JvDBUltimGrid1",    "wwDBNavigator1"};
+                                               "DBEditWaehrung", "DBEditDichte",      "JvDBUltimGrid1",
+                                               "wwDBNavigator1"};
         const QStringList import{"JvEdit1", "JvBitBtn3", "JvBitBtnImport", "JvBitBtn2"};
         QTest::newRow("recipe import") << "ImportStandardrezepturen1" << import;
         QTest::newRow("consumption import") << "ImportFarbverbrauchsdaten1" << import;

@@ -379,34 +379,35 @@ private slots:
         const auto added = LineResult::Added;
         const auto overwritten = LineResult::Overwritten;
         const auto skipped = LineResult::Skipped;
-        const QString storedRow = QStringLiteral("072|Gelb alt|12.5|EUR");
+        const QString storedRow = QStringLiteral("072|Gelb alt|12.5|EUR|1.4");
 
         QTest::newRow("new row") << "," << false << "072;Zitronengelb;12,80" << added << ""
-                                 << QStringList{"072|Zitronengelb|12.8|-"};
+                                 << QStringList{"072|Zitronengelb|12.8|-|-"};
         QTest::newRow("fields trimmed, later ones ignored")
             << "," << false << " 072 ; Gelb ;\t12,80 ;EUR;mehr" << added << ""
-            << QStringList{"072|Gelb|12.8|-"};
+            << QStringList{"072|Gelb|12.8|-|-"};
         QTest::newRow("2 fields skipped") << "," << false << "072;Gelb" << skipped << "" << QStringList{};
         QTest::newRow("empty colour skipped") << "," << false << " ;Gelb;1" << skipped << "" << QStringList{};
         QTest::newRow("empty line skipped") << "," << false << "" << skipped << "" << QStringList{};
         QTest::newRow("no price, no name")
-            << "," << false << "072;;" << added << "" << QStringList{"072|-|-|-"};
+            << "," << false << "072;;" << added << "" << QStringList{"072|-|-|-|-"};
         QTest::newRow("12,5 under point")
-            << "." << false << "072;G;12,5" << added << "" << QStringList{"072|G|12.5|-"};
+            << "." << false << "072;G;12,5" << added << "" << QStringList{"072|G|12.5|-|-"};
         QTest::newRow("12.5 under comma") << "," << false << "072;G;12.5" << skipped
                                           << "'12.5' ist kein gültiger Gleitkommawert" << QStringList{};
         QTest::newRow("price in words") << "," << false << "072;G;zwölf Euro" << skipped
                                         << "'zwölf Euro' ist kein gültiger Gleitkommawert" << QStringList{};
 
-        QTest::newRow("overwrite keeps the currency") << "," << true << "072;Gelb neu;13,10" << overwritten
-                                                      << "" << QStringList{"072|Gelb neu|13.1|EUR"};
+        QTest::newRow("overwrite keeps currency and density")
+            << "," << true << "072;Gelb neu;13,10" << overwritten << ""
+            << QStringList{"072|Gelb neu|13.1|EUR|1.4"};
         QTest::newRow("overwrite finds the code in any case")
-            << "," << true << " 072 ;;" << overwritten << "" << QStringList{"072|-|-|EUR"};
+            << "," << true << " 072 ;;" << overwritten << "" << QStringList{"072|-|-|EUR|1.4"};
         QTest::newRow("overwrite with a bad price leaves the row whole")
             << "," << true << "072;Gelb neu;x" << skipped << "'x' ist kein gültiger Gleitkommawert"
             << QStringList{storedRow};
         QTest::newRow("other code added")
-            << "," << true << "045;Rot;20" << added << "" << QStringList{storedRow, "045|Rot|20|-"};
+            << "," << true << "045;Rot;20" << added << "" << QStringList{storedRow, "045|Rot|20|-|-"};
     }
 
     void priceLine()
@@ -420,7 +421,7 @@ private slots:
 
         NumberText::setDecimalSeparator(separator.at(0));
         if (stored)
-            execSql(QStringLiteral("insert into T_Grundfarben values ('072', 'Gelb alt', 12.5, 'EUR')"));
+            execSql(QStringLiteral("insert into T_Grundfarben values ('072', 'Gelb alt', 12.5, 'EUR', 1.4)"));
         PriceLineImporter importer(Database::connection());
         try {
             QCOMPARE(importer.importLine(line), result);
@@ -449,7 +450,7 @@ private slots:
             QCOMPARE(e.text(), QStringLiteral("'zwanzig' ist kein gültiger Gleitkommawert"));
         }
         QCOMPARE(dump(QStringLiteral("T_Grundfarben")),
-                 (QStringList{"072|Gelb|12.8|-", "Weiß|Deckweiß|9.75|-"}));
+                 (QStringList{"072|Gelb|12.8|-|-", "Weiß|Deckweiß|9.75|-|-"}));
     }
 
     void priceFileNeedsItsTable()

@@ -38,7 +38,9 @@ class TestPrices : public GuiSuite
         const QVariant rows[][4] = {{"W10", "Weiß", 12.5, "EUR"}, {"S20", "Schwarz", QVariant(), "EUR"}};
         for (const auto &row : rows) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("insert into T_Grundfarben values (?, ?, ?, ?)"));
+            q.prepare(
+                QStringLiteral("insert into T_Grundfarben (Farbe, Bezeichnung, \"Preis je kg\", Währung) "
+                               "values (?, ?, ?, ?)"));
             for (const QVariant &v : row)
                 q.addBindValue(v);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
@@ -190,6 +192,49 @@ private slots:
             QCOMPARE(box(w, "DBEditFarbe")->text(), code);
         w->wwDBNavigator1->trigger(NavigatorBar::Button::Cancel);
         QCOMPARE(rows->state(), DataSet::State::Browse);
+    }
+
+    // The density box takes kg per litre above 0, or nothing; a refused one stays typed.
+    void densityIsCheckedOnSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("stored");
+        const QString refused =
+            QStringLiteral("Die Dichte muss größer als 0 sein (kg je Liter), oder das Feld bleibt leer.");
+        QTest::newRow("decimal comma") << "1,35"
+                                       << ""
+                                       << "1.35";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "-";
+        QTest::newRow("zero refused") << "0" << refused << "-";
+        QTest::newRow("negative refused") << "-1,2" << refused << "-";
+        QTest::newRow("no number") << "1,2,3"
+                                   << "'1,2,3' ist kein gültiger Gleitkommawert"
+                                   << "-";
+    }
+
+    void densityIsCheckedOnSave()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(QString, stored);
+        if (!error.isEmpty())
+            expectErrorBoxes();
+        TFGrundfarben *w = openPrices();
+        w->wwDBNavigator1->trigger(NavigatorBar::Button::Edit);
+        type(w, "DBEditDichte", typed);
+        QTest::mouseClick(w->wwDBNavigator1->button(NavigatorBar::Button::Post), Qt::LeftButton);
+        QCOMPARE(m_dialogs->texts(DialogKind::Error), error.isEmpty() ? QStringList() : QStringList{error});
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("select Dichte from T_Grundfarben where Farbe = 'S20'")) && q.next());
+        QCOMPARE(q.isNull(0) ? QStringLiteral("-") : q.value(0).toString(), stored);
+        if (!error.isEmpty()) {
+            QCOMPARE(box(w, "DBEditDichte")->text(), typed);
+            QCOMPARE(QApplication::focusWidget(), box(w, "DBEditDichte"));
+            w->wwDBNavigator1->trigger(NavigatorBar::Button::Cancel);
+        }
     }
 
     // A price typed and not saved is asked about as the window closes.

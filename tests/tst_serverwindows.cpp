@@ -94,7 +94,7 @@ private slots:
     void priceWindowOnTheServer()
     {
         Database::openServer(m_server);
-        QCOMPARE(rowsOf(m_frame->openChild("Grundfarben1")), QStringList{"072|Gelb|12.8|"});
+        QCOMPARE(rowsOf(m_frame->openChild("Grundfarben1")), QStringList{"072|Gelb|12.8||"});
     }
 
     // A recipe saved in the own-recipe window is on the server, exactly as typed.

@@ -2074,6 +2074,18 @@ info@velmora.example</translation>
         <source>Diese Datenbank hat noch keine Tabelle für Grundfarben und Preise, und sie ist schreibgeschützt, so dass die Tabelle nicht angelegt werden konnte. Preise lassen sich erst bearbeiten und einlesen, wenn die Datenbank beschreibbar ist und das Programm neu gestartet wurde.</source>
         <translation>This database has no table of base colours and prices yet, and it is write-protected, so the table could not be added. Prices can be edited and imported once the database is writable and the program has been restarted.</translation>
     </message>
+    <message>
+        <source>Dichte kg/l</source>
+        <translation>Density kg/l</translation>
+    </message>
+    <message>
+        <source>Für die Gramm eines Auftrags; leer: die Vorgabe des Farbtyps aus den Optionen</source>
+        <translation>For a job&apos;s grams; empty: the ink system&apos;s default from the options</translation>
+    </message>
+    <message>
+        <source>Die Dichte muss größer als 0 sein (kg je Liter), oder das Feld bleibt leer.</source>
+        <translation>The density must be above 0 (kg per litre), or the box stays empty.</translation>
+    </message>
 </context>
 <context>
     <name>TFImportFarbverbrauch</name>

@@ -36,15 +36,6 @@ void requireSqliteHeader(const QString &path)
         throw AppError(tr("Die Datei ist keine Datenbank."));
 }
 
-QStringList columnsOf(const QSqlDatabase &db, const QString &table)
-{
-    Sql::Statement q(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Sql::quoted(table)));
-    QStringList found;
-    for (int i = 0; i < q.columnCount(); ++i)
-        found << q.columnName(i);
-    return found;
-}
-
 void requireProgramTables(const QSqlDatabase &db)
 {
     QStringList tables;
@@ -75,9 +66,10 @@ void requireProgramTables(const QSqlDatabase &db)
             throw AppError(
                 tr("Die Datei ist keine Datenbank von Velmora: die Tabelle %1 fehlt.").arg(table.name));
         }
-        const QStringList columns = columnsOf(db, table.name);
+        const QStringList columns = Database::columnsOf(db, table.name);
         for (const Tables::Column &c : table.columns)
-            if (!columns.contains(c.name, Qt::CaseInsensitive))
+            // A column added since is missing from a copy of a build before it.
+            if (!c.added && !columns.contains(c.name, Qt::CaseInsensitive))
                 throw AppError(
                     tr("Die Datei ist keine Datenbank von Velmora: der Tabelle %1 fehlt die Spalte %2.")
                         .arg(table.name, c.name));

@@ -59,24 +59,42 @@ PriceList PriceList::load(const QSqlDatabase &db)
     PriceList list;
     if (!Database::hasTable(db, Tables::prices().name))
         return list;
+    const bool densities = Database::hasColumn(db, Tables::prices().name, P::density());
     // Highest rowid first, so that the first stored row of a code is the one kept.
-    Sql::Statement q(db, QStringLiteral("select %1, %2, %3 from %4 order by rowid desc")
-                             .arg(Sql::quoted(P::colour()), Sql::quoted(P::price()),
-                                  Sql::quoted(P::currency()), Sql::quoted(Tables::prices().name)));
+    Sql::Statement q(db,
+                     QStringLiteral("select %1, %2, %3, %4 from %5 order by rowid desc")
+                         .arg(Sql::quoted(P::colour()), Sql::quoted(P::price()), Sql::quoted(P::currency()),
+                              densities ? Sql::quoted(P::density()) : QStringLiteral("null"),
+                              Sql::quoted(Tables::prices().name)));
+    const auto numberAt = [&q](int column) -> long double {
+        const Sql::Statement::Type type = q.type(column);
+        const bool number = type == Sql::Statement::Type::Real || type == Sql::Statement::Type::Integer;
+        return number ? q.real(column) : -1;
+    };
     while (q.next()) {
         if (q.type(0) == Sql::Statement::Type::Null)
             continue;
         const QString key = keyOf(q.value(0).toString());
-        const Sql::Statement::Type type = q.type(1);
-        const bool number = type == Sql::Statement::Type::Real || type == Sql::Statement::Type::Integer;
-        const long double value = number ? q.real(1) : -1;
-        if (!std::isfinite(value) || value < 0) {
+        const long double value = numberAt(1);
+        if (!std::isfinite(value) || value < 0)
             list.m_prices.remove(key);
-            continue;
-        }
-        list.m_prices.insert(key, Price{value, q.value(2).toString().trimmed()});
+        else
+            list.m_prices.insert(key, Price{value, q.value(2).toString().trimmed()});
+        const long double density = numberAt(3);
+        if (!std::isfinite(density) || density <= 0)
+            list.m_densities.remove(key);
+        else
+            list.m_densities.insert(key, double(density));
     }
     return list;
+}
+
+std::optional<double> PriceList::density(const QString &colour) const
+{
+    const auto it = m_densities.constFind(keyOf(colour));
+    if (it == m_densities.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 std::optional<Price> PriceList::find(const QString &colour) const

@@ -66,8 +66,13 @@ public:
         return [this](const QString &colour) { return find(colour); };
     }
 
+    // The colour's density in kg per litre, read like its price from the first row of its
+    // code; none where that row has none above 0 (or the table has no density column).
+    std::optional<double> density(const QString &colour) const;
+
 private:
     QHash<QString, Price> m_prices;
+    QHash<QString, double> m_densities;
 };
 
 } // namespace BatchCost

@@ -124,14 +124,18 @@ void leaveWal(QSqlDatabase &db)
 
 // The statement creating one of the program's tables as schema.sql writes it: text
 // compares without regard to case.
+QString columnDefinition(const Tables::Column &c)
+{
+    return Sql::quoted(c.name) + (c.kind == Tables::Kind::Real      ? QStringLiteral(" REAL")
+                                  : c.kind == Tables::Kind::Integer ? QStringLiteral(" INTEGER")
+                                                                    : QStringLiteral(" TEXT COLLATE NOCASE"));
+}
+
 QString createStatement(const Tables::Table &table)
 {
     QStringList columns;
     for (const Tables::Column &c : table.columns)
-        columns << Sql::quoted(c.name) + (c.kind == Tables::Kind::Real ? QStringLiteral(" REAL")
-                                          : c.kind == Tables::Kind::Integer
-                                              ? QStringLiteral(" INTEGER")
-                                              : QStringLiteral(" TEXT COLLATE NOCASE"));
+        columns << columnDefinition(c);
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(Sql::quoted(table.name), columns.join(QStringLiteral(", ")));
 }
@@ -151,13 +155,37 @@ QString keyIndexStatement(const Tables::Table &table)
 
 namespace {
 
-QList<Tables::Table> missingTables(QSqlDatabase &db)
+// What opening adds to db: the tables added since, and the columns added since to the
+// tables it has.
+struct Missing
+{
+    QList<Tables::Table> tables;
+    QList<std::pair<QString, Tables::Column>> columns; // table, column
+
+    bool isEmpty() const { return tables.isEmpty() && columns.isEmpty(); }
+};
+
+Missing missingParts(QSqlDatabase &db)
 {
     const QStringList found = tableNames(db);
-    QList<Tables::Table> missing;
-    for (const Tables::Table &table : Tables::added())
-        if (!found.contains(table.name, Qt::CaseInsensitive))
-            missing << table;
+    const QList<Tables::Table> &every = Tables::every();
+    Missing missing;
+    for (qsizetype i = 0; i < every.size(); ++i) {
+        const Tables::Table &table = every.at(i);
+        if (!found.contains(table.name, Qt::CaseInsensitive)) {
+            // Without a table of all() the file is not the program's: its reader says so.
+            if (i >= Tables::all().size())
+                missing.tables << table;
+            continue;
+        }
+        if (std::none_of(table.columns.begin(), table.columns.end(),
+                         [](const Tables::Column &c) { return c.added; }))
+            continue;
+        const QStringList has = columnsOf(db, table.name);
+        for (const Tables::Column &c : table.columns)
+            if (c.added && !has.contains(c.name, Qt::CaseInsensitive))
+                missing.columns.append({table.name, c});
+    }
     return missing;
 }
 
@@ -562,7 +590,7 @@ Migration migrate(QSqlDatabase &db)
     }
     try {
         // Most starts find nothing missing and take no write lock.
-        if (missingTables(db).isEmpty())
+        if (missingParts(db).isEmpty())
             return Migration::UpToDate;
         if (isReadOnly(db))
             return Migration::ReadOnly;
@@ -572,16 +600,20 @@ Migration migrate(QSqlDatabase &db)
     }
     try {
         // Another program may have added them while we waited for the lock.
-        const QList<Tables::Table> missing = missingTables(db);
+        const Missing missing = missingParts(db);
         // A damaged file would only be damaged further by a change.
         if (!missing.isEmpty() && !passesQuickCheck(db)) {
             Sql::exec(db, QStringLiteral("ROLLBACK"));
             return Migration::Damaged;
         }
-        for (const Tables::Table &table : missing) {
+        for (const Tables::Table &table : missing.tables) {
             Sql::exec(db, createStatement(table));
             Sql::exec(db, keyIndexStatement(table));
         }
+        // The rows a table has keep every cell; the new column is empty in them.
+        for (const auto &[table, column] : missing.columns)
+            Sql::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                              .arg(Sql::quoted(table), columnDefinition(column)));
         Sql::exec(db, QStringLiteral("COMMIT"));
         return missing.isEmpty() ? Migration::UpToDate : Migration::Done;
     } catch (const Sql::Failure &e) {
@@ -591,6 +623,24 @@ Migration migrate(QSqlDatabase &db)
             // SQLite may have rolled back by itself already.
         }
         return outcomeOf(e);
+    }
+}
+
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    Sql::Statement q(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Sql::quoted(table)));
+    QStringList found;
+    for (int i = 0; i < q.columnCount(); ++i)
+        found << q.columnName(i);
+    return found;
+}
+
+bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    try {
+        return hasTable(db, table) && columnsOf(db, table).contains(column, Qt::CaseInsensitive);
+    } catch (const Sql::Failure &) {
+        return false;
     }
 }
 

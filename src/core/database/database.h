@@ -91,8 +91,8 @@ enum class Migration {
     Failed,   // the change was refused (a lock held past the wait, a full disk): rolled back
 };
 
-// Adds the tables of Tables::added() that db lacks, with their key index, in one
-// transaction; the existing tables and their rows stay as they are. Raises nothing: a
+// Adds the tables of Tables::added() that db lacks, with their key index, and the columns
+// added since to the tables it has, in one transaction; the existing rows stay as they are. Raises nothing: a
 // database that cannot be brought up to date is still usable for everything else.
 Migration migrate(QSqlDatabase &db);
 
@@ -102,6 +102,11 @@ QString keyIndexStatement(const Tables::Table &table);
 
 // Whether db has the table (name compared without regard to case).
 bool hasTable(const QSqlDatabase &db, const QString &table);
+// The names of table's columns in db, in its order. Raises Sql::Failure.
+QStringList columnsOf(const QSqlDatabase &db, const QString &table);
+// Whether db has the table and it has column (a column added since may be missing from a
+// write-protected database of an earlier build).
+bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column);
 // Whether db has every one of tables, read from one list of its tables.
 bool hasTables(const QSqlDatabase &db, const QList<Tables::Table> &tables);
 

@@ -99,18 +99,23 @@ void bindCell(Sql::Statement &insert, const Sql::Statement &read, int column)
 }
 
 // SQLite reads a double-quoted name it knows no column of as a text: a column the source
-// lacks would arrive as its own name in every row. The source's columns are looked at first.
-void requireColumns(const QSqlDatabase &from, const Tables::Table &table)
+// lacks would arrive as its own name in every row. The source's columns are looked at
+// first; a column added since that it lacks is read as empty. Returns the select list.
+QString sourceColumns(const QSqlDatabase &from, const Tables::Table &table)
 {
-    Sql::Statement q(from, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Sql::quoted(table.name)));
-    QStringList found;
-    for (int i = 0; i < q.columnCount(); ++i)
-        found << q.columnName(i);
-    for (const Tables::Column &c : table.columns)
-        if (!found.contains(c.name, Qt::CaseInsensitive))
+    const QStringList found = Database::columnsOf(from, table.name);
+    QStringList select;
+    for (const Tables::Column &c : table.columns) {
+        if (found.contains(c.name, Qt::CaseInsensitive))
+            select << Sql::quoted(c.name);
+        else if (c.added)
+            select << QStringLiteral("NULL");
+        else
             throw AppError(
                 QCoreApplication::translate("DatabaseCopy", "Der Quelldatenbank fehlt die Spalte %1.")
                     .arg(c.name));
+    }
+    return select.join(QStringLiteral(", "));
 }
 
 AppError failure(const QString &where, const QString &reason)
@@ -164,11 +169,10 @@ qint64 copyTable(const QSqlDatabase &from, const QSqlDatabase &to, const Tables:
     qint64 total = 0;
     std::unique_ptr<Sql::Statement> read, insert;
     try {
-        requireColumns(from, table);
+        const QString select = sourceColumns(from, table);
         total = rowsOf(from, table);
-        read = std::make_unique<Sql::Statement>(from,
-                                                QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                                    .arg(Sql::quotedColumns(table), Sql::quoted(table.name)));
+        read = std::make_unique<Sql::Statement>(
+            from, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select, Sql::quoted(table.name)));
         QStringList marks;
         for (qsizetype i = 0; i < table.columns.size(); ++i)
             marks << QStringLiteral("?");

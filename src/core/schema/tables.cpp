@@ -100,10 +100,18 @@ QString currency()
     return QStringLiteral("Währung");
 }
 
+QString density()
+{
+    return QStringLiteral("Dichte");
+}
+
 const QList<Column> &columns()
 {
-    static const QList<Column> list{
-        {colour(), Kind::Text}, {name(), Kind::Text}, {price(), Kind::Real}, {currency(), Kind::Text}};
+    static const QList<Column> list{{colour(), Kind::Text},
+                                    {name(), Kind::Text},
+                                    {price(), Kind::Real},
+                                    {currency(), Kind::Text},
+                                    {density(), Kind::Real, true}};
     return list;
 }
 
@@ -352,6 +360,13 @@ const QList<Table> &added()
 {
     static const QList<Table> list = QList<Table>{prices()} + batchLog();
     return list;
+}
+
+Table asFirstMade(const Table &table)
+{
+    Table first = table;
+    first.columns.removeIf([](const Column &c) { return c.added; });
+    return first;
 }
 
 const QList<Table> &every()

@@ -15,6 +15,9 @@ struct Column
 {
     QString name;
     Kind kind;
+    // Added to its table later: a database of an earlier build lacks it until it is opened
+    // for writing, and a copy or backup without it still counts as the program's.
+    bool added = false;
 };
 
 struct Table
@@ -63,6 +66,7 @@ QString colour();   // "Farbe", the colour code a recipe names; the row's key
 QString name();     // "Bezeichnung"
 QString price();    // "Preis je kg"
 QString currency(); // "Währung", a free text such as "EUR"
+QString density();  // "Dichte", kg per litre; added after the others
 
 const QList<Column> &columns();
 
@@ -140,6 +144,9 @@ const QList<Table> &all();
 // Tables added since: created when a database lacks them, but not required of one, so that
 // a write-protected database of an earlier build still opens.
 const QList<Table> &added();
+
+// table without the columns added to it later: as an earlier build made it.
+Table asFirstMade(const Table &table);
 
 // all() and then added(): every table the program keeps.
 const QList<Table> &every();

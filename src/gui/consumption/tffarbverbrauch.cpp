@@ -1,5 +1,6 @@
 #include "gui/consumption/tffarbverbrauch.h"
 
+#include "core/calc/batchcost.h"
 #include "core/calc/inkconsumption.h"
 #include "core/calc/jobink.h"
 #include "core/dataset/dataset.h"
@@ -243,8 +244,10 @@ void TFFarbverbrauch::ButtonMischenClick()
     std::array<QString, 6> colours;
     for (int i = 0; i < Tables::Recipe::Pairs; ++i)
         colours[size_t(i)] = chosen->fieldByName(Tables::Recipe::colour(i + 1)).asString();
-    const JobInk::Density density =
-        JobInk::mix(AmountCalculation::sharesOf(*chosen), colours, {}, defaultDensity(inkSystem));
+    const BatchCost::PriceList prices = BatchCost::PriceList::load(m_state.database());
+    const JobInk::Density density = JobInk::mix(
+        AmountCalculation::sharesOf(*chosen), colours,
+        [&prices](const QString &colour) { return prices.density(colour); }, defaultDensity(inkSystem));
     const long double litres = JobInk::litres(*perPrint, job);
     const long long grams = JobInk::wholeGrams(JobInk::grams(litres, density.kgPerLitre));
     emit mixRecipe(kind, chosen->fieldByName(Tables::Recipe::name()).asString(), double(grams),

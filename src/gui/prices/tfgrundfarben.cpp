@@ -43,6 +43,13 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
     price.setDisplayWidth(10);
     price.setDisplayFormat(QStringLiteral("0.00"));
     ADOQuery1->declareField(P::currency()).setDisplayWidth(7);
+    // A write-protected database of an earlier build may lack the density.
+    m_hasDensity = Database::hasColumn(Database::ensureOpen(), Tables::prices().name, P::density());
+    if (m_hasDensity) {
+        DataField &density = ADOQuery1->declareField(P::density());
+        density.setDisplayWidth(7);
+        density.setDisplayFormat(QStringLiteral("0.000"));
+    }
     ADOQuery1->setBeforePost([this](DataSet &rows) { ADOQuery1BeforePost(rows); });
 
     ui->setupUi(this);
@@ -60,6 +67,13 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
     ui->DBEditFarbe->bind(ADOQuery1, P::colour());
     ui->DBEditBezeichnung->bind(ADOQuery1, P::name());
     ui->DBEditWaehrung->bind(ADOQuery1, P::currency());
+    if (m_hasDensity) {
+        ui->DBEditDichte->bind(ADOQuery1, P::density());
+        NumericKeyFilter::attach(ui->DBEditDichte);
+    } else {
+        ui->LabelDichte->hide();
+        ui->DBEditDichte->hide();
+    }
 
     NumericKeyFilter::attach(DBEditPreis);
     connect(DBEditPreis, &QLineEdit::textEdited, this,
@@ -92,7 +106,8 @@ void TFGrundfarben::translateTexts()
     const std::pair<QString, QString> captions[] = {{P::colour(), tr("Farbe")},
                                                     {P::name(), tr("Bezeichnung")},
                                                     {P::price(), tr("Preis je kg")},
-                                                    {P::currency(), tr("Währung")}};
+                                                    {P::currency(), tr("Währung")},
+                                                    {P::density(), tr("Dichte kg/l")}};
     for (const auto &[fieldName, caption] : captions)
         if (DataField *f = ADOQuery1->findField(fieldName); f && f->displayLabel() != caption)
             f->setDisplayLabel(caption);
@@ -144,6 +159,16 @@ void TFGrundfarben::ADOQuery1BeforePost(DataSet &rows)
             offending = DBEditPreis;
     } else if (PriceCheck::codeTaken(m_state.database(), code, rows.bookmark().rowid)) {
         refusal = PriceCheck::codeTakenText(code);
+    } else if (m_hasDensity) {
+        offending = ui->DBEditDichte;
+        try {
+            ui->DBEditDichte->checkNumber();
+            const DataField &density = rows.fieldByName(P::density());
+            if (!density.isNull() && !(density.asDouble() > 0))
+                refusal = tr("Die Dichte muss größer als 0 sein (kg je Liter), oder das Feld bleibt leer.");
+        } catch (const AppError &e) {
+            refusal = e.text();
+        }
     }
     if (!refusal.isEmpty()) {
         Dialogs::instance().error(this, refusal);

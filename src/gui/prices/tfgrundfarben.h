@@ -47,4 +47,5 @@ private:
     std::unique_ptr<Ui::TFGrundfarben> ui;
     AppState &m_state;
     bool m_priceTyped = false; // the box holds what the user typed into the pending row
+    bool m_hasDensity = false; // the table has the density column
 };
