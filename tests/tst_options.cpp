@@ -5,6 +5,7 @@
 #include "core/text/numbertext.h"
 #include "gui/app/tfmain.h"
 #include "gui/consumption/tffarbverbrauch.h"
+#include "gui/options/tfauftragetikett.h"
 #include "gui/options/tfoptionen.h"
 #include "gui/recipes/tfrezeptur.h"
 #include "gui/recipes/tfrezeptureigen.h"
@@ -14,6 +15,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,6 +537,153 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(real->errors.size(), 1);
         QCOMPARE(real->modalsClosed, 1);
+    }
+
+    // "Auftrag und Etikett": the job's defaults, the densities per ink system and the
+    // label's size. A wrong box is named and keeps the focus, with nothing written; boxes
+    // left as they were leave their keys unset, so the settings file does not gain them.
+    void jobAndLabelDefaults_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // prints, waste, density 1K, density 2K
+        QTest::addColumn<int>("size");          // index in the choice
+        QTest::addColumn<QString>("error");     // part of the error box's text
+        QTest::addColumn<QString>("focused");   // the box with the focus after a refusal
+        QTest::addColumn<QStringList>("stored");
+        const QStringList unset{"0", "", "", "", ""};
+        QTest::newRow("all set") << QStringList{"250", "12,5", "1,2", "1,45"} << 1 << ""
+                                 << "" << QStringList{"250", "12,5", "1,2", "1,45", "100x50"};
+        QTest::newRow("left as they were") << QStringList{"", "", "", ""} << 0 << ""
+                                           << "" << unset;
+        QTest::newRow("A4 sheet") << QStringList{"", "", "", ""} << 2 << ""
+                                  << "" << QStringList{"0", "", "", "", "a4"};
+        QTest::newRow("zero prints") << QStringList{"0", "", "", ""} << 0 << "Drucke"
+                                     << "EditDrucke" << unset;
+        QTest::newRow("negative waste") << QStringList{"", "-1", "", ""} << 0 << "nicht negativ"
+                                        << "EditZuschlag" << unset;
+        QTest::newRow("density no number") << QStringList{"", "", "1,2,3", ""} << 0 << "'1,2,3'"
+                                           << "EditDichte1K" << unset;
+        QTest::newRow("density zero") << QStringList{"", "", "", "0"} << 0 << "größer als 0"
+                                      << "EditDichte2K" << unset;
+    }
+
+    void jobAndLabelDefaults()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, size);
+        QFETCH(QString, error);
+        QFETCH(QString, focused);
+        QFETCH(QStringList, stored);
+        if (!error.isEmpty())
+            expectErrorBoxes();
+        TFAuftragEtikett dialog(m_main->state(), m_main);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.ComboEtikett->count(), 3);
+        const QList<QLineEdit *> boxes{dialog.EditDrucke, dialog.EditZuschlag, dialog.EditDichte1K,
+                                       dialog.EditDichte2K};
+        for (int i = 0; i < boxes.size(); ++i) {
+            QVERIFY(boxes[i]->text().isEmpty());
+            QTest::keyClicks(boxes[i], typed[i]);
+        }
+        dialog.ComboEtikett->setCurrentIndex(size);
+        QTest::mouseClick(dialog.ButtonOK, Qt::LeftButton);
+        const AppState &state = m_main->state();
+        QCOMPARE((QStringList{QString::number(state.number(SettingKeys::DruckeVorgabe)),
+                              state.text(SettingKeys::ZuschlagVorgabe), state.text(SettingKeys::Dichte1K),
+                              state.text(SettingKeys::Dichte2K), state.text(SettingKeys::EtikettGroesse)}),
+                 stored);
+        if (error.isEmpty()) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(m_dialogs->texts(DialogKind::Error), QStringList());
+            // Opened again, it shows what was stored.
+            TFAuftragEtikett again(m_main->state(), m_main);
+            for (int i = 0; i < boxes.size(); ++i)
+                QCOMPARE(again.findChild<QLineEdit *>(boxes[i]->objectName())->text(),
+                         i == 0 && typed[0].isEmpty() ? QString() : typed[i]);
+            QCOMPARE(again.ComboEtikett->currentIndex(), size);
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        const QStringList errors = m_dialogs->texts(DialogKind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
+        QVERIFY(dialog.focusWidget());
+        QCOMPARE(dialog.focusWidget()->objectName(), focused);
+    }
+
+    // From the options with real keys and boxes: Alt+A opens the dialog, Tab walks its
+    // boxes, a refused density shows a real error box (closed by the timer) and leaves the
+    // focus in its box, Enter saves, and the focus is back in the options' total.
+    void jobAndLabelWithRealKeys()
+    {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main));
+        RealDialogs real;
+        real.leaveOpen = [](QWidget *modal) {
+            return qobject_cast<TFOptionen *>(modal) || qobject_cast<TFAuftragEtikett *>(modal);
+        };
+        int step = 0;
+        QStringList seen; // what the user found on the way
+        QTimer user;
+        user.setInterval(5);
+        connect(&user, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (step == 0) {
+                auto *options = qobject_cast<TFOptionen *>(modal);
+                if (!options || !options->isVisible())
+                    return;
+                step = 1;
+                if (!QTest::qWaitFor([options] { return options->Edit1->hasFocus(); }))
+                    seen << QStringLiteral("total not focused at start");
+                // Not from within this timer: the dialog runs its own loop, where the timer
+                // goes on.
+                QTimer::singleShot(
+                    0, options, [options] { QTest::keyClick(options->Edit1, Qt::Key_A, Qt::AltModifier); });
+            } else if (step == 1) {
+                auto *dialog = qobject_cast<TFAuftragEtikett *>(modal);
+                if (!dialog || !dialog->isVisible())
+                    return;
+                step = 2;
+                if (!QTest::qWaitFor([dialog] { return dialog->EditDrucke->hasFocus(); }))
+                    seen << QStringLiteral("prints not focused at start");
+                QTest::keyClicks(dialog->EditDrucke, QStringLiteral("300"));
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QApplication::focusWidget() != dialog->EditDichte2K)
+                    seen << QStringLiteral("Tab did not reach the 2K density");
+                QTest::keyClicks(dialog->EditDichte2K, QStringLiteral("0"));
+                QTest::mouseClick(dialog->ButtonOK, Qt::LeftButton); // the real box opens and closes
+                if (!QTest::qWaitFor([dialog] { return dialog->EditDichte2K->hasFocus(); }))
+                    seen << QStringLiteral("density not focused after the box");
+                dialog->EditDichte2K->selectAll();
+                QTest::keyClicks(dialog->EditDichte2K, QStringLiteral("1,45"));
+                QTest::keyClick(dialog->EditDichte2K, Qt::Key_Return);
+            } else if (step == 2) {
+                auto *options = qobject_cast<TFOptionen *>(modal);
+                if (!options || !options->isVisible())
+                    return;
+                step = 3;
+                user.stop();
+                if (!QTest::qWaitFor([options] { return options->Edit1->hasFocus(); }))
+                    seen << QStringLiteral("total not focused after the dialog");
+                QTest::keyClick(options->Edit1, Qt::Key_Escape);
+            }
+        });
+        user.start();
+        m_frame->action("Optionen1")->trigger();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(step, 3);
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(real.errors.size(), 1);
+        QVERIFY2(real.errors.first().contains(QStringLiteral("größer als 0")),
+                 qPrintable(real.errors.first()));
+        QCOMPARE(m_main->state().number(SettingKeys::DruckeVorgabe), 300);
+        QCOMPARE(m_main->state().text(SettingKeys::Dichte2K), QStringLiteral("1,45"));
+        QCOMPARE(m_main->state().text(SettingKeys::Dichte1K), QString());
+        QCOMPARE(m_main->state().text(SettingKeys::EtikettGroesse), QString());
+        // The consumption window begins its job with the new prints.
+        auto *consumption = m_frame->open<TFFarbverbrauch>("Farbverbrauch1");
+        QCOMPARE(consumption->EditDrucke->text(), QStringLiteral("300"));
     }
 
     // As designed: the label whole, the box wide enough for any 32-bit number, the purge

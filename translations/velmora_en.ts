@@ -1901,6 +1901,49 @@ info@velmora.example</translation>
     </message>
 </context>
 <context>
+    <name>TFAuftragEtikett</name>
+    <message>
+        <source>Auftrag und Etikett</source>
+        <translation>Job and label</translation>
+    </message>
+    <message>
+        <source>&amp;Drucke je Auftrag:</source>
+        <translation>&amp;Prints per job:</translation>
+    </message>
+    <message>
+        <source>&amp;Zuschlag in %:</source>
+        <translation>&amp;Waste allowance in %:</translation>
+    </message>
+    <message>
+        <source>Dichte &amp;1K in kg/l:</source>
+        <translation>Density &amp;1K in kg/l:</translation>
+    </message>
+    <message>
+        <source>Dichte &amp;2K in kg/l:</source>
+        <translation>Density &amp;2K in kg/l:</translation>
+    </message>
+    <message>
+        <source>&amp;Etikett:</source>
+        <translation>&amp;Label:</translation>
+    </message>
+    <message>
+        <source>Die Dichte gilt für Farben, deren Grundfarben keine Dichte in „Grundfarben und Preise“ haben.</source>
+        <translation>The density applies to inks whose base colours have no density in &quot;Base colours and prices&quot;.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>So viele Drucke kann das Programm nicht als Vorgabe speichern.</source>
+        <translation>The program cannot keep that many prints as a default.</translation>
+    </message>
+</context>
+<context>
     <name>TFBeforePrint</name>
     <message>
         <source>Datensatzauswahl</source>
@@ -2538,6 +2581,14 @@ The amounts are those of the recipe as it is now.</translation>
     <message>
         <source>&amp;Kosten anzeigen</source>
         <translation>Show &amp;costs</translation>
+    </message>
+    <message>
+        <source>Vorgaben für Aufträge im Farbverbrauch, Dichte je Farbtyp und Größe der Etiketten (Alt+A)</source>
+        <translation>Defaults for jobs in the ink consumption window, density per ink system and label size (Alt+J)</translation>
+    </message>
+    <message>
+        <source>&amp;Auftrag und Etikett...</source>
+        <translation>&amp;Job and label...</translation>
     </message>
 </context>
 <context>

@@ -19,10 +19,16 @@ constexpr double kMargin = 3;
 
 } // namespace
 
+const QList<Size> &sizes()
+{
+    static const QList<Size> list{Size::Label62x100, Size::Label100x50, Size::A4Sheet};
+    return list;
+}
+
 std::optional<Size> sizeOf(const QString &code)
 {
     const QString c = code.trimmed().toLower();
-    for (Size s : {Size::Label62x100, Size::Label100x50, Size::A4Sheet})
+    for (Size s : sizes())
         if (codeOf(s) == c ||
             (s != Size::A4Sheet && QString(codeOf(s)).replace(QLatin1Char('x'), QChar(0xd7)) == c))
             return s;

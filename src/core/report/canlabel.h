@@ -5,6 +5,7 @@
 #include "core/report/textmeasure.h"
 
 #include <QDate>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ enum class Size {
     Label100x50, // 100 × 50 mm, across
     A4Sheet,     // an A4 sheet of 2 × 4 labels of 105 × 74.25 mm, filled from the top left
 };
+
+// Every size, in the order a choice lists them.
+const QList<Size> &sizes();
 
 // "62x100", "100x50", "a4" (as the command line and the settings name them).
 std::optional<Size> sizeOf(const QString &code);

@@ -10,6 +10,7 @@
 #include "core/text/numbertext.h"
 #include "gui/controls/numerickeyfilter.h"
 #include "gui/controls/recipeboxes.h"
+#include "gui/options/tfauftragetikett.h"
 #include "gui/services/dialogs.h"
 #include "gui/services/guard.h"
 
@@ -43,6 +44,7 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     ButtonFarbverbrauch = ui->ButtonFarbverbrauch;
     CheckWaagenwerte = ui->CheckWaagenwerte;
     CheckKosten = ui->CheckKosten;
+    ButtonAuftrag = ui->ButtonAuftrag;
     CheckWaagenwerte->setChecked(m_state.isOn(SettingKeys::WaagenwerteAnzeigen));
     CheckKosten->setChecked(m_state.isOn(SettingKeys::KostenAnzeigen));
 
@@ -70,6 +72,8 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
             [this] { Guard::run([this] { ButtonRezepturClick(); }, this); });
     connect(ButtonFarbverbrauch, &QPushButton::clicked, this,
             [this] { Guard::run([this] { ButtonFarbverbrauchClick(); }, this); });
+    connect(ButtonAuftrag, &QPushButton::clicked, this,
+            [this] { Guard::run([this] { ButtonAuftragClick(); }, this); });
 
     Edit1->setText(QString::number(m_state.number(SettingKeys::MengeStartwert)));
     Edit1->selectAll(); // typing replaces the value
@@ -125,6 +129,14 @@ void TFOptionen::ButtonRezepturClick()
 void TFOptionen::ButtonFarbverbrauchClick()
 {
     purge(Messages::text(Messages::Key::MsgPurgeConsumption), Tables::consumption());
+}
+
+void TFOptionen::ButtonAuftragClick()
+{
+    TFAuftragEtikett dialog(m_state, this);
+    Dialogs::instance().runModal(&dialog);
+    // Back to the total, where the options dialog's keys begin.
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TFOptionen::purge(const QString &question, const Tables::Table &table)

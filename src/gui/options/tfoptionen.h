@@ -40,12 +40,16 @@ public:
     // The mixing bench: scale readings and the cost of a batch in the recipe windows.
     QCheckBox *CheckWaagenwerte = nullptr;
     QCheckBox *CheckKosten = nullptr;
+    // Opens "Auftrag und Etikett". Reached by Alt+A and the mouse, outside the Tab order,
+    // so the dialog's keys stay as they were for those who never use it.
+    QPushButton *ButtonAuftrag = nullptr;
 
 public slots:
     void JvBitBtn1Click();
     void Label1DblClick();
     void ButtonRezepturClick();
     void ButtonFarbverbrauchClick();
+    void ButtonAuftragClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

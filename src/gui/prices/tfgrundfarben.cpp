@@ -85,7 +85,7 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
 
     translateTexts();
     setBody(ui->navigatorRow, ui->Body);
-    resizeToDesign(QSize(580, 360));
+    resizeToDesign(QSize(640, 360));
 
     setProperty(FormStorage::ClassNameProperty, QStringLiteral("TFGrundfarben"));
     formStorage().addLayoutTarget(ADOQuery1);
