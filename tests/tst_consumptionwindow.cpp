@@ -7,6 +7,8 @@
 #include "gui/consumption/tffarbverbrauch.h"
 #include "gui/controls/boundcontrols.h"
 #include "gui/controls/navigatorbar.h"
+#include "gui/printing/tfbeforeprint.h"
+#include "gui/recipes/mixingbench.h"
 #include "gui/recipes/recipepanel.h"
 #include "gui/recipes/tfrezeptauswahl.h"
 #include "gui/recipes/tfrezeptur.h"
@@ -23,10 +25,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,6 +167,32 @@ private slots:
              {QStringLiteral("120-34 W"), QStringLiteral("2 m²"), QStringLiteral("250 Drucke"),
               QStringLiteral("12,5 % Zuschlag"), QStringLiteral("1,250 kg/l")})
             QVERIFY2(origin.contains(part), qPrintable(origin));
+        // The can's label, printed from the recipe window through the preview into a PDF
+        // file, carries the recipe, its amounts and the job.
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            m_main->state().set(SettingKeys::WaagenwerteAnzeigen, true);
+            QTRY_VERIFY(recipe->bench()->labelButton()->isVisible());
+            const QString pdf = m_program->filePath(QStringLiteral("etikett.pdf"));
+            m_dialogs->modalHandlers << [&pdf](QDialog *dialog) {
+                QPrinter file;
+                file.setOutputFormat(QPrinter::PdfFormat);
+                file.setOutputFileName(pdf);
+                emit qobject_cast<ReportPreview *>(dialog)->paintRequested(&file);
+                return 0;
+            };
+            QTest::mouseClick(recipe->bench()->labelButton(), Qt::LeftButton);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(30000));
+            const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+            for (const QString &part :
+                 {QStringLiteral("Blau 1"), QStringLiteral("35157,000 g"), QStringLiteral("010: 21094,200 g"),
+                  QStringLiteral("020: 14062,800 g"), QStringLiteral("120-34 W"),
+                  QStringLiteral("250 Drucke")})
+                QVERIFY2(printed.contains(part), qPrintable(printed));
+            m_main->state().set(SettingKeys::WaagenwerteAnzeigen, false);
+        }
+
         // Another total typed: the job no longer stands beside it.
         recipe->JvEdit1->setText(QStringLiteral("500"));
         recipe->JvBitBtn1Click();
