@@ -18,9 +18,9 @@ void filter(QChar &key)
 
 } // namespace NumericKey
 
-void NumericKeyFilter::attach(QLineEdit *box)
+void NumericKeyFilter::attach(QLineEdit *box, Enter enter)
 {
-    box->installEventFilter(new NumericKeyFilter(box));
+    box->installEventFilter(new NumericKeyFilter(box, enter));
 }
 
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
@@ -32,6 +32,11 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_enter == Enter::ToDialog)
+            return false;
+        break;
     case Qt::Key_Escape:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -20,11 +20,16 @@ class NumericKeyFilter : public QObject
 {
     Q_OBJECT
 public:
-    static void attach(QLineEdit *box);
+    // What Enter does in the box: refused as a character a number cannot hold, or passed
+    // on, so that in a dialog it presses the default button, as in any dialog.
+    enum class Enter { Refused, ToDialog };
+    static void attach(QLineEdit *box, Enter enter = Enter::Refused);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using QObject::QObject;
+    NumericKeyFilter(QObject *parent, Enter enter) : QObject(parent), m_enter(enter) {}
+
+    Enter m_enter;
 };

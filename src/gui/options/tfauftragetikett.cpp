@@ -12,7 +12,6 @@
 #include "ui_tfauftragetikett.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -28,12 +27,8 @@ TFAuftragEtikett::TFAuftragEtikett(AppState &state, QWidget *parent)
     ComboEtikett = ui->ComboEtikett;
     ButtonOK = ui->ButtonOK;
     ButtonAbbrechen = ui->ButtonAbbrechen;
-    for (QLineEdit *box : {EditDrucke, EditZuschlag, EditDichte1K, EditDichte2K}) {
-        NumericKeyFilter::attach(box);
-        // After the key filter, so Enter presses OK instead of being refused as a
-        // character a number cannot hold.
-        box->installEventFilter(this);
-    }
+    for (QLineEdit *box : {EditDrucke, EditZuschlag, EditDichte1K, EditDichte2K})
+        NumericKeyFilter::attach(box, NumericKeyFilter::Enter::ToDialog);
 
     if (const int prints = m_state.number(SettingKeys::DruckeVorgabe); prints > 0)
         EditDrucke->setText(QString::number(prints));
@@ -106,19 +101,6 @@ void TFAuftragEtikett::ButtonOKClick()
                  {SettingKeys::EtikettGroesse,
                   CanLabel::codeOf(CanLabel::sizeFrom(current)) == size ? current : size}});
     accept();
-}
-
-bool TFAuftragEtikett::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            key->accept();
-            keyPressEvent(key);
-            return key->isAccepted();
-        }
-    }
-    return FormDialog::eventFilter(watched, event);
 }
 
 void TFAuftragEtikett::retranslate()

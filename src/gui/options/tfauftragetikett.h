@@ -39,7 +39,6 @@ public slots:
     void ButtonOKClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void retranslate() override;
 
 private:

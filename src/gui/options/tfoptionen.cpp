@@ -16,7 +16,6 @@
 
 #include "ui_tfoptionen.h"
 
-#include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 
@@ -55,10 +54,7 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
         b->setSizePolicy(policy);
     }
 
-    NumericKeyFilter::attach(Edit1);
-    // Installed after the key filter, so it sees Enter first: Enter presses OK, as in any
-    // dialog, instead of being refused as a character a number cannot hold.
-    Edit1->installEventFilter(this);
+    NumericKeyFilter::attach(Edit1, NumericKeyFilter::Enter::ToDialog);
     RecipeBoxes::fitWidth(Edit1, QStringLiteral("-2147483648"));
     Label1->installEventFilter(this);
 
@@ -157,15 +153,6 @@ bool TFOptionen::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Guard::run([this] { Label1DblClick(); }, this);
         return true;
-    }
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // The dialog's own handling: the default button for a plain Enter.
-            key->accept();
-            keyPressEvent(key);
-            return key->isAccepted();
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
