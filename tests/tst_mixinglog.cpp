@@ -329,7 +329,7 @@ private slots:
     }
 
     // A weight typed over the one shown is the user's; one that is no number is refused in
-    // the dialog, which stays open at the box.
+    // the dialog, which stays open at the box; Enter there finishes.
     void typedWeights()
     {
         state().set(SettingKeys::WaagenwerteAnzeigen, true);
@@ -339,8 +339,10 @@ private slots:
             typeInto(finish->EditIst[0], QStringLiteral("-"));
             finish->ButtonAbschliessen->click();
             [&] { QCOMPARE(finish->result(), int(QDialog::Rejected)); }();
+            // Enter in the box finishes, as in any dialog.
+            finish->show();
             typeInto(finish->EditIst[0], QStringLiteral("712,5"));
-            finish->ButtonAbschliessen->click();
+            QTest::keyClick(finish->EditIst[0], Qt::Key_Return);
             return finish->result();
         };
         expectErrorBoxes();

@@ -53,7 +53,7 @@ TFCharge::TFCharge(AppState &state, const BatchLog::Batch &batch, QWidget *paren
         auto *poured = new QLineEdit(grams(c.poured), this);
         poured->setObjectName(QStringLiteral("EditIst%1").arg(row));
         poured->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        NumericKeyFilter::attach(poured);
+        NumericKeyFilter::attach(poured, NumericKeyFilter::Enter::ToDialog);
         RecipeBoxes::fitWidth(poured, QStringLiteral("-9999999") + NumberText::decimalSeparator() +
                                           QStringLiteral("000"));
         colour->setBuddy(poured);
