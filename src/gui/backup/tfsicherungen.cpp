@@ -7,6 +7,7 @@
 #include "core/text/apperror.h"
 #include "core/text/messages.h"
 #include "gui/services/dialogs.h"
+#include "gui/services/formdialog.h"
 #include "gui/services/guard.h"
 
 #include <QApplication>
@@ -101,10 +102,7 @@ TFSicherungen::TFSicherungen(AppState &state, QWidget *parent) : QDialog(parent)
     if (const QScreen *screen = parent ? parent->screen() : this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
     ListSicherungen->setFocus(Qt::OtherFocusReason);
 }
 

@@ -38,10 +38,7 @@ TFVerbrauch::TFVerbrauch(AppState &state, const QDate &from, const QDate &to, QW
     connect(ui->ButtonSchliessen, &QPushButton::clicked, this, &QDialog::reject);
     retranslate();
     resize(QSize(520, 380).expandedTo(minimumSizeHint()));
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
     formStorage()->restore();
     EditVon->setFocus(Qt::OtherFocusReason);
     Guard::run([this] { ButtonBerechnenClick(); }, this);

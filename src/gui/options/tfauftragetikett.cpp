@@ -41,10 +41,7 @@ TFAuftragEtikett::TFAuftragEtikett(AppState &state, QWidget *parent)
     connect(ButtonAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     retranslate();
     adjustSize(); // its size before it is centred
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
     EditDrucke->setFocus(Qt::OtherFocusReason);
 }
 

@@ -76,10 +76,7 @@ TFOptionen::TFOptionen(AppState &state, QWidget *parent)
     Edit1->setFocus(Qt::OtherFocusReason);
 
     fitSize();
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
 }
 
 TFOptionen::~TFOptionen() = default;

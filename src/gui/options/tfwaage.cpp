@@ -76,10 +76,7 @@ TFWaage::TFWaage(AppState &state, QWidget *parent)
 
     EditAnschluss->setFocus(Qt::OtherFocusReason);
     resize(QSize(460, 300).expandedTo(minimumSizeHint()));
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
 }
 
 TFWaage::~TFWaage() = default;

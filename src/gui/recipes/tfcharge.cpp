@@ -89,10 +89,7 @@ TFCharge::TFCharge(AppState &state, const BatchLog::Batch &batch, QWidget *paren
     // The note is all the dialog asks for; the weights are filled in already.
     EditNotiz->setFocus(Qt::OtherFocusReason);
     resize(QSize(480, 320).expandedTo(minimumSizeHint()));
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
     formStorage()->restore();
 }
 

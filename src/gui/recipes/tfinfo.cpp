@@ -19,10 +19,7 @@ TFInfo::TFInfo(int inkSystem, QWidget *parent)
     translateTexts();
 
     layout()->activate(); // sized now, to be centred
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
 }
 
 TFInfo::~TFInfo() = default;

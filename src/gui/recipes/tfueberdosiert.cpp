@@ -92,10 +92,7 @@ TFUeberdosiert::TFUeberdosiert(AppState &state, const DataSet &recipe, double to
     translateTexts();
     EditGewogen->setFocus(Qt::OtherFocusReason);
     resize(QSize(520, 340).expandedTo(minimumSizeHint()));
-    if (parent) {
-        const QPoint centre = parent->mapToGlobal(parent->rect().center());
-        move(centre - rect().center());
-    }
+    centreOverParent(this);
     formStorage()->restore();
 }
 

@@ -5,6 +5,12 @@
 
 #include <QEvent>
 
+void centreOverParent(QWidget *dialog)
+{
+    if (const QWidget *parent = dialog->parentWidget())
+        dialog->move(parent->mapToGlobal(parent->rect().center()) - dialog->rect().center());
+}
+
 FormDialog::FormDialog(IniStore *settings, QWidget *parent) : QDialog(parent)
 {
     if (settings)

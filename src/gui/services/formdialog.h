@@ -6,6 +6,10 @@
 class FormStorage;
 class IniStore;
 
+// Moves dialog, already sized, so that it is centred over its parent; a dialog without one
+// stays where it is.
+void centreOverParent(QWidget *dialog);
+
 // What the program's own dialogs share: their placement kept in the settings (when given a
 // store; restored at the first show, saved on a granted close) and their answer to a
 // change of language, retranslate(), through the error guard.
