@@ -59,7 +59,9 @@ PriceList PriceList::load(const QSqlDatabase &db)
     PriceList list;
     if (!Database::hasTable(db, Tables::prices().name))
         return list;
-    const bool densities = Database::hasColumn(db, Tables::prices().name, P::density());
+    // A write-protected database of an earlier build may lack the density.
+    const bool densities =
+        Database::columnsOf(db, Tables::prices().name).contains(P::density(), Qt::CaseInsensitive);
     // Highest rowid first, so that the first stored row of a code is the one kept.
     Sql::Statement q(db,
                      QStringLiteral("select %1, %2, %3, %4 from %5 order by rowid desc")
