@@ -39,32 +39,10 @@ private:
     TestServer::Databases m_serverDatabases;
     int m_files = 0;
 
-    static void addBackends()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgres") << QStringLiteral("postgres");
-    }
-
-    // A fresh, empty database with the program's tables; the program's connection unless
-    // another name is given. A second connection to the same database: same, with where.
     Database::Location fresh(const QString &backend)
     {
-        if (backend == QLatin1String("sqlite")) {
-            const QString path = m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_files));
-            TestSupport::createDatabaseFile(path);
-            return {Database::Location::Kind::File, path};
-        }
-        const QString conninfo = m_serverDatabases.create(QStringLiteral("backends"));
-        if (conninfo.isEmpty())
-            return {};
-        return {Database::Location::Kind::Server, conninfo};
+        return m_serverDatabases.fresh(backend, m_dir.path(), QStringLiteral("backends"));
     }
-
-#define OPEN_FRESH(where, backend)                                                                           \
-    const Database::Location where = fresh(backend);                                                         \
-    if (where.target.isEmpty())                                                                              \
-        QSKIP("no PostgreSQL server for this run (VELMORA_TEST_PG)");
 
     static QStringList column(const QSqlDatabase &db, const QString &sql)
     {
@@ -183,10 +161,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void cleanup()
     {
@@ -194,21 +169,15 @@ private slots:
         Database::close();
     }
 
-    void cleanupTestCase()
-    {
-        m_serverDatabases.dropAll();
-    }
+    void cleanupTestCase() { m_serverDatabases.dropAll(); }
 
     // What the windows write comes back exactly: apostrophes, umlauts, an empty text apart
     // from a missing one, and shares whose sum has no short decimal form.
-    void valuesComeBackExactly_data()
-    {
-        addBackends();
-    }
+    void valuesComeBackExactly_data() { TestServer::addBackends(); }
     void valuesComeBackExactly()
     {
         QFETCH(QString, backend);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where);
         {
             DataSet ds;
@@ -247,14 +216,11 @@ private slots:
 
     // ORDER BY ... COLLATE GERMAN gives the order of the program's own collation, on the
     // names of the starter recipes and on names that differ only in case and umlauts.
-    void germanOrder_data()
-    {
-        addBackends();
-    }
+    void germanOrder_data() { TestServer::addBackends(); }
     void germanOrder()
     {
         QFETCH(QString, backend);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QStringList names;
         {
             const QSqlDatabase starter = Database::openForReading(
@@ -305,7 +271,7 @@ private slots:
         QFETCH(QString, backend);
         QFETCH(QString, operation);
         QFETCH(QString, change);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where);
         for (const char *name : {"Alpha", "Bravo", "Charlie"})
             Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname, \"Anteil-1\") values (?, 0.1)"),
@@ -369,7 +335,7 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         QFETCH(bool, overwrite);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where);
         // Refused: a recipe named "Nein", or one overwritten with share 666.
         if (backend == QLatin1String("sqlite")) {
@@ -450,7 +416,7 @@ private slots:
         QFETCH(int, lines);
         QFETCH(int, sliceMs);
         QFETCH(int, stopAt);
-        OPEN_FRESH(where, QStringLiteral("postgres"));
+        OPEN_FRESH(where, fresh(QStringLiteral("postgres")));
         QSqlDatabase db = Database::open(where);
         const QString name = databaseName(db);
         const auto back = qScopeGuard([&] { letIn(name); });
@@ -502,7 +468,7 @@ private slots:
         QFETCH(bool, raises);
         QFETCH(int, done);
         QFETCH(int, unsure);
-        OPEN_FRESH(where, QStringLiteral("postgres"));
+        OPEN_FRESH(where, fresh(QStringLiteral("postgres")));
         QSqlDatabase db = Database::open(where);
         const QString name = databaseName(db);
         const auto back = qScopeGuard([&] { letIn(name); });
@@ -629,7 +595,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, dump);
         QFETCH(QStringList, rows);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where);
         std::unique_ptr<LineImporter> importer;
         if (kind == QLatin1String("recipes"))
@@ -646,7 +612,7 @@ private slots:
     // Names are compared without regard to case, umlauts included, on the server.
     void serverNameLookupFoldsCase()
     {
-        OPEN_FRESH(where, QStringLiteral("postgres"));
+        OPEN_FRESH(where, fresh(QStringLiteral("postgres")));
         QSqlDatabase db = Database::open(where);
         Sql::exec(db, QStringLiteral("insert into T_Farben (Rezeptname) values ('Ätzgrün'), ('Atzgrun')"));
         QCOMPARE(column(db, QStringLiteral("select Rezeptname from T_Farben where Rezeptname = ?")
@@ -662,7 +628,7 @@ private slots:
     // and a database with tables of its own is not taken over.
     void serverSchemaVersioned()
     {
-        OPEN_FRESH(where, QStringLiteral("postgres"));
+        OPEN_FRESH(where, fresh(QStringLiteral("postgres")));
         {
             QSqlDatabase db = Database::open(where);
             QCOMPARE(ServerSchema::version(db), ServerSchema::latestVersion());
@@ -675,7 +641,7 @@ private slots:
         db = QSqlDatabase();
         Database::close();
 
-        OPEN_FRESH(foreign, QStringLiteral("postgres"));
+        OPEN_FRESH(foreign, fresh(QStringLiteral("postgres")));
         {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("raw"));
             raw.setConnectOptions(foreign.target);
@@ -696,7 +662,7 @@ private slots:
     // the next statement works on a new one.
     void serverConnectionComesBack()
     {
-        OPEN_FRESH(where, QStringLiteral("postgres"));
+        OPEN_FRESH(where, fresh(QStringLiteral("postgres")));
         QSqlDatabase db = Database::open(where);
         Sql::Statement pid(db, QStringLiteral("select pg_backend_pid()"));
         QVERIFY(pid.next());

@@ -38,27 +38,10 @@ class TestBatchLog : public QObject
     TestServer::Databases m_serverDatabases;
     int m_files = 0;
 
-    static void addBackends()
-    {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgres") << QStringLiteral("postgres");
-    }
-
     Database::Location fresh(const QString &backend)
     {
-        if (backend == QLatin1String("sqlite")) {
-            const QString path = m_dir.filePath(QStringLiteral("log%1.db").arg(++m_files));
-            TestSupport::createDatabaseFile(path);
-            return {Database::Location::Kind::File, path};
-        }
-        return {Database::Location::Kind::Server, m_serverDatabases.create(QStringLiteral("batchlog"))};
+        return m_serverDatabases.fresh(backend, m_dir.path(), QStringLiteral("log"));
     }
-
-#define OPEN_FRESH(where, backend)                                                                           \
-    const Database::Location where = fresh(backend);                                                         \
-    if (where.target.isEmpty())                                                                              \
-        QSKIP("no PostgreSQL server for this run (VELMORA_TEST_PG)");
 
     // "Blau 1": 010, 020 and 030 in 60, 30 and 10 parts of 100.
     static void addRecipe(const QSqlDatabase &db)
@@ -187,7 +170,7 @@ private slots:
         QFETCH(QList<double>, poured);
         QFETCH(double, total);
         QFETCH(double, cost);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where);
         addRecipe(db);
 
@@ -351,15 +334,12 @@ private slots:
     }
 
     // The use of each base colour over a time, against figures worked out by hand.
-    void usageSumsAndCosts_data()
-    {
-        addBackends();
-    }
+    void usageSumsAndCosts_data() { TestServer::addBackends(); }
 
     void usageSumsAndCosts()
     {
         QFETCH(QString, backend);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where);
         BatchLog::record(db, batchAt("2026-03-02T10:00:00", {{"010", 600}, {"020", 300}, {"030", 100}}),
                          pricesOf(euro()));
@@ -411,15 +391,12 @@ private slots:
     }
 
     // Two stations finishing batches at the same moment never get the same number.
-    void numbersStayUniqueAtOnce_data()
-    {
-        addBackends();
-    }
+    void numbersStayUniqueAtOnce_data() { TestServer::addBackends(); }
 
     void numbersStayUniqueAtOnce()
     {
         QFETCH(QString, backend);
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         Database::open(where); // the server's module is loaded once, here
         constexpr int each = 15;
         QList<qint64> numbers[2];
@@ -503,10 +480,7 @@ private slots:
     // A copy made by the build before the density column is still the program's: the
     // backup check takes it, and its rows arrive by a copy (the server's restore and
     // copy-db) or by a file's restore, the density empty.
-    void earlierCopiesAreThePrograms_data()
-    {
-        addBackends();
-    }
+    void earlierCopiesAreThePrograms_data() { TestServer::addBackends(); }
 
     void earlierCopiesAreThePrograms()
     {
@@ -524,7 +498,7 @@ private slots:
             QVERIFY(!Database::hasColumn(from, Tables::prices().name, Tables::Prices::density()));
             before = oldContent(from);
         }
-        OPEN_FRESH(where, backend);
+        OPEN_FRESH(where, fresh(backend));
         QSqlDatabase db = Database::open(where, QStringLiteral("target"));
         if (backend == QLatin1String("sqlite")) {
             Database::close(QStringLiteral("earlier"));

@@ -1,11 +1,14 @@
 #include "support/testserver.h"
 
 #include "core/database/database.h"
+#include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <atomic>
 #include <optional>
@@ -249,6 +252,26 @@ QString Databases::create(const QString &prefix)
     else
         m_made << made;
     return made;
+}
+
+Database::Location Databases::fresh(const QString &backend, const QString &folder, const QString &prefix)
+{
+    if (backend == QLatin1String("sqlite")) {
+        const QString path = QDir(folder).filePath(QStringLiteral("%1%2.db").arg(prefix).arg(++m_files));
+        TestSupport::createDatabaseFile(path);
+        return {Database::Location::Kind::File, path};
+    }
+    const QString made = create(prefix);
+    if (made.isEmpty())
+        return {};
+    return {Database::Location::Kind::Server, made};
+}
+
+void addBackends()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgres") << QStringLiteral("postgres");
 }
 
 void Databases::dropAll()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,24 @@ public:
     QString create(const QString &prefix);
     void dropAll();
 
+    // For a test over both backends (addBackends()): a fresh database with the program's
+    // tables and no rows, a new file in folder ("sqlite") or a new database on the cluster
+    // ("postgres"), both named after prefix. The target is empty when the run has no cluster.
+    Database::Location fresh(const QString &backend, const QString &folder, const QString &prefix);
+
 private:
     QStringList m_made;
+    int m_files = 0;
 };
 
+// The column "backend" of a test's data, with a row for "sqlite" and one for "postgres".
+void addBackends();
+
 } // namespace TestServer
+
+// where: location, a fresh database (Databases::fresh); the test is skipped when the run has
+// no cluster for it.
+#define OPEN_FRESH(where, location)                                                                          \
+    const Database::Location where = (location);                                                             \
+    if (where.target.isEmpty())                                                                              \
+        QSKIP("no PostgreSQL server for this run (VELMORA_TEST_PG)");
