@@ -108,17 +108,9 @@ class TestBatchLog : public QObject
         for (const Tables::Table &table : std::as_const(tables)) {
             if (!Database::hasTable(db, table.name))
                 continue;
-            Sql::Statement rows(db, QStringLiteral("select %1 from %2 order by rowid")
-                                        .arg(Sql::quotedColumns(table), Sql::quoted(table.name)));
-            while (rows.next()) {
-                QStringList cells{table.name};
-                for (int c = 0; c < rows.columnCount(); ++c)
-                    cells << QString::number(int(rows.type(c))) + QLatin1Char(':') +
-                                 (rows.type(c) == Sql::Statement::Type::Real
-                                      ? QString::number(rows.real(c), 'g', 17)
-                                      : rows.value(c).toString());
-                out << cells.join(QLatin1Char('|'));
-            }
+            out << TestSupport::storedRows(db, table.name,
+                                           QStringLiteral("select %1 from %2 order by rowid")
+                                               .arg(Sql::quotedColumns(table), Sql::quoted(table.name)));
         }
         return out;
     }

@@ -85,17 +85,8 @@ class TestDatabase : public QObject
                 tables << objects.value(1).toString();
         }
         for (const QString &table : tables) {
-            Sql::Statement rows(
-                db, QStringLiteral("select rowid, * from %1 order by rowid").arg(Sql::quoted(table)));
-            while (rows.next()) {
-                QStringList cells{table};
-                for (int c = 0; c < rows.columnCount(); ++c)
-                    cells << QString::number(int(rows.type(c))) + QLatin1Char(':') +
-                                 (rows.type(c) == Sql::Statement::Type::Real
-                                      ? QString::number(rows.real(c), 'g', 17)
-                                      : rows.value(c).toString());
-                out << cells.join(QLatin1Char('|'));
-            }
+            out << TestSupport::storedRows(
+                db, table, QStringLiteral("select rowid, * from %1 order by rowid").arg(Sql::quoted(table)));
         }
         return out;
     }

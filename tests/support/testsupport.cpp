@@ -78,6 +78,21 @@ QString schemaSql()
     return Database::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql"));
 }
 
+QStringList storedRows(const QSqlDatabase &db, const QString &label, const QString &sql)
+{
+    QStringList out;
+    Sql::Statement rows(db, sql);
+    while (rows.next()) {
+        QStringList cells{label};
+        for (int c = 0; c < rows.columnCount(); ++c)
+            cells << QString::number(int(rows.type(c))) + QLatin1Char(':') +
+                         (rows.type(c) == Sql::Statement::Type::Real ? QString::number(rows.real(c), 'g', 17)
+                                                                     : rows.value(c).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 namespace {
 
 void makeDatabaseFile(const QString &path, bool older, const std::function<void(QSqlDatabase &)> &fill)

@@ -39,6 +39,10 @@ void fillMeshes(QSqlDatabase &db, int count, int digits);
 // The schema text from the source tree.
 QString schemaSql();
 
+// The rows sql reads from db, each as "label|cell|cell...", a cell as its storage class and
+// value ("2:12.5", doubles to the last bit), so that two reads compare cell by cell.
+QStringList storedRows(const QSqlDatabase &db, const QString &label, const QString &sql);
+
 // Marks the file's format as newer than SQLite may write: SQLite still reads it but refuses
 // every change, whoever runs the test (root ignores permission bits, not this).
 void markFormatReadOnly(const QString &path);
