@@ -47,7 +47,7 @@ TFGrundfarben::TFGrundfarben(AppState &state, QWidget *parent)
     m_hasDensity = Database::hasColumn(Database::ensureOpen(), Tables::prices().name, P::density());
     if (m_hasDensity) {
         DataField &density = ADOQuery1->declareField(P::density());
-        density.setDisplayWidth(7);
+        density.setDisplayWidth(10);
         density.setDisplayFormat(QStringLiteral("0.000"));
     }
     ADOQuery1->setBeforePost([this](DataSet &rows) { ADOQuery1BeforePost(rows); });
