@@ -663,9 +663,10 @@ private slots:
         QVERIFY(run.previewed);
         QCOMPARE(run.pages.title, QStringLiteral("Rezeptur"));
         QCOMPARE(printedNames(run.pages), names(w)); // the window's own rows, in its order
-        for (const QString &name : names(w))
-            QVERIFY2(visited.contains(name), qPrintable(name)); // the window followed
-        QCOMPARE(nameBox(w), QStringLiteral("azur"));           // and came back
+        // The window followed the print to its last recipe (told once a slice, not each row)
+        QCOMPARE(visited.value(0), names(w).value(0));
+        QVERIFY(visited.contains(names(w).constLast()));
+        QCOMPARE(nameBox(w), QStringLiteral("azur")); // and came back
         QCOMPARE(amounts(w), before);
         disconnect(w->ADOQuery1, nullptr, this, nullptr);
     }

@@ -332,7 +332,8 @@ private slots:
     }
 
     // The rows printed are the data set's, in its order, and the data set is walked row by
-    // row to its end, so a window on it follows the print.
+    // row to its end; a window on it is told where it stands once a walk ends (a call of
+    // the stream), not at every row.
     void walksTheCallersDataSet()
     {
         DataSet rows;
@@ -348,8 +349,23 @@ private slots:
         const Pages pages = paginate(smallDefinition(), &rows, kMeasure, kNow);
         QCOMPARE(names(pages.pages[0]), (QStringList{"R06", "R05", "R04", "R02"}));
         QCOMPARE(names(pages.pages[1]), (QStringList{"R01"}));
-        QCOMPARE(visited, (QStringList{"R06", "R05", "R04", "R02", "R01"}));
+        QCOMPARE(visited, (QStringList{"R01"}));
         QVERIFY(rows.isEof());
+
+        visited.clear();
+        const Definition definition = smallDefinition();
+        PageStream stream(definition, &rows, std::make_unique<FixedTextMeasure>(2.0, 4.5), kNow);
+        stream.layOutRows(2);
+        {
+            const DataSet::ScrollBatch outer(&rows); // nested: told when the outer one ends
+            stream.layOutRows(1);
+            QCOMPARE(visited, (QStringList{"R06", "R04"}));
+        }
+        stream.layOutRows(0);
+        stream.layOutRowsUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+        QVERIFY(stream.atEnd());
+        QCOMPARE(visited, (QStringList{"R06", "R04", "R02", "R01"}));
+        QCOMPARE(names(stream.pages().pages[0]), (QStringList{"R06", "R05", "R04", "R02"}));
     }
 
     // A band that does not fit in the space left but fits a page moves whole; only a band

@@ -443,8 +443,27 @@ void DataSet::moveTo(int row, bool forceScroll)
     row = std::clamp(row, 0, int(m_view.size()) - 1);
     const bool moved = row != m_cur;
     m_cur = row;
-    if (moved || forceScroll)
+    if (!moved && !forceScroll)
+        return;
+    if (m_scrollBatches > 0)
+        m_scrollPending = true;
+    else
         emit afterScroll();
+}
+
+DataSet::ScrollBatch::ScrollBatch(DataSet *rows) : m_rows(rows)
+{
+    if (m_rows)
+        ++m_rows->m_scrollBatches;
+}
+
+DataSet::ScrollBatch::~ScrollBatch()
+{
+    if (!m_rows || --m_rows->m_scrollBatches > 0 || !m_rows->m_scrollPending)
+        return;
+    m_rows->m_scrollPending = false;
+    if (m_rows->isActive())
+        emit m_rows->afterScroll();
 }
 
 void DataSet::first()

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -103,6 +104,21 @@ public:
         qint64 rowid = -1;
         int rowIndex = -1;
         bool isValid() const { return rowIndex >= 0; }
+    };
+
+    // While one lives, moves tell the followers (afterScroll) nothing; when the last one
+    // ends they are told once where the data set then stands, if it moved. A walk over many
+    // rows (a printout) so costs the windows following the set one update, not one a row.
+    class ScrollBatch
+    {
+    public:
+        explicit ScrollBatch(DataSet *rows);
+        ~ScrollBatch();
+        ScrollBatch(const ScrollBatch &) = delete;
+        ScrollBatch &operator=(const ScrollBatch &) = delete;
+
+    private:
+        QPointer<DataSet> m_rows;
     };
 
     // Runs before a row is written; may throw AppError or SilentAbort to refuse the save.
@@ -276,7 +292,9 @@ private:
     std::vector<int> m_view;  // rows of m_rows that pass the filter, in the order shown
     State m_state = State::Inactive;
     int m_cur = -1;
-    QStringList m_columnNames; // the statement's columns, as the rows hold them
+    int m_scrollBatches = 0;      // ScrollBatch scopes alive
+    bool m_scrollPending = false; // moved within them
+    QStringList m_columnNames;    // the statement's columns, as the rows hold them
     bool m_bof = true;
     bool m_eof = true;
     bool m_readOnly = false;

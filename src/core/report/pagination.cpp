@@ -452,6 +452,7 @@ private:
 
 Pages paginate(const Definition &definition, DataSet *rows, const TextMeasure &measure, const QDateTime &now)
 {
+    const DataSet::ScrollBatch once(rows);
     return Paginator(definition, rows, measure, now).run();
 }
 
@@ -468,7 +469,7 @@ struct PageStream::State
 
 PageStream::PageStream(const Definition &definition, DataSet *rows, std::unique_ptr<TextMeasure> measure,
                        const QDateTime &now)
-    : m_state(std::make_unique<State>(definition, rows, std::move(measure), now))
+    : m_state(std::make_unique<State>(definition, rows, std::move(measure), now)), m_rows(rows)
 {
     m_state->paginator.begin();
 }
@@ -487,12 +488,24 @@ int PageStream::completePages() const
 
 void PageStream::layOutRows(int count)
 {
+    const DataSet::ScrollBatch once(m_rows);
     for (int i = 0; i < count && !atEnd(); ++i)
         m_state->paginator.layOutRow();
 }
 
+void PageStream::layOutRowsUntil(const QDeadlineTimer &deadline)
+{
+    const DataSet::ScrollBatch once(m_rows);
+    if (atEnd())
+        return;
+    do
+        m_state->paginator.layOutRow();
+    while (!atEnd() && !deadline.hasExpired());
+}
+
 void PageStream::layOutPages(int count)
 {
+    const DataSet::ScrollBatch once(m_rows);
     while (!atEnd() && completePages() < count)
         m_state->paginator.layOutRow();
 }

@@ -5,6 +5,7 @@
 #include "core/report/textmeasure.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 
 #include <memory>
 
@@ -13,8 +14,9 @@ class DataSet;
 namespace Report {
 
 // Lays the report out on pages. rows (open, or nullptr for none) is walked from its first
-// row to its end with first() and next(), so whoever follows that data set follows the
-// print; it is left at its end. now gives the printed date and time.
+// row to its end with first() and next() and left at its end; whoever follows that data set
+// is told once, when the walk ends, where it stands (DataSet::ScrollBatch). now gives the printed date and
+// time.
 //
 // The title prints at the top of the first page, the page footer at the bottom of every
 // page with that page's number. Per row the detail band prints, then each sub-detail band.
@@ -31,7 +33,8 @@ Pages paginate(const Definition &definition, DataSet *rows, const TextMeasure &m
 // rest is laid out. Made, it has walked to the first row and begun the first page; the
 // pages it gives are the same paginate() gives. What a before-print step raises comes out
 // of the call that laid out that row, and the stream is done with then.
-// definition and rows must outlive the stream.
+// definition and rows must outlive the stream. Each call that lays out rows tells the rows'
+// followers once, at its end, where the data set stands.
 class PageStream
 {
 public:
@@ -47,6 +50,8 @@ public:
     int completePages() const;
     // Lays out up to count more rows.
     void layOutRows(int count);
+    // Lays out rows until the deadline has passed (at least one while any is left).
+    void layOutRowsUntil(const QDeadlineTimer &deadline);
     // Lays out rows until count pages are complete, or to the end.
     void layOutPages(int count);
     // The complete pages, with the report's title, paper and font.
@@ -56,6 +61,7 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
+    DataSet *m_rows;
 };
 
 } // namespace Report

@@ -13,7 +13,7 @@
 #include "ui_tfbeforeprint.h"
 
 #include <QButtonGroup>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPaintEngine>
@@ -136,14 +136,7 @@ void ReportPreview::layOutSlice()
 {
     if (!m_stream)
         return;
-    const bool ok = Guard::run(
-        [this] {
-            QElapsedTimer slice;
-            slice.start();
-            while (!m_stream->atEnd() && slice.elapsed() < 20)
-                m_stream->layOutRows(1);
-        },
-        this);
+    const bool ok = Guard::run([this] { m_stream->layOutRowsUntil(QDeadlineTimer(20)); }, this);
     if (!ok) {
         m_stream.reset();
         reject();
