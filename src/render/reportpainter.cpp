@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,12 +37,34 @@ QString refusalOf(const QFileInfo &target)
     return {};
 }
 
+// libqrencode, loaded with the first code: a start that paints no label never maps it.
+struct QrEncoder
+{
+    decltype(&QRcode_encodeString8bit) encode = nullptr;
+    decltype(&QRcode_free) free = nullptr;
+};
+
+const QrEncoder &qrEncoder()
+{
+    static const QrEncoder loaded = [] {
+        QrEncoder e;
+        QLibrary library(QStringLiteral("qrencode"), 4); // stays loaded after it goes
+        if (library.load()) {
+            e.encode = reinterpret_cast<decltype(e.encode)>(library.resolve("QRcode_encodeString8bit"));
+            e.free = reinterpret_cast<decltype(e.free)>(library.resolve("QRcode_free"));
+        }
+        return e;
+    }();
+    return loaded;
+}
+
 // A QR code of text filling the square box: dark modules as filled squares on the
 // white of the paper, with the quiet zone of four modules the readers need inside the box.
 void paintQr(QPainter &painter, const QRectF &box, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M);
+    const QrEncoder &qr = qrEncoder();
+    QRcode *code = qr.encode && qr.free ? qr.encode(utf8.constData(), 0, QR_ECLEVEL_M) : nullptr;
     if (!code)
         throw AppError(
             QCoreApplication::translate("ReportPainter", "Der QR-Code kann nicht erzeugt werden."));
@@ -55,7 +78,7 @@ void paintQr(QPainter &painter, const QRectF &box, const QString &text)
             if (code->data[y * code->width + x] & 1)
                 painter.drawRect(QRectF(box.left() + (x + 4) * side, box.top() + (y + 4) * side, side, side));
     painter.restore();
-    QRcode_free(code);
+    qr.free(code);
 }
 
 } // namespace

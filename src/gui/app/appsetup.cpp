@@ -1,9 +1,12 @@
 #include "gui/app/appsetup.h"
 
 #include "core/text/numbertext.h"
+#include "gui/app/iconpixels.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 // The resources sit in a static library: without this nothing refers to them, and the
 // linker leaves them out of the program.
@@ -16,19 +19,24 @@ namespace AppSetup {
 
 QIcon programIcon()
 {
-    // Drawn sizes of the SVG: Qt reads PNG without a plugin, while an SVG icon needs the
-    // svg icon engine, which a desktop may lack (the frame then showed Qt's own icon).
-    // Each file is decoded when it is added, so the icon is made once and shared by the
-    // application and the frame; it goes until the application does. A window icon reaches
-    // the window system with every size it holds (on X11 as a property of each window),
-    // so it holds the sizes title and task bars show; launchers take the 256-pixel icon
-    // from the installed theme.
+    // Drawn sizes of the SVG: an SVG icon needs the svg icon engine, which a desktop may
+    // lack (the frame then showed Qt's own icon). The PNGs of the sizes come as pixels
+    // made at build time (IconPixels), so no picture is decoded at start. The icon is made
+    // once and shared by the application and the frame; it goes until the application
+    // does. A window icon reaches the window system with every size it holds (on X11 as a
+    // property of each window), so it holds the sizes title and task bars show; launchers
+    // take the 256-pixel icon from the installed theme.
     static QIcon *made = nullptr;
     if (!made) {
         initResources();
         made = new QIcon;
-        for (int size : {16, 22, 24, 32, 48, 64, 128})
-            made->addFile(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(size), QSize(size, size));
+        for (int i = 0; i < IconPixels::pictureCount; ++i) {
+            const IconPixels::Picture &p = IconPixels::pictures[i];
+            // Wraps the pixels where they are; the pixmap takes its own copy.
+            const QImage image(reinterpret_cast<const uchar *>(p.pixels), p.size, p.size, p.size * 4,
+                               QImage::Format_ARGB32_Premultiplied);
+            made->addPixmap(QPixmap::fromImage(image));
+        }
         qAddPostRoutine([] {
             delete made;
             made = nullptr;
