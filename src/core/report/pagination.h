@@ -14,9 +14,9 @@ class DataSet;
 namespace Report {
 
 // Lays the report out on pages. rows (open, or nullptr for none) is walked from its first
-// row to its end with first() and next() and left at its end; whoever follows that data set
-// is told once, when the walk ends, where it stands (DataSet::ScrollBatch). now gives the printed date and
-// time.
+// row to its end with first() and next() and left at its end; whoever follows that data
+// set is told once, when the walk ends, where it stands (DataSet::ScrollBatch). now gives
+// the printed date and time.
 //
 // The title prints at the top of the first page, the page footer at the bottom of every
 // page with that page's number. Per row the detail band prints, then each sub-detail band.
