@@ -1,6 +1,7 @@
 // The recipe import at full size: a file of 100,000 lines into a database of 100,000
 // recipes, half the lines overwriting stored recipes and half adding new ones, imported the
-// way the import window runs it (ImportRun in slices of 25 ms, one transaction each).
+// way the import window runs it (ImportRun in slices, one transaction each: 100 ms for a run
+// left alone, 25 ms while the user is at the program; --slice MS sets another).
 // Prints lines per second and the longest slice. Run by hand, see bench/README.md:
 //   bench_import_recipes [DIR]            generate into DIR (or a temporary folder), then import
 //   bench_import_recipes --generate DIR   only generate: DIR/rezepturen.db (the stored recipes),
@@ -19,6 +20,7 @@
 #include "core/import/importrun.h"
 #include "core/import/recipelineimporter.h"
 #include "core/text/numbertext.h"
+#include "gui/import/importwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +50,9 @@ const QString kFloorAdded = QStringLiteral("floor-added.tsv");
 const QString kFloorOverwritten = QStringLiteral("floor-overwritten.tsv");
 // --server: the PostgreSQL database to import into instead of a copy of the file.
 QString g_server;
+// --slice: the length of a slice; by default the window's for a run left alone
+// (ImportWindow::SliceMs while the user is at the program).
+int g_sliceMs = ImportWindow::UnattendedSliceMs;
 
 // A small deterministic spread, so every run generates the same data.
 quint32 mix(quint32 x)
@@ -319,7 +324,7 @@ int import(const QString &dir)
         QElapsedTimer slice;
         while (!run.atEnd()) {
             slice.start();
-            run.step(std::chrono::milliseconds(25), [&shown](int number, int) {
+            run.step(std::chrono::milliseconds(g_sliceMs), [&shown](int number, int) {
                 shown = number;
                 return true;
             });
@@ -336,9 +341,9 @@ int import(const QString &dir)
     Database::close();
     std::printf("imported %d of %d lines (last shown %d) in %.3f s (opening the database and reading the "
                 "file: %lld ms): %.0f lines/s\n"
-                "slices of 25 ms: %d, the first took %lld ms, the longest %lld ms\n",
-                done, total, shown, seconds, (long long)readMs, done / seconds, slices, (long long)firstMs,
-                (long long)longestMs);
+                "slices of %d ms: %d, the first took %lld ms, the longest %lld ms\n",
+                done, total, shown, seconds, (long long)readMs, done / seconds, g_sliceMs, slices,
+                (long long)firstMs, (long long)longestMs);
     std::printf("processor time: this process %.2f s", double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     if (serverPid > 0)
         std::printf(", the server's process %.2f s", serverCpu);
@@ -367,6 +372,15 @@ int main(int argc, char *argv[])
         }
         args = args.mid(2);
     }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--slice")); at >= 0) {
+        bool ok = false;
+        g_sliceMs = args.value(at + 1).toInt(&ok);
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+        if (!ok || g_sliceMs < 0) {
+            std::fprintf(stderr, "--slice needs milliseconds\n");
+            return 2;
+        }
+    }
     if (const qsizetype at = args.indexOf(QStringLiteral("--server")); at >= 0) {
         g_server = args.value(at + 1);
         args.remove(at, std::min<qsizetype>(2, args.size() - at));
@@ -379,7 +393,8 @@ int main(int argc, char *argv[])
     const bool onlyGenerate = mode == QLatin1String("--generate");
     const bool onlyImport = mode == QLatin1String("--import");
     if ((onlyGenerate || onlyImport) ? args.size() != 2 : (args.size() > 1 || mode.startsWith('-'))) {
-        std::fprintf(stderr, "usage: %s [--lines N] ([DIR] | --generate DIR) | --import DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--lines N] [--slice MS] ([DIR] | --generate DIR) | --import DIR\n",
+                     argv[0]);
         return 2;
     }
     return BenchSupport::run([&] {

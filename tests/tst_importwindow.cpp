@@ -393,6 +393,23 @@ private slots:
         QTRY_VERIFY(w.isNull());
     }
 
+    // A run left alone takes long slices, each ending in a commit; a key or the mouse on the
+    // program brings the short ones back, so the window answers at once again.
+    void slicesShortenWhileTheUserIsThere()
+    {
+        QPointer<ImportWindow> w = open("ImportStandardrezepturen1");
+        w->JvEdit1->setText(m_long);
+        QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
+        QTRY_VERIFY(w->isRunning() && recipeCount() > 0);
+        QCOMPARE(w->sliceMs(), ImportWindow::UnattendedSliceMs);
+        QTest::keyClick(w, Qt::Key_Shift);
+        QCOMPARE(w->sliceMs(), ImportWindow::SliceMs);
+        QVERIFY(w->isRunning());
+        QTest::mouseClick(w->JvBitBtnCancel, Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(cleanPrefix() > 0);
+    }
+
     // Cancel by the button, by Escape, or by closing the window: the lines read so far stay
     // stored, the completion box comes, the window closes.
     void stopPartWay_data()

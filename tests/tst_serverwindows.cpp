@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,8 +157,12 @@ private slots:
         QVERIFY(w);
         w->JvEdit1->setText(path);
         int reads = 0;
+        QSet<QString> readAt; // the progress shown at each read
+        QPointer<ImportWindow> running = w;
         QTimer browse;
         QObject::connect(&browse, &QTimer::timeout, [&] {
+            if (running && running->isRunning())
+                readAt << running->LabelInfo->text();
             if (++reads % 5 == 0)
                 rows->refresh();
             else if (rows->isEof())
@@ -170,9 +175,10 @@ private slots:
         QTest::mouseClick(w->JvBitBtnImport, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 60000);
         browse.stop();
-        // Reads came between the slices; how many depends on the import's speed (a quiet
-        // machine takes 20,000 lines in about ten slices).
-        QVERIFY2(reads > 3, qPrintable(QString::number(reads)));
+        // Reads came between the slices (how many depends on the import's speed): at more
+        // than one place of the run.
+        readAt.remove(QString());
+        QVERIFY2(readAt.size() > 1, qPrintable(QStringList(readAt.values()).join(QLatin1String(", "))));
         QCOMPARE(m_frame->dialogs.texts(DialogKind::Error), QStringList());
         QCOMPARE(m_frame->dialogs.texts(DialogKind::Information), QStringList{"Datenimport beendet!"});
         // The new rows come after the stored ones (names are not compared here: the server's

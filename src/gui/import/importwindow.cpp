@@ -168,6 +168,7 @@ void ImportWindow::fileRead(const std::shared_ptr<ReadResult> &result)
             m_run = std::make_unique<ImportRun>(std::move(result->file), *m_importer);
             // Hears the accessibility bridge's questions while the run goes.
             m_readerAsked.invalidate();
+            m_userActed.invalidate();
             qApp->installEventFilter(this);
             if (m_run->total() > 0) {
                 m_shownLine = 1; // the first line is the one about to be read
@@ -202,12 +203,13 @@ void ImportWindow::nextSlice()
         return;
     // Nothing runs a slice while a box of this one is open.
     m_slices.stop();
+    const int sliceMs = this->sliceMs();
     bool ended = false;
     const bool ok = Guard::run(
-        [this, &ended] {
+        [this, &ended, sliceMs] {
             if (!CancelRequested) {
                 try {
-                    m_run->step(std::chrono::milliseconds(SliceMs), [this](int number, int) {
+                    m_run->step(std::chrono::milliseconds(sliceMs), [this](int number, int) {
                         m_shownLine = number;
                         return true;
                     });
@@ -232,8 +234,7 @@ void ImportWindow::nextSlice()
         return;
     }
     if (!ended) {
-        const bool readerAsking = m_readerAsked.isValid() && m_readerAsked.elapsed() < ReaderLatelyMs;
-        m_slices.start(readerAsking ? ReaderPauseMs : 0);
+        m_slices.start(readerAsking() ? ReaderPauseMs : 0);
         return;
     }
     // Read to the end or cancelled: said while the band still moves and the last
@@ -241,6 +242,16 @@ void ImportWindow::nextSlice()
     Dialogs::instance().information(this, Messages::text(m_kind.done));
     endRun();
     closeWindow();
+}
+
+bool ImportWindow::readerAsking() const
+{
+    return m_readerAsked.isValid() && m_readerAsked.elapsed() < ReaderLatelyMs;
+}
+
+bool ImportWindow::userThere() const
+{
+    return m_userActed.isValid() && m_userActed.elapsed() < UserLatelyMs;
 }
 
 void ImportWindow::showProgress()
@@ -271,9 +282,24 @@ void ImportWindow::escapePressed()
 
 bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The bridge's questions reach the program as calls to its object on the bus.
-    if (event->type() == QEvent::MetaCall && watched->inherits("QDBusVirtualObject"))
-        m_readerAsked.start();
+    switch (event->type()) {
+    case QEvent::MetaCall:
+        // The bridge's questions reach the program as calls to its object on the bus.
+        if (watched->inherits("QDBusVirtualObject"))
+            m_readerAsked.start();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        m_userActed.start();
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

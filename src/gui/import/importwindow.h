@@ -32,13 +32,22 @@ class ImportWindow : public ChildWindow
 public:
     ~ImportWindow() override;
 
-    // Time one slice of a run may take before the window hears the user again.
+    // Time one slice of a run may take before the window hears the user again, while the
+    // user is at the program: a key, a click or the mouse on it within UserLatelyMs.
     static constexpr int SliceMs = 25;
+    // Left alone, a run takes longer slices: each ends in a commit that waits for the disk,
+    // and fewer of them bring a large file in sooner. A key or click after such a slice is
+    // still heard within about a tenth of a second, and shortens the slices again.
+    static constexpr int UnattendedSliceMs = 100;
+    static constexpr int UserLatelyMs = 1000;
     // A screen reader asks one question after the other, each answered only between two
     // slices. While it has asked lately, a slice is followed by a pause as long as itself,
     // in which its questions go back and forth at full speed.
     static constexpr int ReaderPauseMs = SliceMs;
     static constexpr int ReaderLatelyMs = 500;
+
+    // The length of the next slice of a run.
+    int sliceMs() const { return readerAsking() || userThere() ? SliceMs : UnattendedSliceMs; }
 
     bool CancelRequested = false;
     bool isRunning() const { return m_reader != nullptr || m_run != nullptr; }
@@ -94,7 +103,11 @@ private:
     // Reads the file beside the event loop: a file of a million lines takes seconds.
     QThread *m_reader = nullptr;
     QTimer m_slices;
+    // A screen reader asked lately; the user pressed, clicked or moved on the program lately.
+    bool readerAsking() const;
+    bool userThere() const;
     QElapsedTimer m_readerAsked; // since the accessibility bridge last brought a question
+    QElapsedTimer m_userActed;   // since the last key, click or mouse move on the program
     int m_shownLine = 0;
     bool m_closeAfterRun = false;
 };
