@@ -122,8 +122,7 @@ void leaveWal(QSqlDatabase &db)
     }
 }
 
-// The statement creating one of the program's tables as schema.sql writes it: text
-// compares without regard to case.
+// A column as schema.sql writes it: text compares without regard to case.
 QString columnDefinition(const Tables::Column &c)
 {
     return Sql::quoted(c.name) + (c.kind == Tables::Kind::Real      ? QStringLiteral(" REAL")
@@ -131,6 +130,7 @@ QString columnDefinition(const Tables::Column &c)
                                                                     : QStringLiteral(" TEXT COLLATE NOCASE"));
 }
 
+// The statement creating one of the program's tables as schema.sql writes it.
 QString createStatement(const Tables::Table &table)
 {
     QStringList columns;

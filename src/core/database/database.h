@@ -92,8 +92,9 @@ enum class Migration {
 };
 
 // Adds the tables of Tables::added() that db lacks, with their key index, and the columns
-// added since to the tables it has, in one transaction; the existing rows stay as they are. Raises nothing: a
-// database that cannot be brought up to date is still usable for everything else.
+// added since to the tables it has, in one transaction; the existing rows stay as they are.
+// Raises nothing: a database that cannot be brought up to date is still usable for
+// everything else.
 Migration migrate(QSqlDatabase &db);
 
 // The index that finds a table's rows by their first column ("IX_Farben_Rezeptname"), as

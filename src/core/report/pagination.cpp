@@ -120,6 +120,7 @@ public:
             finish();
     }
 
+    DataSet *rows() const { return m_rows; }
     bool done() const { return m_done; }
     // Pages no later row can change: all of them once done, else all but the open one.
     int completePages() const { return int(m_pages.size()) - (m_done ? 0 : 1); }
@@ -469,7 +470,7 @@ struct PageStream::State
 
 PageStream::PageStream(const Definition &definition, DataSet *rows, std::unique_ptr<TextMeasure> measure,
                        const QDateTime &now)
-    : m_state(std::make_unique<State>(definition, rows, std::move(measure), now)), m_rows(rows)
+    : m_state(std::make_unique<State>(definition, rows, std::move(measure), now))
 {
     m_state->paginator.begin();
 }
@@ -488,14 +489,14 @@ int PageStream::completePages() const
 
 void PageStream::layOutRows(int count)
 {
-    const DataSet::ScrollBatch once(m_rows);
+    const DataSet::ScrollBatch once(m_state->paginator.rows());
     for (int i = 0; i < count && !atEnd(); ++i)
         m_state->paginator.layOutRow();
 }
 
 void PageStream::layOutRowsUntil(const QDeadlineTimer &deadline)
 {
-    const DataSet::ScrollBatch once(m_rows);
+    const DataSet::ScrollBatch once(m_state->paginator.rows());
     if (atEnd())
         return;
     do
@@ -505,7 +506,7 @@ void PageStream::layOutRowsUntil(const QDeadlineTimer &deadline)
 
 void PageStream::layOutPages(int count)
 {
-    const DataSet::ScrollBatch once(m_rows);
+    const DataSet::ScrollBatch once(m_state->paginator.rows());
     while (!atEnd() && completePages() < count)
         m_state->paginator.layOutRow();
 }

@@ -61,7 +61,6 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
-    DataSet *m_rows;
 };
 
 } // namespace Report
