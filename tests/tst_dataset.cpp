@@ -1,5 +1,6 @@
 #include "core/database/database.h"
 #include "core/dataset/dataset.h"
+#include "core/dataset/rowloader.h"
 #include "core/sql/sql.h"
 #include "core/text/apperror.h"
 #include "core/text/numbertext.h"
@@ -96,6 +97,8 @@ private slots:
 
     void cleanup()
     {
+        Sql::rollbackQuietly(m_other);
+        Sql::rollbackQuietly(m_db);
         for (const char *trigger : {"swallow_insert", "swallow_update", "swallow_delete", "refuse_insert"})
             Sql::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
     }
@@ -814,6 +817,87 @@ private slots:
         QSqlQuery changed(QStringLiteral("SELECT count(*) FROM T_Zellen WHERE Name = 'geändert'"), m_db);
         QVERIFY(changed.next());
         QCOMPARE(changed.value(0).toInt(), 19);
+    }
+
+    // A large table is read on two connections at once, the upper rowids on the second:
+    // the rows, their cells and their order are those of one read. Where the second
+    // connection cannot read the statement (the German collation is this connection's
+    // own) or must not (a transaction of this connection), this one reads it all.
+    void readInTwoHalves_data()
+    {
+        QTest::addColumn<QStringList>("clauses");
+        QTest::addColumn<QString>("around"); // what holds the database meanwhile
+        QTest::addColumn<int>("readers");
+        QTest::newRow("whole table") << QStringList() << QString() << 2;
+        QTest::newRow("where") << QStringList{"where Notiz <> 'Notiz 7' "} << QString() << 2;
+        QTest::newRow("other program about to write")
+            << QStringList{"where Menge is not null"} << QStringLiteral("other writes") << 2;
+        QTest::newRow("second connection cannot")
+            << QStringList{"where Name COLLATE GERMAN >= 'A'"} << QString() << 1;
+        QTest::newRow("in a transaction") << QStringList() << QStringLiteral("transaction") << 1;
+        QTest::newRow("ordered") << QStringList{"order by Name"} << QString() << 1;
+    }
+
+    void readInTwoHalves()
+    {
+        QFETCH(QStringList, clauses);
+        QFETCH(QString, around);
+        QFETCH(int, readers);
+        Sql::exec(m_db, QStringLiteral(
+                            "CREATE TABLE IF NOT EXISTS T_Halves (Name TEXT, Menge REAL, Wert, Notiz TEXT)"));
+        if (Sql::Statement count(m_db, QStringLiteral("SELECT count(*) FROM T_Halves"));
+            count.next() && count.integer(0) == 0) {
+            QVERIFY(m_db.transaction());
+            for (int i = 0; i < 24000; ++i) {
+                // Wert holds numbers in the lower half and texts in the upper; Menge has
+                // the odd text; a few notes are longer than a block of storage.
+                const QString name = i % 3 ? QStringLiteral("'Rot'") : QStringLiteral("'Farbe %1'").arg(i);
+                const QString amount = i % 5 == 0     ? QStringLiteral("NULL")
+                                       : i % 997 == 0 ? QStringLiteral("'kein Wert'")
+                                                      : QString::number(i * 0.1, 'g', 17);
+                const QString value = i % 11 == 0 ? QStringLiteral("NULL")
+                                      : i < 12000 ? QString::number(i)
+                                                  : QStringLiteral("'W%1'").arg(i % 50);
+                const QString note = i % 10 == 0     ? QStringLiteral("NULL")
+                                     : i % 5000 == 1 ? QStringLiteral("'%1' || hex(zeroblob(20000))").arg(i)
+                                                     : QStringLiteral("'Notiz %1'").arg(i % 700);
+                Sql::exec(m_db, QStringLiteral("INSERT INTO T_Halves VALUES (%1, %2, %3, %4)")
+                                    .arg(name, amount, value, note));
+            }
+            QVERIFY(m_db.commit());
+        }
+        if (around == QLatin1String("transaction"))
+            QVERIFY(m_db.transaction());
+        if (around == QLatin1String("other writes"))
+            otherProgram(
+                {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("DELETE FROM T_Halves WHERE rowid = 5")});
+
+        const QString sql =
+            QStringLiteral("SELECT rowid, * FROM T_Halves\n") + clauses.join(QLatin1Char('\n'));
+        const RowLoader::Result read =
+            RowLoader::loadTable(m_db, sql, QStringLiteral("T_Halves"), clauses, {});
+        QCOMPARE(read.readers, readers);
+        QCOMPARE(Sql::inTransaction(m_db), around == QLatin1String("transaction"));
+        QCOMPARE(read.columnNames, (QStringList{"Name", "Menge", "Wert", "Notiz"}));
+
+        Sql::Statement want(m_db, sql);
+        int row = 0;
+        for (; want.next(); ++row) {
+            QVERIFY(row < read.rows.rowCount());
+            QCOMPARE(read.rows.rowid(row), want.integer(0));
+            for (int c = 0; c < 4; ++c) {
+                const QVariant got = read.rows.value(row, c);
+                const QVariant cell = want.value(c + 1);
+                QVERIFY2(got.typeId() == cell.typeId() && got.isNull() == cell.isNull() && got == cell,
+                         qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(c)));
+            }
+        }
+        QCOMPARE(read.rows.rowCount(), row);
+        QVERIFY(row > 15000);
+        if (around == QLatin1String("transaction"))
+            QVERIFY(m_db.rollback());
+        if (around == QLatin1String("other writes"))
+            otherProgram({QStringLiteral("ROLLBACK")});
     }
 
     void readOnlyStatements()

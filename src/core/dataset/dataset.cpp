@@ -128,7 +128,9 @@ void DataSet::load(QSqlDatabase db)
     QStringList lines = m_statement;
     if (keyed)
         lines.prepend(selectLine(true));
-    RowLoader::Result read = RowLoader::load(db, lines.join(QLatin1Char('\n')), m_bindings, keyed);
+    const QString sql = lines.join(QLatin1Char('\n'));
+    RowLoader::Result read = keyed ? RowLoader::loadTable(db, sql, m_keyTable, m_statement, m_bindings)
+                                   : RowLoader::load(db, sql, m_bindings, false);
     const int columns = int(read.columnNames.size());
 
     // Bind the fields: known ones keep their settings, order and address; declared ones

@@ -2,6 +2,13 @@
 
 #include "core/sql/sql.h"
 
+#include <QRegularExpression>
+
+#include <atomic>
+#include <future>
+#include <optional>
+#include <thread>
+
 namespace RowLoader {
 
 namespace {
@@ -55,7 +62,168 @@ RowStore::CellType cellTypeOf(QMetaType type)
     }
 }
 
+// Below this many rowids a second reader costs more than it saves.
+constexpr qint64 kTwoReadersFrom = 20000;
+
+// The condition of clauses that are a plain WHERE, or none (an empty condition): a read
+// of such a statement split by rowid gives the same rows. Nothing for any other clauses.
+std::optional<QString> plainCondition(const QStringList &clauses)
+{
+    if (clauses.isEmpty())
+        return QString();
+    if (clauses.size() != 1)
+        return std::nullopt;
+    static const QRegularExpression where(QStringLiteral(R"(^\s*where\s+(.+?)\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression more(
+        QStringLiteral(R"(\b(order|group|limit|offset|having|union|intersect|except|window)\b|;)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = where.match(clauses.first());
+    if (!m.hasMatch() || more.match(clauses.first()).hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+// Whether SQLite reads sql as one pass through table, which gives the rows in rowid order.
+bool scansInRowidOrder(const QSqlDatabase &db, const QString &sql, const QString &table,
+                       const QVariantMap &named)
+{
+    Sql::Statement plan(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}, named);
+    const QByteArray name = table.toUtf8();
+    int steps = 0;
+    bool scan = false;
+    while (plan.next()) {
+        const QByteArrayView detail = plan.utf8(3);
+        scan = detail == "SCAN " + name || detail == "SCAN TABLE " + name;
+        ++steps;
+    }
+    return steps == 1 && scan;
+}
+
+// Reads sql on a read-only connection of its own to file, made and closed on the calling
+// thread. Nothing when that connection cannot read (another program about to write, say).
+std::optional<Result> loadOnSecondConnection(const QString &file, const QString &sql,
+                                             const QVariantMap &named)
+{
+    static std::atomic<int> serial = 0;
+    const QString name = QStringLiteral("velmora-second-reader-%1").arg(++serial);
+    std::optional<Result> read;
+    {
+        QSqlDatabase peer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        peer.setDatabaseName(file);
+        // No waiting: a writer waiting for the first connection's read would wait for this one.
+        peer.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        try {
+            if (peer.open()) {
+                // The rows are read once; a large page cache would only add to the peak.
+                Sql::exec(peer, QStringLiteral("PRAGMA cache_size=-64"));
+                read = load(peer, sql, named, true);
+            }
+        } catch (...) {
+            read.reset();
+        }
+        peer.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
+}
+
+// The rows of upper after those of lower.
+void joinHalves(Result &lower, Result &&upper)
+{
+    // A column without a declared type takes the type of the first row's value.
+    if (lower.rows.rowCount() == 0)
+        lower.columnTypes = upper.columnTypes;
+    lower.rows.append(std::move(upper.rows));
+}
+
 } // namespace
+
+Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &table, const QStringList &clauses,
+                 const QVariantMap &named)
+{
+    const std::optional<QString> condition = plainCondition(clauses);
+    if (!condition || Sql::backendOf(db) != Sql::Backend::SQLite || std::thread::hardware_concurrency() < 2 ||
+        Sql::inTransaction(db))
+        return load(db, sql, named, true);
+    // The range only decides where to split: the halves take every rowid whatever it is.
+    qint64 low = 0, high = 0;
+    {
+        // Each on its own: SQLite finds a lone min() or max() of the rowid without a scan.
+        const QString t = Sql::quoted(table);
+        Sql::Statement range(
+            db, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(t));
+        if (range.next() && range.type(0) == Sql::Statement::Type::Integer) {
+            low = range.integer(0);
+            high = range.integer(1);
+        }
+    }
+    const quint64 span = quint64(high) - quint64(low); // rowids may be negative
+    if (span < quint64(kTwoReadersFrom))
+        return load(db, sql, named, true);
+    const QString file = Sql::fileForSecondReader(db);
+    if (file.isEmpty())
+        return load(db, sql, named, true);
+
+    // One read transaction around everything: from its first read no writer can commit
+    // until it ends, so the second connection, which starts within it, sees the same rows.
+    // Nothing is written; ending it by a rollback only lets go of the read.
+    Sql::exec(db, QStringLiteral("BEGIN"));
+    struct EndRead
+    {
+        const QSqlDatabase &db;
+        ~EndRead() { Sql::rollbackQuietly(db); }
+    } endRead{db};
+    // A read of the file takes the lock now, before the second connection starts; only
+    // preparing or explaining a statement would not.
+    Sql::Statement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).next();
+    if (!scansInRowidOrder(db, sql, table, named))
+        return load(db, sql, named, true);
+
+    const qint64 middle = qint64(quint64(low) + span / 2);
+    const QString select =
+        QStringLiteral("SELECT rowid, * FROM %1\nWHERE %2")
+            .arg(Sql::quoted(table),
+                 condition->isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(*condition));
+    const QString lower = select + QStringLiteral("rowid <= %1").arg(middle);
+    const QString upper = select + QStringLiteral("rowid > %1").arg(middle);
+    // The second thread also joins the halves: the storage the upper half's numbers free
+    // there serves the joined rows, where this thread could not take it up.
+    std::promise<Result *> lowerRead;
+    std::optional<Result> upperRead;
+    bool joined = false;
+    std::exception_ptr joinFailed;
+    std::thread helper([&, lowerReady = lowerRead.get_future()]() mutable {
+        upperRead = loadOnSecondConnection(file, upper, named);
+        Result *lowerHalf = lowerReady.get();
+        if (!lowerHalf || !upperRead)
+            return;
+        try {
+            joinHalves(*lowerHalf, std::move(*upperRead));
+            joined = true;
+        } catch (...) {
+            joinFailed = std::current_exception();
+        }
+    });
+    Result out;
+    try {
+        out = load(db, lower, named, true);
+    } catch (...) {
+        lowerRead.set_value(nullptr);
+        helper.join();
+        throw;
+    }
+    lowerRead.set_value(&out);
+    helper.join();
+    if (joinFailed)
+        std::rethrow_exception(joinFailed);
+    if (joined)
+        out.readers = 2;
+    else
+        joinHalves(out, load(db, upper, named, true));
+    return out;
+}
 
 void readRow(const Sql::Statement &st, int first, RowStore &rows, int row)
 {

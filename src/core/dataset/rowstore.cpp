@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,6 +40,12 @@ public:
 private:
     std::vector<std::unique_ptr<T[]>> m_chunks;
 };
+
+[[noreturn]] void tooLarge()
+{
+    throw AppError(
+        QCoreApplication::translate("RowStore", "Die Datenmenge ist zu groß, um sie im Speicher zu halten."));
+}
 
 // Texts longer than this rarely repeat; they are not worth a look-up.
 constexpr qsizetype kInternMaxLength = 64;
@@ -135,13 +142,37 @@ public:
         return ref;
     }
 
-private:
-    [[noreturn]] static void tooLarge()
+    // Takes other's texts after these; remap() then turns one of other's references into
+    // the reference of the same text here. Texts stored later are matched only with the
+    // ones stored here before: a text may be held twice, which costs room, not meaning.
+    struct Shift
     {
-        throw AppError(QCoreApplication::translate(
-            "RowStore", "Die Datenmenge ist zu groß, um sie im Speicher zu halten."));
+        quint32 blocks = 0;
+        quint32 large = 0;
+    };
+    Shift adopt(TextArena &&other)
+    {
+        const Shift shift{quint32(m_blocks.size()), quint32(m_large.size())};
+        if (m_blocks.size() + other.m_blocks.size() > (kLarge >> kBlockShift) ||
+            m_large.size() + other.m_large.size() > kLarge)
+            tooLarge();
+        if (!other.m_blocks.empty()) {
+            for (auto &block : other.m_blocks)
+                m_blocks.push_back(std::move(block));
+            m_used = other.m_used; // the last block, with room left, is other's now
+        }
+        for (auto &text : other.m_large)
+            m_large.push_back(std::move(text));
+        other = TextArena();
+        return shift;
+    }
+    static quint32 remap(quint32 ref, Shift shift)
+    {
+        return (ref & kLarge) ? (((ref & ~kLarge) + shift.large) | kLarge)
+                              : ref + (shift.blocks << kBlockShift);
     }
 
+private:
     void growSlots()
     {
         std::vector<quint32> grown(m_slots.size() * 2, 0);
@@ -272,6 +303,45 @@ struct RowStore::Column
         setNullBit(size_t(row), false);
         odd[row] = std::move(cell);
     }
+
+    // Other's cells after these, when both columns keep the same type (or either has no
+    // value yet): the compact values are copied, texts move with their blocks.
+    bool appendSameKind(Column &&other)
+    {
+        if (other.kind != CellType::Null && kind != other.kind) {
+            if (kind != CellType::Null)
+                return false;
+            takes(other.kind);
+        }
+        const size_t base = rows;
+        const TextArena::Shift shift = (kind == CellType::Text || kind == CellType::Blob)
+                                           ? arena.adopt(std::move(other.arena))
+                                           : TextArena::Shift();
+        for (size_t r = 0; r < other.rows; ++r) {
+            appendNull();
+            if (other.isNull(r))
+                continue;
+            setNullBit(base + r, false);
+            switch (other.kind) {
+            case CellType::Integer:
+                integers[base + r] = other.integers[r];
+                break;
+            case CellType::Real:
+                reals[base + r] = other.reals[r];
+                break;
+            case CellType::Text:
+            case CellType::Blob:
+                texts[base + r] = TextArena::remap(other.texts[r], shift);
+                break;
+            case CellType::Null:
+                break;
+            }
+        }
+        for (auto &[row, cell] : other.odd)
+            odd[int(base) + row] = std::move(cell);
+        other = Column();
+        return true;
+    }
 };
 
 RowStore::RowStore(int columnCount)
@@ -309,6 +379,42 @@ void RowStore::removeLastRow()
     m_deleted.pop_back();
     for (auto &col : m_columns)
         col->removeLast();
+}
+
+void RowStore::append(RowStore &&other)
+{
+    Q_ASSERT(other.columnCount() == columnCount());
+    const int base = rowCount();
+    const int added = other.rowCount();
+    m_rowids.insert(m_rowids.end(), other.m_rowids.begin(), other.m_rowids.end());
+    m_deleted.insert(m_deleted.end(), other.m_deleted.begin(), other.m_deleted.end());
+    for (int c = 0; c < columnCount(); ++c) {
+        if (column(c).appendSameKind(std::move(other.column(c))))
+            continue;
+        // The columns took different types (a column without a declared type): cell by
+        // cell, as the rows would have been read.
+        Column &col = column(c);
+        for (int r = 0; r < added; ++r) {
+            col.appendNull();
+            switch (other.type(r, c)) {
+            case CellType::Null:
+                break;
+            case CellType::Integer:
+                setInteger(base + r, c, other.integer(r, c));
+                break;
+            case CellType::Real:
+                setReal(base + r, c, other.real(r, c));
+                break;
+            case CellType::Text:
+                setText(base + r, c, other.text(r, c));
+                break;
+            case CellType::Blob:
+                setBlob(base + r, c, other.text(r, c));
+                break;
+            }
+        }
+    }
+    other = RowStore(columnCount());
 }
 
 void RowStore::setDeleted(int row)
@@ -468,7 +574,7 @@ struct RowStore::SortedRun
 {
     int first = 0;
     std::string keys;
-    std::vector<size_t> starts; // where each row's key begins, and the end of the last
+    std::vector<quint32> starts; // where each row's key begins, and the end of the last
     std::vector<int> order;
 
     std::string_view keyOf(int row) const
@@ -477,6 +583,34 @@ struct RowStore::SortedRun
         return std::string_view(keys.data() + starts[i], starts[i + 1] - starts[i]);
     }
 };
+
+// The order of two rows' keys as if each text's key were whole: its folded text, a 0
+// byte, then the text's own bytes (GermanCollation::appendSortKey).
+bool RowStore::keyLess(int c, std::string_view ka, int a, std::string_view kb, int b) const
+{
+    const size_t n = std::min(ka.size(), kb.size());
+    if (const int d = std::char_traits<char>::compare(ka.data(), kb.data(), n))
+        return d < 0;
+    if (ka.empty() || ka.front() != '\2')
+        return ka.size() < kb.size(); // nulls, numbers and byte strings have whole keys
+    if (ka.size() == kb.size()) {
+        // The same folded text: the texts' own bytes decide.
+        const QByteArrayView ta = text(a, c), tb = text(b, c);
+        return std::string_view(ta.data(), size_t(ta.size())) <
+               std::string_view(tb.data(), size_t(tb.size()));
+    }
+    // One folded text begins the other: the shorter key goes on with its 0 byte, which
+    // comes first unless the longer one goes on with a 0 byte too.
+    const std::string_view longer = ka.size() < kb.size() ? kb : ka;
+    if (longer[n] != '\0')
+        return ka.size() < kb.size();
+    const auto whole = [&](int row) {
+        std::string key(1, '\2');
+        GermanCollation::appendSortKey(text(row, c), key);
+        return key;
+    };
+    return whole(a) < whole(b);
+}
 
 RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
 {
@@ -488,15 +622,22 @@ RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
     size_t expected = 0;
     for (int row = first; row < end; ++row) {
         const CellType t = type(row, c);
-        expected += t == CellType::Text   ? 2 * size_t(text(row, c).size()) + 3
+        expected += t == CellType::Text   ? size_t(text(row, c).size()) + 2
                     : t == CellType::Blob ? size_t(text(row, c).size()) + 1
                                           : 9;
     }
     run.keys.reserve(expected);
     run.starts.resize(size_t(end - first) + 1);
     std::string &keys = run.keys;
+    // Positions of 32 bits halve what they take beside the keys; keys of 4 GiB would be
+    // texts of over 2 GiB in one column, which the store does not hold either.
+    const auto position = [&keys] {
+        if (keys.size() > std::numeric_limits<quint32>::max())
+            tooLarge();
+        return quint32(keys.size());
+    };
     for (int row = first; row < end; ++row) {
-        run.starts[size_t(row - first)] = keys.size();
+        run.starts[size_t(row - first)] = position();
         switch (type(row, c)) {
         case CellType::Null:
             keys += '\0';
@@ -507,8 +648,10 @@ RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
             appendOrderedNumber(keys, real(row, c));
             break;
         case CellType::Text:
+            // The folded text alone, half the key: keyLess() looks at the rest of the
+            // full key only where the folded texts leave the order open.
             keys += '\2';
-            GermanCollation::appendSortKey(text(row, c), keys);
+            GermanCollation::appendFoldedKey(text(row, c), keys);
             break;
         case CellType::Blob: {
             keys += '\3';
@@ -518,13 +661,13 @@ RowStore::SortedRun RowStore::sortedRun(int c, int first, int end) const
         }
         }
     }
-    run.starts.back() = keys.size();
+    run.starts.back() = position();
     run.order.resize(size_t(end - first));
     for (int row = first; row < end; ++row)
         run.order[size_t(row - first)] = row;
     // Equal keys keep the order they were read in, as SQLite's sort does.
     std::stable_sort(run.order.begin(), run.order.end(),
-                     [&run](int a, int b) { return run.keyOf(a) < run.keyOf(b); });
+                     [&](int a, int b) { return keyLess(c, run.keyOf(a), a, run.keyOf(b), b); });
     return run;
 }
 
@@ -560,6 +703,6 @@ std::vector<int> RowStore::germanOrder(int c) const
     const auto keyOf = [&](int row) { return row < half ? lower.keyOf(row) : upper.keyOf(row); };
     std::vector<int> order(static_cast<size_t>(n));
     std::merge(lower.order.begin(), lower.order.end(), upper.order.begin(), upper.order.end(), order.begin(),
-               [&](int a, int b) { return keyOf(a) < keyOf(b); });
+               [&](int a, int b) { return keyLess(c, keyOf(a), a, keyOf(b), b); });
     return order;
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The rows of a data set's snapshot, held column by column: numbers as numbers, texts as
@@ -32,6 +33,9 @@ public:
     int appendRow(qint64 rowid = -1);
     // Drops the last row (a new row that was not saved).
     void removeLastRow();
+    // Takes other's rows after these, in their order; other must have as many columns
+    // and is left empty. Texts move with their storage, they are not copied.
+    void append(RowStore &&other);
 
     qint64 rowid(int row) const { return m_rowids[size_t(row)]; }
     void setRowid(int row, qint64 rowid) { m_rowids[size_t(row)] = rowid; }
@@ -66,6 +70,7 @@ private:
     struct Column;
     struct SortedRun;
     SortedRun sortedRun(int column, int first, int end) const;
+    bool keyLess(int column, std::string_view keyA, int rowA, std::string_view keyB, int rowB) const;
     Column &column(int c) { return *m_columns[size_t(c)]; }
     const Column &column(int c) const { return *m_columns[size_t(c)]; }
 

@@ -142,6 +142,20 @@ void requireOpen(const QSqlDatabase &db)
         throw Failure(SQLITE_MISUSE, QCoreApplication::translate("Sql", "Keine Verbindung zur Datenbank."));
 }
 
+QString fileForSecondReader(const QSqlDatabase &db)
+{
+    sqlite3 *h = handle(db);
+    if (!h || sqlite3_db_readonly(h, "main") != 0)
+        return {};
+    const char *file = sqlite3_db_filename(h, "main");
+    if (!file || !*file)
+        return {};
+    Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
+    if (!mode.next() || mode.utf8(0).toByteArray().toLower() == "wal")
+        return {};
+    return QString::fromUtf8(file);
+}
+
 bool inTransaction(const QSqlDatabase &db)
 {
     switch (backendOf(db)) {

@@ -70,6 +70,12 @@ void requireOpen(const QSqlDatabase &db);
 
 // Whether db is inside a transaction (one begun and not yet committed or rolled back).
 bool inTransaction(const QSqlDatabase &db);
+
+// The file under an SQLite connection that a second connection may read alongside it and
+// see the same rows, as long as db holds a read transaction open: a file opened for
+// writing, with a rollback journal (a writer then has to wait for every reader). Empty
+// for anything else: a server, a database in memory, a read-only or WAL file.
+QString fileForSecondReader(const QSqlDatabase &db);
 // Whether a refused statement spoils the whole transaction it ran in (PostgreSQL), rather
 // than only itself (SQLite). Where earlier statements of the transaction must survive a
 // refused one, such a backend needs a savepoint around each.

@@ -154,10 +154,9 @@ int compare(QStringView a, QStringView b)
     return compare(QByteArrayView(a.toUtf8()), QByteArrayView(b.toUtf8()));
 }
 
-void appendSortKey(QByteArrayView utf8, std::string &key)
+void appendFoldedKey(QByteArrayView utf8, std::string &key)
 {
     // Plain ASCII, the common case, folds byte by byte.
-    key.reserve(key.size() + 2 * size_t(utf8.size()) + 1);
     qsizetype ascii = 0;
     while (ascii < utf8.size()) {
         const auto c = static_cast<unsigned char>(utf8[ascii]);
@@ -169,6 +168,12 @@ void appendSortKey(QByteArrayView utf8, std::string &key)
     FoldedReader reader(utf8.sliced(ascii));
     while (const char32_t u = reader.next())
         appendUnit(u, key);
+}
+
+void appendSortKey(QByteArrayView utf8, std::string &key)
+{
+    key.reserve(key.size() + 2 * size_t(utf8.size()) + 1);
+    appendFoldedKey(utf8, key);
     key += '\0';
     key.append(utf8.data(), size_t(utf8.size()));
 }

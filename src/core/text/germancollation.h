@@ -17,6 +17,9 @@ int compare(QStringView a, QStringView b);
 // Appends to key a byte string whose plain byte order (as std::string compares) is the
 // collation's order: the folded text, a 0 byte, then the text's own bytes.
 void appendSortKey(QByteArrayView utf8, std::string &key);
+// The first part of that key alone, the folded text: where two of them are equal, or one
+// begins the other, the rest of the keys decides.
+void appendFoldedKey(QByteArrayView utf8, std::string &key);
 
 // The comparison in the form SQLite registers for a collation.
 int sqliteCompare(void *, int lengthA, const void *a, int lengthB, const void *b);
