@@ -830,6 +830,8 @@ private slots:
         QTest::addColumn<int>("readers");
         QTest::newRow("whole table") << QStringList() << QString() << 2;
         QTest::newRow("where") << QStringList{"where Notiz <> 'Notiz 7' "} << QString() << 2;
+        QTest::newRow("where, and a comment")
+            << QStringList{"where Notiz <> 'Notiz 7' -- bis hier"} << QString() << 2;
         QTest::newRow("other program about to write")
             << QStringList{"where Menge is not null"} << QStringLiteral("other writes") << 2;
         QTest::newRow("second connection cannot")

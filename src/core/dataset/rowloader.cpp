@@ -182,10 +182,11 @@ Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &tabl
         return load(db, sql, named, true);
 
     const qint64 middle = qint64(quint64(low) + span / 2);
+    // The condition on lines of its own, so that a comment ending it ends there.
     const QString select =
         QStringLiteral("SELECT rowid, * FROM %1\nWHERE %2")
             .arg(Sql::quoted(table),
-                 condition->isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(*condition));
+                 condition->isEmpty() ? QString() : QStringLiteral("(\n%1\n) AND ").arg(*condition));
     const QString lower = select + QStringLiteral("rowid <= %1").arg(middle);
     const QString upper = select + QStringLiteral("rowid > %1").arg(middle);
     // The second thread also joins the halves: the storage the upper half's numbers free
@@ -209,6 +210,11 @@ Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &tabl
     Result out;
     try {
         out = load(db, lower, named, true);
+    } catch (const Sql::Failure &) {
+        // The statement as it was given says what is wrong, if anything is.
+        lowerRead.set_value(nullptr);
+        helper.join();
+        return load(db, sql, named, true);
     } catch (...) {
         lowerRead.set_value(nullptr);
         helper.join();
