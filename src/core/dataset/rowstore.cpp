@@ -585,12 +585,19 @@ struct RowStore::SortedRun
 };
 
 // The order of two rows' keys as if each text's key were whole: its folded text, a 0
-// byte, then the text's own bytes (GermanCollation::appendSortKey).
-bool RowStore::keyLess(int c, std::string_view ka, int a, std::string_view kb, int b) const
+// byte, then the text's own bytes (GermanCollation::appendSortKey). Most pairs differ
+// within the shorter key; the rest goes to keyTie().
+inline bool RowStore::keyLess(int c, std::string_view ka, int a, std::string_view kb, int b) const
 {
     const size_t n = std::min(ka.size(), kb.size());
     if (const int d = std::char_traits<char>::compare(ka.data(), kb.data(), n))
         return d < 0;
+    return keyTie(c, ka, a, kb, b);
+}
+
+// Keys equal as far as the shorter one goes.
+bool RowStore::keyTie(int c, std::string_view ka, int a, std::string_view kb, int b) const
+{
     if (ka.empty() || ka.front() != '\2')
         return ka.size() < kb.size(); // nulls, numbers and byte strings have whole keys
     if (ka.size() == kb.size()) {
@@ -601,6 +608,7 @@ bool RowStore::keyLess(int c, std::string_view ka, int a, std::string_view kb, i
     }
     // One folded text begins the other: the shorter key goes on with its 0 byte, which
     // comes first unless the longer one goes on with a 0 byte too.
+    const size_t n = std::min(ka.size(), kb.size());
     const std::string_view longer = ka.size() < kb.size() ? kb : ka;
     if (longer[n] != '\0')
         return ka.size() < kb.size();

@@ -71,6 +71,7 @@ private:
     struct SortedRun;
     SortedRun sortedRun(int column, int first, int end) const;
     bool keyLess(int column, std::string_view keyA, int rowA, std::string_view keyB, int rowB) const;
+    bool keyTie(int column, std::string_view keyA, int rowA, std::string_view keyB, int rowB) const;
     Column &column(int c) { return *m_columns[size_t(c)]; }
     const Column &column(int c) const { return *m_columns[size_t(c)]; }
 
