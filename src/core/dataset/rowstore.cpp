@@ -262,7 +262,8 @@ struct RowStore::Column
         }
     }
 
-    void appendNull()
+    // Once for every cell of every row read: kept inline where rows are appended.
+    Q_ALWAYS_INLINE void appendNull()
     {
         if ((rows & 63) == 0 && (rows >> 6) == nulls.size())
             nulls.push_back(0);
