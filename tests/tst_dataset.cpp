@@ -876,8 +876,7 @@ private slots:
 
         const QString sql =
             QStringLiteral("SELECT rowid, * FROM T_Halves\n") + clauses.join(QLatin1Char('\n'));
-        const RowLoader::Result read =
-            RowLoader::loadTable(m_db, sql, QStringLiteral("T_Halves"), clauses, {});
+        const RowLoader::Result read = RowLoader::loadTable(m_db, QStringLiteral("T_Halves"), clauses, {});
         QCOMPARE(read.readers, readers);
         QCOMPARE(Sql::inTransaction(m_db), around == QLatin1String("transaction"));
         QCOMPARE(read.columnNames, (QStringList{"Name", "Menge", "Wert", "Notiz"}));

@@ -45,17 +45,11 @@ void DataSet::addLine(const QString &line)
     m_statement.append(line);
 }
 
-QString DataSet::selectLine(bool withRowid) const
-{
-    return (withRowid ? QStringLiteral("SELECT rowid, * FROM ") : QStringLiteral("SELECT * FROM ")) +
-           Sql::quoted(m_keyTable);
-}
-
 QStringList DataSet::statement() const
 {
     if (m_keyTable.isEmpty())
         return m_statement;
-    return QStringList{selectLine(false)} + m_statement;
+    return QStringList{QStringLiteral("SELECT * FROM ") + Sql::quoted(m_keyTable)} + m_statement;
 }
 
 void DataSet::setSortField(const QString &fieldName)
@@ -124,13 +118,9 @@ void DataSet::load(QSqlDatabase db)
 {
     // With a key table the rowid is asked for as an extra first column; it becomes the
     // row's key and is not a field.
-    const bool keyed = !m_keyTable.isEmpty();
-    QStringList lines = m_statement;
-    if (keyed)
-        lines.prepend(selectLine(true));
-    const QString sql = lines.join(QLatin1Char('\n'));
-    RowLoader::Result read = keyed ? RowLoader::loadTable(db, sql, m_keyTable, m_statement, m_bindings)
-                                   : RowLoader::load(db, sql, m_bindings, false);
+    RowLoader::Result read =
+        !m_keyTable.isEmpty() ? RowLoader::loadTable(db, m_keyTable, m_statement, m_bindings)
+                              : RowLoader::load(db, m_statement.join(QLatin1Char('\n')), m_bindings, false);
     const int columns = int(read.columnNames.size());
 
     // Bind the fields: known ones keep their settings, order and address; declared ones

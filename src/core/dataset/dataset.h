@@ -257,7 +257,6 @@ private:
     friend class DataField;
 
     QSqlDatabase resolve(QSqlDatabase db) const;
-    QString selectLine(bool withRowid) const;
     void load(QSqlDatabase db);
     void reload();
     void applyFilter(RowPredicate predicate, QList<DataSetMatch::FilterCriterion> criteria);

@@ -140,9 +140,11 @@ void joinHalves(Result &lower, Result &&upper)
 
 } // namespace
 
-Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &table, const QStringList &clauses,
+Result loadTable(const QSqlDatabase &db, const QString &table, const QStringList &clauses,
                  const QVariantMap &named)
 {
+    const QString select = QStringLiteral("SELECT rowid, * FROM ") + Sql::quoted(table);
+    const QString sql = (QStringList{select} + clauses).join(QLatin1Char('\n'));
     const std::optional<QString> condition = plainCondition(clauses);
     if (!condition || Sql::backendOf(db) != Sql::Backend::SQLite || std::thread::hardware_concurrency() < 2 ||
         Sql::inTransaction(db))
@@ -151,9 +153,9 @@ Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &tabl
     qint64 low = 0, high = 0;
     {
         // Each on its own: SQLite finds a lone min() or max() of the rowid without a scan.
-        const QString t = Sql::quoted(table);
-        Sql::Statement range(
-            db, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(t));
+        Sql::Statement range(db,
+                             QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                                 .arg(Sql::quoted(table)));
         if (range.next() && range.type(0) == Sql::Statement::Type::Integer) {
             low = range.integer(0);
             high = range.integer(1);
@@ -183,12 +185,10 @@ Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &tabl
 
     const qint64 middle = qint64(quint64(low) + span / 2);
     // The condition on lines of its own, so that a comment ending it ends there.
-    const QString select =
-        QStringLiteral("SELECT rowid, * FROM %1\nWHERE %2")
-            .arg(Sql::quoted(table),
-                 condition->isEmpty() ? QString() : QStringLiteral("(\n%1\n) AND ").arg(*condition));
-    const QString lower = select + QStringLiteral("rowid <= %1").arg(middle);
-    const QString upper = select + QStringLiteral("rowid > %1").arg(middle);
+    const QString half = select + QStringLiteral("\nWHERE ") +
+                         (condition->isEmpty() ? QString() : QStringLiteral("(\n%1\n) AND ").arg(*condition));
+    const QString lower = half + QStringLiteral("rowid <= %1").arg(middle);
+    const QString upper = half + QStringLiteral("rowid > %1").arg(middle);
     // The second thread also joins the halves: the storage the upper half's numbers free
     // there serves the joined rows, where this thread could not take it up.
     std::promise<Result *> lowerRead;

@@ -32,11 +32,11 @@ struct Result
 // Raises Sql::Failure.
 Result load(const QSqlDatabase &db, const QString &sql, const QVariantMap &named, bool keyed);
 
-// The same for sql, a keyed read of table ("SELECT rowid, * FROM table" and clauses).
+// The same, keyed, for "SELECT rowid, * FROM table" followed by clauses, one a line.
 // Where SQLite would read many rows of the table straight through, the upper half of the
 // rowids is read at the same time on a second connection and a second thread; the rows
-// and their order are the ones load() gives.
-Result loadTable(const QSqlDatabase &db, const QString &sql, const QString &table, const QStringList &clauses,
+// and their order are the ones one read gives.
+Result loadTable(const QSqlDatabase &db, const QString &table, const QStringList &clauses,
                  const QVariantMap &named);
 
 // Copies the statement's current row, from result column first on, into row of rows.
